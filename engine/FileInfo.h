@@ -1,0 +1,58 @@
+#pragma once
+// One scanned file.
+
+#include <cstdint>
+#include <string>
+
+// 100-nanosecond intervals since 1601-01-01 UTC, compared as plain numbers.
+using FileTime = std::uint64_t;
+
+// A 128-bit content hash that backs a CRC-32 key: two files only pair when
+// both their CRC-32 and this hash agree.
+struct ClContentHash {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    friend bool operator==(const ClContentHash&, const ClContentHash&) = default;
+    friend auto operator<=>(const ClContentHash&, const ClContentHash&) = default;
+};
+
+class ClFileInfo {
+public:
+    ClFileInfo() = default;
+    virtual ~ClFileInfo() = default;
+    ClFileInfo(const ClFileInfo&) = default;
+    ClFileInfo& operator=(const ClFileInfo&) = default;
+
+    // Stores the path; the name and folder are derived from it.
+    void SetPath(const std::string& path);
+    std::string GetPath() const { return m_path; }
+    std::string GetName() const;
+    std::string GetFolder() const;
+    std::string GetChecksumText() const { return m_checksumText; }
+    void SetChecksumText(const std::string& text) { m_checksumText = text; }
+
+    // The path itself, without a copy, for hot loops.
+    const std::string& Path() const { return m_path; }
+
+private:
+    // The name and the folder are pieces of the path: keep offsets into it
+    // rather than two more copies of the text.
+    std::string m_path;
+    std::uint32_t m_nameStart = 0;
+    std::uint32_t m_nameLength = 0;
+    std::uint32_t m_folderStart = 0;
+    std::uint32_t m_folderLength = 0;
+
+public:
+    std::string m_checksumText;
+    std::uint64_t m_size = 0;
+    FileTime m_created = 0;
+    FileTime m_lastWritten = 0;
+    ClContentHash m_contentHash;
+    std::uint32_t m_crc32 = 0;
+    std::int32_t m_group = 0;
+    bool m_sizeTwin = false;
+    bool m_duplicate = false;
+    bool m_checked = false;
+    bool m_valid = true;
+};

@@ -1,0 +1,198 @@
+#include "engine/ScanEngine.h"
+
+#include "engine/MessageTarget.h"
+#include "engine/TextHelpers.h"
+#include "platform/MonotonicClock.h"
+
+#include <chrono>
+#include <system_error>
+
+namespace {
+
+std::string JoinMasks(const std::vector<std::string>& masks)
+{
+    std::string pattern;
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        if (i > 0)
+            pattern += '|';
+        pattern += masks[i];
+    }
+    return pattern;
+}
+
+} // namespace
+
+ClScanEngine::ClScanEngine() = default;
+
+ClScanEngine::~ClScanEngine()
+{
+    if (m_worker.joinable()) {
+        m_stopRequest = 1;
+        WaitForWorker();
+    }
+    ClearResults();
+}
+
+bool ClScanEngine::StartWorker()
+{
+    if (m_runState.load() != kScanIdle)
+        return false;
+    JoinFinishedWorker();
+    // Set before the thread exists, so a Pause or Stop given while the worker
+    // sends its first messages is never undone by the worker.
+    m_stopRequest = 0;
+    m_runState = kScanRunning;
+    m_workerDone = false;
+    try {
+        m_worker = std::thread(&ClScanEngine::ScanThreadProc, this);
+    } catch (const std::system_error&) {
+        m_workerDone = true;
+        m_runState = kScanIdle;
+        return false;
+    }
+    return true;
+}
+
+bool ClScanEngine::Pause()
+{
+    int expected = kScanRunning;
+    return m_runState.compare_exchange_strong(expected, kScanPaused);
+}
+
+bool ClScanEngine::Resume()
+{
+    int expected = kScanPaused;
+    return m_runState.compare_exchange_strong(expected, kScanRunning);
+}
+
+bool ClScanEngine::Stop()
+{
+    const int state = m_runState.load();
+    if (state != kScanRunning && state != kScanPaused)
+        return false;
+    m_stopRequest = 1;
+    return true;
+}
+
+void ClScanEngine::WaitForWorker()
+{
+    if (!m_worker.joinable())
+        return;
+    // The worker may be blocked in a send to this very thread: keep handling.
+    if (m_target)
+        m_target->WaitWhileHandlingMessages([this] { return m_workerDone.load(); });
+    m_worker.join();
+}
+
+void ClScanEngine::JoinFinishedWorker()
+{
+    // A finished worker may still be sending its last messages.
+    if (m_worker.joinable())
+        WaitForWorker();
+}
+
+int ClScanEngine::ScanThreadProc(ClScanEngine* engine)
+{
+    engine->Run();
+    engine->m_workerDone = true;
+    return 0;
+}
+
+void ClScanEngine::Run()
+{
+    m_statistics.Reset();
+    m_walkedFolders.clear();
+    SendStatistics();
+    if (m_target)
+        m_target->SendMessage(WM_SCAN_STATE, 0, 0);
+    SendStatusText("Scanning Engine .... Initializing");
+    m_statistics.Compute(m_results);
+    SendStatistics();
+    ClearResults();
+    m_summaryReportPath.clear();
+    m_detailedReportPath.clear();
+    // The stop request and the running state were set by StartWorker before this
+    // thread began; resetting them here would undo an early Pause or Stop.
+    const std::uint32_t startTick = GetTickCount();
+    m_statistics.m_start = ClDateTime::Now();
+
+    PruneIncludeMasks();
+    m_includePattern = Trim(GetIncludeMaskPattern());
+    m_excludePattern = Trim(GetExcludeMaskPattern());
+    if (m_includePattern.empty())
+        m_includePattern = "*";
+
+    FindDuplicates();
+    if (IsStopRequested())
+        ClearResults();
+    m_statistics.m_end = ClDateTime::Now();
+    m_statistics.Compute(m_results);
+    SendStatistics();
+    WriteReports();
+
+    const std::uint32_t elapsedMs = GetTickCount() - startTick;
+    const double elapsedSeconds = elapsedMs / 1000.0;
+    m_runState = kScanIdle;
+    // From here the engine's fields belong to the user-interface thread again.
+    if (m_target)
+        m_target->SendMessage(WM_SCAN_FINISHED, 0, 0);
+    SendStatusText("Finished Scanning. Time Elapsed: " + DoubleToString(elapsedSeconds) + " seconds");
+    if (m_target)
+        m_target->SendMessage(WM_SCAN_STATE, 0, 1);
+}
+
+void ClScanEngine::PruneIncludeMasks()
+{
+    // An include mask that names an exclude mask (any case, any surrounding
+    // blanks) would only include what is then excluded: drop it.
+    for (const auto& excludeMask : m_excludeMasks) {
+        const std::string excluded = Trim(excludeMask);
+        for (auto i = m_includeMasks.size(); i-- > 0;) {
+            if (CompareNoCase(Trim(m_includeMasks[i]), excluded) == 0)
+                m_includeMasks.erase(m_includeMasks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void ClScanEngine::ClearResults()
+{
+    m_results.clear();
+    m_results.shrink_to_fit();
+}
+
+std::string ClScanEngine::GetIncludeMaskPattern() const
+{
+    return JoinMasks(m_includeMasks);
+}
+
+std::string ClScanEngine::GetExcludeMaskPattern() const
+{
+    return JoinMasks(m_excludeMasks);
+}
+
+void ClScanEngine::SendStatusText(std::string text)
+{
+    if (m_target)
+        m_target->SendMessage(WM_STATUS_TEXT, 0, reinterpret_cast<std::intptr_t>(text.c_str()));
+}
+
+void ClScanEngine::SendStatistics()
+{
+    if (m_target)
+        m_target->SendMessage(WM_SCAN_STATISTICS, 0, reinterpret_cast<std::intptr_t>(&m_statistics));
+}
+
+int ClScanEngine::ShowMessageBox(const std::string& text, unsigned type)
+{
+    return m_target ? m_target->MessageBox(text, type) : IDOK;
+}
+
+bool ClScanEngine::CheckPauseAndStop() const
+{
+    while (m_runState.load() == kScanPaused) {
+        if (IsStopRequested())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return IsStopRequested();
+}

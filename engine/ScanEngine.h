@@ -1,0 +1,119 @@
+#pragma once
+// The state of a duplicate scan and the worker thread that runs it.
+
+#include "engine/FileInfo.h"
+#include "engine/ScanStatistics.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class ClMessageTarget;
+
+// Run states.
+inline constexpr int kScanIdle = 0;
+inline constexpr int kScanRunning = 1;
+inline constexpr int kScanPaused = 2;
+
+class ClScanEngine {
+public:
+    ClScanEngine();
+    // Stops a running or paused worker and waits for it before anything is freed.
+    virtual ~ClScanEngine();
+    ClScanEngine(const ClScanEngine&) = delete;
+    ClScanEngine& operator=(const ClScanEngine&) = delete;
+
+    // Where the worker sends its messages; null drops them.
+    void SetMessageTarget(ClMessageTarget* target) { m_target = target; }
+    ClMessageTarget* GetMessageTarget() const { return m_target; }
+
+    // --- control, from the user-interface thread ---
+    // Starts a worker on the inputs set in the fields: the stop request is cleared
+    // and the state set to running before the thread exists. A previous worker that
+    // is still sending its last messages is waited for first. False (and idle again)
+    // when the state was not idle or the thread could not be started.
+    bool StartWorker();
+    // Running becomes paused; any other state is left. True when it changed.
+    bool Pause();
+    // Paused becomes running; any other state is left. True when it changed.
+    bool Resume();
+    // Running or paused: the stop request is set. True when it was.
+    bool Stop();
+    // Waits (handling the worker's messages) until the worker thread has ended.
+    void WaitForWorker();
+
+    // --- the scan, on the worker thread ---
+    static int ScanThreadProc(ClScanEngine* engine);
+    void Run();
+    int FindDuplicates();
+    void WriteReports();
+
+    void ClearResults();
+    std::string GetSummaryReportPath() const { return m_summaryReportPath; }
+    std::string GetDetailedReportPath() const { return m_detailedReportPath; }
+    void SetReportDir(const std::string& folder) { m_reportDir = folder; }
+    std::string GetIncludeMaskPattern() const;
+    std::string GetExcludeMaskPattern() const;
+
+    // Sends one status line to the main window.
+    void SendStatusText(std::string text);
+    // Sends the statistics to the main window.
+    void SendStatistics();
+    // Shows a message box on the user-interface thread and waits until it is closed.
+    int ShowMessageBox(const std::string& text, unsigned type);
+
+    // The pause and stop point of every per-item loop: waits while paused, in steps
+    // of 100 ms, leaving at once on a stop request. True when the loop must end.
+    bool CheckPauseAndStop() const;
+    bool IsStopRequested() const { return m_stopRequest.load() != 0; }
+
+    // --- walk ---
+    void ScanFolder(std::string folder);
+    bool IsExcludedFolder(const std::string& folder) const;
+    bool IsFolderScanned(const std::string& folder);
+
+    // --- checksums and pipeline ---
+    void RemoveUniqueSizes();
+    void RemoveNonDuplicates();
+    void BuildDuplicateGroups();
+    bool IsCrcMethod() const { return m_comparisonMethod >= 0 && m_comparisonMethod <= 7; }
+    std::uint32_t ComputeCrc32(const std::string& path);
+    std::string ComputeMd5(const std::string& path);
+
+    // --- state (read and written directly, as the document and views do) ---
+    std::atomic<int> m_runState{kScanIdle};
+    std::atomic<int> m_stopRequest{0};
+    std::vector<std::string> m_includeMasks;
+    std::vector<std::string> m_excludeMasks;
+    std::vector<std::string> m_includeFolders;
+    std::vector<std::string> m_excludeFolders;
+    std::vector<std::string> m_protectedFolders;
+    std::vector<std::unique_ptr<ClFileInfo>> m_results;
+    // Folders entered by this scan, by identity (device, inode).
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_walkedFolders;
+    int m_comparisonMethod = 3;
+    std::string m_summaryReportPath;
+    std::string m_detailedReportPath;
+    ClScanStatistics m_statistics;
+    bool m_minSizeOn = false;
+    bool m_maxSizeOn = false;
+    std::uint64_t m_minSize = 0;
+    std::uint64_t m_maxSize = 0;
+    std::string m_includePattern;
+    std::string m_excludePattern;
+    std::string m_reportDir;
+
+private:
+    void PruneIncludeMasks();
+    void JoinFinishedWorker();
+
+    ClMessageTarget* m_target = nullptr;
+    std::thread m_worker;
+    // True from the moment the worker has sent its last message.
+    std::atomic<bool> m_workerDone{true};
+};

@@ -1,0 +1,208 @@
+#include "engine/TextHelpers.h"
+
+#include <cctype>
+#include <cinttypes>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+
+bool IsSpace(char c)
+{
+    return kWhiteSpace.find(c) != std::string_view::npos;
+}
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char UpperAscii(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Skips white space and an optional sign; returns whether the sign was minus.
+bool SkipSpaceAndSign(std::string_view text, std::size_t& i)
+{
+    while (i < text.size() && IsSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    return negative;
+}
+
+// Reads decimal digits from i; saturates at UINT64_MAX and reports overflow.
+std::uint64_t ReadDigits(std::string_view text, std::size_t& i, bool& overflow)
+{
+    std::uint64_t value = 0;
+    overflow = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+        if (value > (UINT64_MAX - digit) / 10) {
+            overflow = true;
+            value = UINT64_MAX;
+        } else if (!overflow) {
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+std::string FormatText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string result;
+    if (length > 0) {
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(buffer.data(), buffer.size(), format, args);
+        result.assign(buffer.data(), static_cast<std::size_t>(length));
+    }
+    va_end(args);
+    return result;
+}
+
+std::string IntToString(int value)
+{
+    return FormatText("%d", value);
+}
+
+std::string DoubleToString(double value)
+{
+    return FormatText("%0.3f", value);
+}
+
+std::string LongToString(long value)
+{
+    return FormatText("%ld", value);
+}
+
+std::string UInt64ToString(std::uint64_t value)
+{
+    return FormatText("%" PRIu64, value);
+}
+
+std::uint64_t StringToUInt64(std::string_view text)
+{
+    std::size_t i = 0;
+    const bool negative = SkipSpaceAndSign(text, i);
+    bool overflow = false;
+    const std::uint64_t value = ReadDigits(text, i, overflow);
+    if (overflow)
+        return UINT64_MAX;
+    return negative ? (~value + 1) : value;
+}
+
+int StringToInt(std::string_view text)
+{
+    std::size_t i = 0;
+    const bool negative = SkipSpaceAndSign(text, i);
+    bool overflow = false;
+    const std::uint64_t magnitude = ReadDigits(text, i, overflow);
+    if (negative)
+        return magnitude >= static_cast<std::uint64_t>(INT_MAX) + 1 ? INT_MIN : -static_cast<int>(magnitude);
+    return magnitude >= static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
+}
+
+std::string FormatFileSize(std::uint64_t size)
+{
+    constexpr std::uint64_t kKilo = 1024;
+    const double value = static_cast<double>(size);
+    if (size < kKilo)
+        return FormatText("%d B", static_cast<int>(size));
+    if (size < kKilo * kKilo)
+        return FormatText("%0.2f KB", value / 1024.0);
+    if (size < kKilo * kKilo * kKilo)
+        return FormatText("%0.2f MB", value / (1024.0 * 1024.0));
+    if (size < kKilo * kKilo * kKilo * kKilo)
+        return FormatText("%0.2f GB", value / (1024.0 * 1024.0 * 1024.0));
+    return FormatText("%0.2f TB", value / (1024.0 * 1024.0 * 1024.0 * 1024.0));
+}
+
+std::string FormatDuration(double milliseconds)
+{
+    // Truncation toward zero at every step, as integer conversion does.
+    const auto hours = static_cast<long long>(milliseconds / 3600000.0);
+    double rest = milliseconds - static_cast<double>(hours) * 3600000.0;
+    const auto minutes = static_cast<long long>(rest / 60000.0);
+    rest -= static_cast<double>(minutes) * 60000.0;
+    const auto seconds = static_cast<long long>(rest / 1000.0);
+    rest -= static_cast<double>(seconds) * 1000.0;
+    const auto millis = static_cast<long long>(rest);
+    return FormatText("%.2lld:%.2lld:%.2lld.%.3lld", hours, minutes, seconds, millis);
+}
+
+std::string Trim(std::string_view text, std::string_view characters)
+{
+    const auto first = text.find_first_not_of(characters);
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(characters);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string Trim(std::string_view text)
+{
+    return Trim(text, kWhiteSpace);
+}
+
+std::string TrimLeft(std::string_view text)
+{
+    const auto first = text.find_first_not_of(kWhiteSpace);
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
+std::string TrimRight(std::string_view text)
+{
+    const auto last = text.find_last_not_of(kWhiteSpace);
+    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+int CompareNoCase(std::string_view a, std::string_view b)
+{
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto ca = static_cast<unsigned char>(LowerAscii(a[i]));
+        const auto cb = static_cast<unsigned char>(LowerAscii(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && CompareNoCase(a, b) == 0;
+}
+
+std::string ToUpperAscii(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = UpperAscii(c);
+    return result;
+}
+
+std::string ToLowerAscii(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = LowerAscii(c);
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Number and text conversions with the program's fixed formats, and the small
+// text operations (trimming, case-insensitive comparison) every module uses.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+std::string IntToString(int value);               // "%d"
+std::string DoubleToString(double value);         // "%0.3f"
+std::string LongToString(long value);             // "%ld"
+std::string UInt64ToString(std::uint64_t value);  // decimal, unsigned
+
+// Leading white space, an optional sign, then decimal digits up to the first other
+// character; no digits give 0. A minus sign wraps, as strtoull does; overflow saturates.
+std::uint64_t StringToUInt64(std::string_view text);
+// Like atoi, but a value outside int's range is clamped instead of undefined.
+int StringToInt(std::string_view text);
+
+// "%d B" below 1024, else "%0.2f KB", "MB", "GB" or "TB" by powers of 1024.
+std::string FormatFileSize(std::uint64_t size);
+// "%.2d:%.2d:%.2d.%.3d" from milliseconds; hours are not limited to two digits.
+std::string FormatDuration(double milliseconds);
+
+// printf-style formatting into a std::string.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// White space as the C locale sees it: blank, tab, CR, LF, VT, FF.
+std::string Trim(std::string_view text);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+std::string Trim(std::string_view text, std::string_view characters);
+
+// ASCII letters compared without case; every other byte as it is.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+std::string ToUpperAscii(std::string_view text);
+std::string ToLowerAscii(std::string_view text);
