@@ -1,0 +1,120 @@
+#include "engine/ScanEngine.h"
+#include "support/RecordingTarget.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+// Runs one scan to its end and returns what the main window received.
+std::vector<RecordedMessage> RunScan(ClScanEngine& engine, RecordingTarget& target)
+{
+    engine.SetMessageTarget(&target);
+    EXPECT_TRUE(engine.StartWorker());
+    EXPECT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+    engine.WaitForWorker();
+    return target.Messages();
+}
+
+} // namespace
+
+TEST(ScanEngineControl, AnEmptyScanSendsTheWholeMessageSequence)
+{
+    TempTree tree;
+    ClScanEngine engine;
+    engine.SetReportDir(tree.Folder());
+    RecordingTarget target;
+    const auto messages = RunScan(engine, target);
+
+    ASSERT_GE(messages.size(), 8u);
+    EXPECT_EQ(messages[0].message, WM_SCAN_STATISTICS);
+    EXPECT_EQ(messages[1].message, WM_SCAN_STATE);
+    EXPECT_EQ(messages[1].lParam, 0);
+    EXPECT_EQ(messages[2].message, WM_STATUS_TEXT);
+    EXPECT_EQ(messages[2].text, "Scanning Engine .... Initializing");
+    EXPECT_EQ(messages[3].message, WM_SCAN_STATISTICS);
+
+    const auto n = messages.size();
+    EXPECT_EQ(messages[n - 4].message, WM_SCAN_STATISTICS);
+    EXPECT_EQ(messages[n - 4].statistics.m_resultCount, 0);
+    EXPECT_EQ(messages[n - 3].message, WM_SCAN_FINISHED);
+    EXPECT_EQ(messages[n - 2].message, WM_STATUS_TEXT);
+    EXPECT_TRUE(std::regex_match(messages[n - 2].text, std::regex(R"(Finished Scanning\. Time Elapsed: \d+\.\d{3} seconds)")))
+        << messages[n - 2].text;
+    EXPECT_EQ(messages[n - 1].message, WM_SCAN_STATE);
+    EXPECT_EQ(messages[n - 1].lParam, 1);
+    EXPECT_EQ(engine.m_runState.load(), kScanIdle);
+}
+
+TEST(ScanEngineControl, IncludeMasksNamedByAnExcludeMaskAreDropped)
+{
+    struct Case {
+        std::vector<std::string> include, exclude;
+        std::string includePattern, excludePattern;
+    };
+    const Case cases[] = {
+        {{"*.txt", " *.TXT "}, {"*.txt"}, "*", "*.txt"},
+        {{}, {}, "*", ""},
+        {{"*.doc", "*.txt"}, {}, "*.doc|*.txt", ""},
+        {{" *.doc", "*.txt "}, {" *.tmp ", "*.bak"}, "*.doc|*.txt", "*.tmp |*.bak"},
+        {{"*.doc ", " *.txt"}, {}, "*.doc | *.txt", ""},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        ClScanEngine engine;
+        engine.SetReportDir(tree.Folder());
+        engine.m_includeMasks = c.include;
+        engine.m_excludeMasks = c.exclude;
+        RecordingTarget target;
+        RunScan(engine, target);
+        EXPECT_EQ(engine.m_includePattern, c.includePattern);
+        EXPECT_EQ(engine.m_excludePattern, c.excludePattern);
+    }
+}
+
+TEST(ScanEngineControl, StartPauseResumeAndStopFollowTheRunState)
+{
+    TempTree tree;
+    ClScanEngine engine;
+    engine.SetReportDir(tree.Folder());
+    RecordingTarget target;
+    bool secondStart = true;
+    bool resumeWhileRunning = true;
+    target.OnSend([&](const RecordedMessage& m) {
+        if (m.message == WM_SCAN_STATE && m.lParam == 0) {
+            secondStart = engine.StartWorker();
+            resumeWhileRunning = engine.Resume();
+        }
+    });
+    RunScan(engine, target);
+    EXPECT_FALSE(secondStart);
+    EXPECT_FALSE(resumeWhileRunning);
+    EXPECT_EQ(target.Count(WM_SCAN_FINISHED), 1u);
+
+    // Idle: nothing to pause, resume or stop.
+    EXPECT_FALSE(engine.Pause());
+    EXPECT_FALSE(engine.Resume());
+    EXPECT_FALSE(engine.Stop());
+    EXPECT_EQ(engine.m_stopRequest.load(), 0);
+}
+
+TEST(ScanEngineControl, AStopGivenDuringTheFirstMessagesIsKept)
+{
+    TempTree tree;
+    for (int i = 0; i < 20; ++i)
+        tree.Write("f" + std::to_string(i), "same");
+    ClScanEngine engine;
+    engine.SetReportDir(tree.Folder());
+    engine.m_includeFolders = {tree.Folder()};
+    RecordingTarget target;
+    target.OnSend([&](const RecordedMessage& m) {
+        if (m.message == WM_SCAN_STATE && m.lParam == 0)
+            engine.Stop();
+    });
+    RunScan(engine, target);
+    EXPECT_EQ(engine.m_stopRequest.load(), 1);
+    EXPECT_TRUE(engine.m_results.empty());
+    EXPECT_EQ(engine.m_statistics.m_filesWalked, 0);
+}

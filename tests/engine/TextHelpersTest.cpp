@@ -1,0 +1,70 @@
+#include "engine/TextHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <utility>
+#include <vector>
+
+TEST(TextHelpers, NumbersToText)
+{
+    EXPECT_EQ(IntToString(-42), "-42");
+    EXPECT_EQ(LongToString(-1234567890L), "-1234567890");
+    EXPECT_EQ(UInt64ToString(18446744073709551615ull), "18446744073709551615");
+    EXPECT_EQ(DoubleToString(12.345), "12.345");
+    EXPECT_EQ(DoubleToString(2.0 / 3.0), "0.667");
+}
+
+TEST(TextHelpers, TextToNumbers)
+{
+    const std::vector<std::pair<std::string, std::uint64_t>> unsignedCases = {
+        {" 42abc", 42}, {"abc", 0}, {"", 0}, {"+7", 7}, {"\t 0012", 12},
+        {"18446744073709551615", 18446744073709551615ull},
+        {"99999999999999999999999", UINT64_MAX}, // saturates like the C library
+    };
+    for (const auto& [text, expected] : unsignedCases)
+        EXPECT_EQ(StringToUInt64(text), expected) << text;
+
+    const std::vector<std::pair<std::string, int>> intCases = {
+        {" 42abc", 42}, {"abc", 0}, {"-17", -17}, {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999", INT_MIN},
+        {"2000000000000", INT_MAX},
+    };
+    for (const auto& [text, expected] : intCases)
+        EXPECT_EQ(StringToInt(text), expected) << text;
+}
+
+TEST(TextHelpers, FormatFileSize)
+{
+    const std::vector<std::pair<std::uint64_t, std::string>> cases = {
+        {0, "0 B"}, {1023, "1023 B"}, {1024, "1.00 KB"}, {1536, "1.50 KB"},
+        {1048575, "1024.00 KB"}, {1048576, "1.00 MB"}, {1ull << 30, "1.00 GB"},
+        {1ull << 40, "1.00 TB"}, {(1ull << 40) * 2048, "2048.00 TB"},
+    };
+    for (const auto& [size, expected] : cases)
+        EXPECT_EQ(FormatFileSize(size), expected) << size;
+}
+
+TEST(TextHelpers, FormatDuration)
+{
+    const std::vector<std::pair<double, std::string>> cases = {
+        {0, "00:00:00.000"}, {3723004, "01:02:03.004"}, {360000000, "100:00:00.000"}, {1234.9, "00:00:01.234"},
+    };
+    for (const auto& [ms, expected] : cases)
+        EXPECT_EQ(FormatDuration(ms), expected) << ms;
+}
+
+TEST(TextHelpers, TrimAndCaseInsensitiveComparison)
+{
+    EXPECT_EQ(Trim("  \t*.txt \r\n"), "*.txt");
+    EXPECT_EQ(Trim("   "), "");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim("//a//", "/"), "a");
+    EXPECT_TRUE(EqualsNoCase("*.TXT", "*.txt"));
+    EXPECT_FALSE(EqualsNoCase("*.txt", "*.txt "));
+    EXPECT_LT(CompareNoCase("abc", "ABD"), 0);
+    EXPECT_GT(CompareNoCase("abcd", "ABC"), 0);
+    // Bytes beyond ASCII compare as they are.
+    EXPECT_NE(CompareNoCase("\xc3\xa4", "\xc3\x84"), 0);
+}
