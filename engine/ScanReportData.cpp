@@ -1,0 +1,251 @@
+#include "engine/ScanReportData.h"
+
+#include "engine/MessageTarget.h"
+#include "engine/PathHelpers.h"
+#include "engine/ScanEngine.h"
+#include "engine/TextHelpers.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kLineWidth = 65;
+constexpr std::size_t kTitleIndent = 23;
+constexpr std::size_t kLabelWidth = 20;
+constexpr const char* kRowFormat = "%8s   %6s   %10s   %25s   %25s  %s\n";
+
+// FILETIME counts 100 ns ticks from 1601-01-01 UTC.
+constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000LL;
+constexpr std::int64_t kNanosecondsPerTick = 100;
+
+std::string Rule()
+{
+    return std::string(kLineWidth, '-') + "\n";
+}
+
+// The rule, the title set in from the left and padded to the rule's width, the
+// rule again and an empty line.
+std::string Banner(const std::string& title)
+{
+    std::string titleLine = std::string(kTitleIndent, ' ') + title;
+    titleLine.resize(kLineWidth, ' ');
+    return Rule() + titleLine + "\n" + Rule() + "\n";
+}
+
+std::string Label(const std::string& caption)
+{
+    std::string label = caption;
+    label.resize(kLabelWidth, ' ');
+    return label + ": ";
+}
+
+struct SummaryCounts {
+    long totalFiles = 0;
+    long groups = 0;
+    std::uint64_t totalBytes = 0;
+    std::uint64_t originalBytes = 0;
+};
+
+SummaryCounts CountResults(const std::vector<std::unique_ptr<ClFileInfo>>& results)
+{
+    SummaryCounts counts;
+    std::int32_t previousGroup = 0;
+    for (const auto& record : results) {
+        ++counts.totalFiles;
+        counts.totalBytes += record->m_size;
+        if (record->m_group > counts.groups)
+            counts.groups = record->m_group;
+        // The first record of each group is the one that is kept.
+        if (record->m_group != previousGroup) {
+            counts.originalBytes += record->m_size;
+            previousGroup = record->m_group;
+        }
+    }
+    return counts;
+}
+
+// A file time as the user's locale shows a date and time. Our date-time record holds
+// nanoseconds in 64 bits, so a time it cannot hold counts as one that cannot be converted.
+std::string FileTimeText(FileTime time)
+{
+    constexpr auto kLargestTicks = std::numeric_limits<std::int64_t>::max() / kNanosecondsPerTick;
+    if (time > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return "Invalid DateTime";
+    const std::int64_t ticksSince1970 = static_cast<std::int64_t>(time) - kTicksFrom1601To1970;
+    if (ticksSince1970 > kLargestTicks || ticksSince1970 < -kLargestTicks)
+        return "Invalid DateTime";
+    const std::chrono::nanoseconds sinceEpoch(ticksSince1970 * kNanosecondsPerTick);
+    const ClDateTime local{std::chrono::system_clock::time_point(
+                               std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)),
+                           true};
+    return local.Format();
+}
+
+std::string FolderLines(const std::vector<std::string>& folders)
+{
+    std::string lines;
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        lines += IntToString(static_cast<int>(i + 1)) + "," + folders[i] + "\n";
+    return lines;
+}
+
+// Report files are text files with CR LF line ends.
+std::string WithCrLf(std::string_view text)
+{
+    std::string converted;
+    converted.reserve(text.size() + text.size() / 32);
+    for (const char c : text) {
+        if (c == '\n')
+            converted += '\r';
+        converted += c;
+    }
+    return converted;
+}
+
+// One report file: opened for writing (truncated), written in pieces, closed with
+// its errors checked. A failed write or close throws the system's error.
+class ReportFile {
+public:
+    explicit ReportFile(const std::string& path)
+        : m_path(path), m_file(std::fopen(path.c_str(), "wbe"))
+    {
+    }
+
+    bool IsOpen() const { return m_file != nullptr; }
+
+    void Write(std::string_view text)
+    {
+        const std::string converted = WithCrLf(text);
+        if (std::fwrite(converted.data(), 1, converted.size(), m_file.get()) != converted.size())
+            throw std::system_error(errno, std::generic_category(), m_path);
+    }
+
+    // Buffered bytes reach the disk only here, so a full disk often shows up here.
+    void Close()
+    {
+        if (std::fclose(m_file.release()) != 0)
+            throw std::system_error(errno, std::generic_category(), m_path);
+    }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    std::string m_path;
+    std::unique_ptr<std::FILE, Closer> m_file;
+};
+
+void CreateMissingFolderOf(const std::string& path)
+{
+    const std::string folder = GetFileFolderPrefix(path);
+    // A bare file name has no folder to create.
+    if (folder.find('/') == std::string::npos)
+        return;
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0)
+        CreateFolderPath(folder);
+}
+
+// Opens the file and lets `writeBody` fill it. A file that does not open is skipped
+// without a word; any error while writing is shown with its own text, and what was
+// written by then stays in the file.
+void WriteReportFile(ClScanEngine& engine, const std::string& path, const std::function<void(ReportFile&)>& writeBody)
+{
+    CreateMissingFolderOf(path);
+    try {
+        ReportFile file(path);
+        if (!file.IsOpen())
+            return;
+        writeBody(file);
+        file.Close();
+    } catch (const std::exception& error) {
+        engine.ShowMessageBox(error.what(), MB_OK);
+    }
+}
+
+} // namespace
+
+ClScanReportData::ClScanReportData(ClScanEngine& engine)
+    : m_startTime(engine.m_statistics.m_start),
+      m_endTime(engine.m_statistics.m_end),
+      m_results(&engine.m_results),
+      m_includeFolders(&engine.m_includeFolders),
+      m_excludeFolders(&engine.m_excludeFolders),
+      m_protectedFolders(&engine.m_protectedFolders),
+      m_engine(engine)
+{
+}
+
+std::string ClScanReportData::GetStartTimeText() const
+{
+    return m_startTime.Format();
+}
+
+std::string ClScanReportData::GetEndTimeText() const
+{
+    return m_endTime.Format();
+}
+
+std::string ClScanReportData::GetDurationText() const
+{
+    const double seconds = std::chrono::duration<double>(m_endTime.value - m_startTime.value).count();
+    // Whole seconds, halves away from zero.
+    const double wholeSeconds = std::trunc(seconds + (seconds < 0 ? -0.5 : 0.5));
+    return FormatDuration(wholeSeconds * 1000.0);
+}
+
+std::string ClScanReportData::BuildSummaryText() const
+{
+    const SummaryCounts counts = CountResults(*m_results);
+    const long duplicateFiles = counts.totalFiles - counts.groups;
+    const std::uint64_t duplicateBytes = counts.totalBytes - counts.originalBytes;
+
+    std::string text = Banner("SUMMARY REPORT");
+    text += Label("Original Files") + LongToString(counts.groups) + " (" + FormatFileSize(counts.originalBytes) + ") \n";
+    text += Label("Duplicate Files") + LongToString(duplicateFiles) + " (" + FormatFileSize(duplicateBytes) + ")\n";
+    text += Label("Total Files") + LongToString(counts.totalFiles) + " (" + FormatFileSize(counts.totalBytes) + ")\n";
+    text += "\n";
+    text += Label("Scan Started At") + GetStartTimeText() + "\n";
+    text += Label("Scan Ended At") + GetEndTimeText() + "\n";
+    text += Label("Scan Time (H:M:S)") + GetDurationText() + "\n";
+    text += "\n";
+    return text;
+}
+
+void ClScanReportData::WriteSummaryReport(const std::string& path) const
+{
+    WriteReportFile(m_engine, path, [this](ReportFile& file) { file.Write(BuildSummaryText()); });
+}
+
+void ClScanReportData::WriteDetailedReport(const std::string& path) const
+{
+    WriteReportFile(m_engine, path, [this](ReportFile& file) {
+        file.Write(Banner("DETAILED REPORT"));
+        file.Write("SCAN LOCATIONS: \n");
+        file.Write(FolderLines(*m_includeFolders));
+        file.Write("\n\nLOCATIONS EXCLUDED FROM SCAN: \n");
+        file.Write(FolderLines(*m_excludeFolders));
+        file.Write("\n\nLOCATIONS PROTECTED (EXCLUDED) FROM SCAN: \n");
+        file.Write(FolderLines(*m_protectedFolders));
+        file.Write("\n\nSCANNED FILES: \n");
+        file.Write(FormatText(kRowFormat, "No", "Group", "Size", "Created", "Modified", "Path"));
+        int rowNumber = 0;
+        for (const auto& record : *m_results) {
+            file.Write(FormatText(kRowFormat, IntToString(++rowNumber).c_str(), IntToString(record->m_group).c_str(),
+                                  UInt64ToString(record->m_size).c_str(), FileTimeText(record->m_created).c_str(),
+                                  FileTimeText(record->m_lastWritten).c_str(), record->Path().c_str()));
+        }
+        file.Write("\n\n");
+        file.Write(BuildSummaryText());
+    });
+}
