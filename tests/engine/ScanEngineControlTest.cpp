@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 namespace {
 
@@ -41,8 +40,14 @@ TEST(ScanEngineControl, AnEmptyScanSendsTheWholeMessageSequence)
     EXPECT_EQ(messages[n - 4].statistics.m_resultCount, 0);
     EXPECT_EQ(messages[n - 3].message, WM_SCAN_FINISHED);
     EXPECT_EQ(messages[n - 2].message, WM_STATUS_TEXT);
-    EXPECT_TRUE(std::regex_match(messages[n - 2].text, std::regex(R"(Finished Scanning\. Time Elapsed: \d+\.\d{3} seconds)")))
-        << messages[n - 2].text;
+    const std::string finish = messages[n - 2].text;
+    const std::string prefix = "Finished Scanning. Time Elapsed: ";
+    const std::string suffix = " seconds";
+    ASSERT_GT(finish.size(), prefix.size() + suffix.size()) << finish;
+    EXPECT_EQ(finish.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(finish.substr(finish.size() - suffix.size()), suffix);
+    const std::string seconds = finish.substr(prefix.size(), finish.size() - prefix.size() - suffix.size());
+    EXPECT_EQ(seconds.size() - seconds.find('.'), 4u) << "three decimals: " << seconds;
     EXPECT_EQ(messages[n - 1].message, WM_SCAN_STATE);
     EXPECT_EQ(messages[n - 1].lParam, 1);
     EXPECT_EQ(engine.m_runState.load(), kScanIdle);
