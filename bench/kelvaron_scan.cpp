@@ -79,18 +79,11 @@ private:
     std::string m_lastStatus;
 };
 
-std::optional<std::int64_t> ParseInteger(std::string_view text)
+// The whole text as a decimal number, or nothing.
+template <typename Number>
+std::optional<Number> ParseNumber(std::string_view text)
 {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<std::uint64_t> ParseByteCount(std::string_view text)
-{
-    std::uint64_t value = 0;
+    Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
@@ -116,12 +109,12 @@ std::vector<std::string> SplitMasks(std::string_view text)
 bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& options)
 {
     if (name == "--method") {
-        const auto method = ParseInteger(value);
-        if (!method || *method < INT32_MIN || *method > INT32_MAX)
+        const auto method = ParseNumber<int>(value);
+        if (!method)
             return false;
-        options.method = static_cast<int>(*method);
+        options.method = *method;
     } else if (name == "--min" || name == "--max") {
-        const auto bytes = ParseByteCount(value);
+        const auto bytes = ParseNumber<std::uint64_t>(value);
         if (!bytes)
             return false;
         (name == "--min" ? options.minSize : options.maxSize) = *bytes;
