@@ -1,0 +1,303 @@
+#include "app/AppSettings.h"
+
+#include "app/FileFilterStore.h"
+#include "app/ProductInfo.h"
+#include "app/ProfileSection.h"
+#include "engine/PathHelpers.h"
+#include "engine/SystemFolders.h"
+#include "engine/TextHelpers.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+// The maker's web server. A reserved name until the real host is settled; every
+// address can be overridden in the settings file.
+constexpr const char* kMakerHost = "www.orvantis.example";
+
+std::string ItemKey(const std::string& prefix, int index)
+{
+    return prefix + IntToString(index);
+}
+
+std::string ReportFolderUnder(std::string documents)
+{
+    while (!documents.empty() && documents.back() == '/')
+        documents.pop_back();
+    return documents + "/Tessaryn/Reports/";
+}
+
+std::string MakerAddress(const std::string& scheme, const std::string& pathFormat)
+{
+    return ToLowerAscii(scheme + kMakerHost + FormatText(pathFormat.c_str(), kProductCode));
+}
+
+// Indices of the stored items below `count`, ascending: a count larger than what
+// the file holds costs nothing.
+std::vector<int> IndicesBelow(std::vector<int> indices, int count)
+{
+    indices.erase(std::lower_bound(indices.begin(), indices.end(), std::max(count, 0)), indices.end());
+    return indices;
+}
+
+void AppendStoredFolders(const ClProfileSection& section, const std::string& countKey,
+                         const std::string& itemPrefix, std::vector<std::string>& folders)
+{
+    const int count = section.ReadInt(countKey, 0);
+    for (const int index : IndicesBelow(section.StoredIndices(itemPrefix), count)) {
+        const std::string folder = Trim(section.ReadString(ItemKey(itemPrefix, index), ""));
+        if (!folder.empty())
+            folders.push_back(folder);
+    }
+}
+
+void WriteFolders(ClProfileSection& section, const std::string& countKey, const std::string& itemPrefix,
+                  const std::vector<std::string>& folders)
+{
+    section.WriteInt(countKey, static_cast<int>(folders.size()));
+    for (std::size_t index = 0; index < folders.size(); ++index)
+        section.WriteString(ItemKey(itemPrefix, static_cast<int>(index)), folders[index]);
+}
+
+using AddFilter = std::function<void(const std::string&, const std::string&, bool)>;
+
+void ReadFilters(const ClProfileSection& section, const std::string& kind, const AddFilter& add)
+{
+    const int count = section.ReadInt(kind + "MaskCount", -1);
+    std::vector<int> stored;
+    for (const char* value : {"MaskName", "MaskFilter", "MaskFilterSel"}) {
+        const std::vector<int> indices = section.StoredIndices(kind + value);
+        stored.insert(stored.end(), indices.begin(), indices.end());
+    }
+    std::sort(stored.begin(), stored.end());
+    stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+    for (const int index : IndicesBelow(stored, count)) {
+        add(section.ReadString(ItemKey(kind + "MaskName", index), ""),
+            section.ReadString(ItemKey(kind + "MaskFilter", index), ""),
+            section.ReadInt(ItemKey(kind + "MaskFilterSel", index), 0) != 0);
+    }
+}
+
+void WriteFilters(ClProfileSection& section, const std::string& kind, const ClFileFilterList& filters)
+{
+    section.WriteInt(kind + "MaskCount", static_cast<int>(filters.size()));
+    for (std::size_t position = 0; position < filters.size(); ++position) {
+        const int index = static_cast<int>(position);
+        const ClFileFilterMask& filter = filters[position];
+        section.WriteString(ItemKey(kind + "MaskName", index), filter.GetName());
+        section.WriteString(ItemKey(kind + "MaskFilter", index), filter.GetFilters());
+        section.WriteInt(ItemKey(kind + "MaskFilterSel", index), filter.m_selected ? 1 : 0);
+    }
+}
+
+void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
+{
+    const std::string folder = Trim(candidate);
+    if (!folder.empty())
+        folders.push_back(WithTrailingSeparator(folder));
+}
+
+} // namespace
+
+std::vector<std::string> BuildDefaultProtectFolders()
+{
+    std::vector<std::string> folders;
+    const std::string programsX86 = Trim(GetProgramFilesX86Folder());
+    AppendFolderCandidate(folders, programsX86);
+    const std::string programs = Trim(GetProgramFilesDirFromRegistry());
+    if (programs != programsX86)
+        AppendFolderCandidate(folders, programs);
+    AppendFolderCandidate(folders, GetCommonAppDataFolder());
+    AppendFolderCandidate(folders, GetTempFolder());
+    AppendFolderCandidate(folders, GetLocalAppDataFolder());
+    AppendFolderCandidate(folders, GetAppDataFolder());
+    AppendFolderCandidate(folders, GetWindowsFolder());
+    AppendFolderCandidate(folders, GetSystemFolder());
+    for (const std::string& kernelFolder : GetKernelFolders())
+        AppendFolderCandidate(folders, kernelFolder);
+    return folders;
+}
+
+ClAppSettings::ClAppSettings()
+    : m_defaultProtectFolders(BuildDefaultProtectFolders()),
+      m_reportDir(ReportFolderUnder(GetMyDocumentsFolder())),
+      m_autoSelection(GetDefaultAutoSelectionRules()),
+      m_latestVersionUrl(MakerAddress("http://", "/activate/zelmar_get_product_latest_version.php?")),
+      m_supportUrl(MakerAddress("", "/%s/support/")),
+      m_helpUrl(MakerAddress("", "/%s/help/")),
+      m_downloadUrl(MakerAddress("http://", "/%s/download/"))
+{
+}
+
+void ClAppSettings::SetProfileInfo(const std::string& organization, const std::string& application,
+                                   const std::string& section)
+{
+    m_organization = organization;
+    m_application = application;
+    m_section = section;
+}
+
+ClProfileSection ClAppSettings::OpenSection() const
+{
+    return ClProfileSection(m_organization, m_application, m_section);
+}
+
+void ClAppSettings::Load()
+{
+    const ClProfileSection section = OpenSection();
+    m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
+    m_exportDir = section.ReadString("ExportDir", "");
+    m_reportDir = section.ReadString("ReportDir", m_reportDir);
+    LoadFolders(section);
+    LoadAutoSelection(section);
+    LoadSizeFilters(section);
+    m_enableAutoUpdate = section.ReadInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0) != 0;
+    LoadFilters(section);
+    LoadAddressOverrides(section);
+}
+
+void ClAppSettings::LoadFolders(const ClProfileSection& section)
+{
+    AppendStoredFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
+    AppendStoredFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
+    if (section.ReadInt("ScanProtectFoldersInReg", 0) != 0) {
+        m_protectFolders.clear();
+        AppendStoredFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
+    } else {
+        m_protectFolders = m_defaultProtectFolders;
+    }
+}
+
+void ClAppSettings::LoadAutoSelection(const ClProfileSection& section)
+{
+    if (section.ReadInt("AutoSelRegistry", 0) == 0)
+        return;
+    m_autoSelection.clear();
+    const int count = section.ReadInt("AutoSelCount", 0);
+    for (const int index : IndicesBelow(section.StoredIndices("AutoSelCrit"), count)) {
+        const int criterion = section.ReadInt(ItemKey("AutoSelCrit", index), -1);
+        if (criterion < kAutoSelModified || criterion > kAutoSelPath)
+            continue;
+        const bool keepOptionA = section.ReadInt(ItemKey("AutoSelCritPref", index), 1) != 0;
+        m_autoSelection.push_back({criterion, keepOptionA, 0, 1});
+    }
+}
+
+void ClAppSettings::LoadSizeFilters(const ClProfileSection& section)
+{
+    m_minSizeEnabled = section.ReadInt("MinSizeEnabled", 0) != 0;
+    m_maxSizeEnabled = section.ReadInt("MaxSizeEnabled", 0) != 0;
+    m_minSize = StringToUInt64(section.ReadString("MinSize", "0"));
+    m_maxSize = StringToUInt64(section.ReadString("MaxSize", "0"));
+    m_minSizeUnit = section.ReadString("MinSizeUnit", "B");
+    m_maxSizeUnit = section.ReadString("MaxSizeUnit", "B");
+}
+
+void ClAppSettings::LoadFilters(const ClProfileSection& section) const
+{
+    ClFileFilterStore& store = GetFileFilterStore();
+    if (section.ReadInt("MasksInRegistry", 0) == 0) {
+        store.ResetToDefaults();
+        return;
+    }
+    DeleteAllFilters(store.m_includeFilters);
+    DeleteAllFilters(store.m_excludeFilters);
+    ReadFilters(section, "Include", [&store](const std::string& name, const std::string& text, bool selected) {
+        store.AddIncludeFilter(name, text, selected);
+    });
+    ReadFilters(section, "Exclude", [&store](const std::string& name, const std::string& text, bool selected) {
+        store.AddExcludeFilter(name, text, selected);
+    });
+}
+
+void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
+{
+    // The first three value names are spelt "Proudct" in every settings file out there.
+    m_latestVersionUrl = section.ReadString("ProudctUpdate", m_latestVersionUrl);
+    m_supportUrl = section.ReadString("ProudctSupport", m_supportUrl);
+    m_helpUrl = section.ReadString("ProudctHelp", m_helpUrl);
+    m_downloadUrl = section.ReadString("DownloadUrl", m_downloadUrl);
+}
+
+bool ClAppSettings::Save() const
+{
+    ClProfileSection section = OpenSection();
+    section.WriteInt("ChecksumMethod", m_checksumMethod);
+    section.WriteString("ExportDir", m_exportDir);
+    section.WriteString("ReportDir", m_reportDir);
+    SaveFolders(section);
+    SaveAutoSelection(section);
+    SaveSizeFilters(section);
+    section.WriteInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0);
+    SaveFilters(section);
+    return section.Sync();
+}
+
+void ClAppSettings::SaveFolders(ClProfileSection& section) const
+{
+    WriteFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
+    WriteFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
+    section.WriteInt("ScanProtectFoldersInReg", 1);
+    WriteFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
+}
+
+void ClAppSettings::SaveAutoSelection(ClProfileSection& section) const
+{
+    section.WriteInt("AutoSelRegistry", 1);
+    section.WriteInt("AutoSelCount", static_cast<int>(m_autoSelection.size()));
+    for (std::size_t position = 0; position < m_autoSelection.size(); ++position) {
+        const int index = static_cast<int>(position);
+        section.WriteInt(ItemKey("AutoSelCrit", index), m_autoSelection[position].m_nCriterion);
+        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA ? 1 : 0);
+    }
+}
+
+void ClAppSettings::SaveSizeFilters(ClProfileSection& section) const
+{
+    section.WriteInt("MinSizeEnabled", m_minSizeEnabled ? 1 : 0);
+    section.WriteInt("MaxSizeEnabled", m_maxSizeEnabled ? 1 : 0);
+    section.WriteString("MinSize", UInt64ToString(m_minSize));
+    section.WriteString("MaxSize", UInt64ToString(m_maxSize));
+    section.WriteString("MinSizeUnit", m_minSizeUnit);
+    section.WriteString("MaxSizeUnit", m_maxSizeUnit);
+}
+
+void ClAppSettings::SaveFilters(ClProfileSection& section) const
+{
+    const ClFileFilterStore& store = GetFileFilterStore();
+    WriteFilters(section, "Include", store.m_includeFilters);
+    WriteFilters(section, "Exclude", store.m_excludeFilters);
+    // Last: from now on the loader takes the stored filters instead of the built-in ones.
+    section.WriteInt("MasksInRegistry", 1);
+}
+
+std::string ClAppSettings::ReadProfileString(const std::string& key, const std::string& defaultValue) const
+{
+    return OpenSection().ReadString(key, defaultValue);
+}
+
+int ClAppSettings::ReadProfileInt(const std::string& key, int defaultValue) const
+{
+    return OpenSection().ReadInt(key, defaultValue);
+}
+
+void ClAppSettings::WriteProfileString(const std::string& key, const std::string& value) const
+{
+    ClProfileSection section = OpenSection();
+    section.WriteString(key, value);
+    section.Sync();
+}
+
+void ClAppSettings::WriteProfileInt(const std::string& key, int value) const
+{
+    ClProfileSection section = OpenSection();
+    section.WriteInt(key, value);
+    section.Sync();
+}
+
+ClAppSettings& GetAppSettings()
+{
+    static ClAppSettings settings;
+    return settings;
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The program's one settings object: everything the user sets up that outlives
+// a run, kept in the user's settings file (QSettings "Orvantis"/"Kelvaron",
+// one group per section; on Linux $XDG_CONFIG_HOME/Orvantis/Kelvaron.conf).
+
+#include "app/AutoSelectionData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ClProfileSection;
+
+class ClAppSettings {
+public:
+    // The defaults: method 3, the default protected folders of this system, the
+    // report folder under the documents folder, the three default rules, both
+    // size filters off with 0 "B", automatic update on, the built-in addresses.
+    ClAppSettings();
+
+    // Binds the settings file (organization, application) and the section the
+    // values live in; the program passes "Orvantis", "Kelvaron" and "KELVAR".
+    // Until then reads give their defaults and writes are dropped.
+    void SetProfileInfo(const std::string& organization, const std::string& application,
+                        const std::string& section);
+
+    // Reads every value once at start-up; missing or unreadable values keep
+    // their defaults. Also fills the filter store's include and exclude lists.
+    void Load();
+    // Writes every value, the filter store's lists included. The file is
+    // replaced as a whole: a failed save leaves the previous file as it was.
+    // True when the file was written.
+    bool Save() const;
+
+    // Single values of the bound section. A missing value, or one of the wrong
+    // type, gives the default. Each write reaches the file before returning.
+    std::string ReadProfileString(const std::string& key, const std::string& defaultValue) const;
+    int ReadProfileInt(const std::string& key, int defaultValue) const;
+    void WriteProfileString(const std::string& key, const std::string& value) const;
+    void WriteProfileInt(const std::string& key, int value) const;
+
+    std::string GetExportDir() const { return m_exportDir; }
+    void SetExportDir(const std::string& folder) { m_exportDir = folder; }
+    std::string GetReportDir() const { return m_reportDir; }
+    void SetReportDir(const std::string& folder) { m_reportDir = folder; }
+    std::string GetMinSizeUnit() const { return m_minSizeUnit; }
+    void SetMinSizeUnit(const std::string& unit) { m_minSizeUnit = unit; }
+    std::string GetMaxSizeUnit() const { return m_maxSizeUnit; }
+    void SetMaxSizeUnit(const std::string& unit) { m_maxSizeUnit = unit; }
+    std::string GetLatestVersionUrl() const { return m_latestVersionUrl; }
+    std::string GetSupportUrl() const { return m_supportUrl; }
+    std::string GetHelpUrl() const { return m_helpUrl; }
+    std::string GetDownloadUrl() const { return m_downloadUrl; }
+
+    // The settings themselves, read and written directly by the document, the
+    // views, the dialogs and the configuration file.
+    std::string m_organization;
+    std::string m_application;
+    std::string m_section;
+    // A comparison method 0 to 9; values read from a file are kept unchecked.
+    int m_checksumMethod = 3;
+    std::vector<std::string> m_includeFolders;
+    std::vector<std::string> m_excludeFolders;
+    std::vector<std::string> m_protectFolders;
+    // Built from this system's folders by the constructor.
+    std::vector<std::string> m_defaultProtectFolders;
+    std::string m_exportDir;
+    std::string m_reportDir;
+    ClAutoSelectionRules m_autoSelection;
+    bool m_minSizeEnabled = false;
+    bool m_maxSizeEnabled = false;
+    // Counted in their units.
+    std::uint64_t m_minSize = 0;
+    std::uint64_t m_maxSize = 0;
+    // "B", "KB", "MB", "GB" or "TB"; any other text counts as bytes.
+    std::string m_minSizeUnit = "B";
+    std::string m_maxSizeUnit = "B";
+    bool m_enableAutoUpdate = true;
+    // The update check appends its query to the latest-version address.
+    std::string m_latestVersionUrl;
+    std::string m_supportUrl;
+    std::string m_helpUrl;
+    std::string m_downloadUrl;
+
+private:
+    ClProfileSection OpenSection() const;
+
+    void LoadFolders(const ClProfileSection& section);
+    void LoadAutoSelection(const ClProfileSection& section);
+    void LoadSizeFilters(const ClProfileSection& section);
+    void LoadFilters(const ClProfileSection& section) const;
+    void LoadAddressOverrides(const ClProfileSection& section);
+
+    void SaveFolders(ClProfileSection& section) const;
+    void SaveAutoSelection(ClProfileSection& section) const;
+    void SaveSizeFilters(ClProfileSection& section) const;
+    void SaveFilters(ClProfileSection& section) const;
+};
+
+// The one settings object, built with the defaults on first use.
+ClAppSettings& GetAppSettings();
+
+// The protected folders of this system, built afresh: the programs, data,
+// temporary, user data and configuration, system configuration and boot folders,
+// then the kernel's folders, each with one trailing "/".
+std::vector<std::string> BuildDefaultProtectFolders();

@@ -1,0 +1,67 @@
+#include "app/FileFilterMask.h"
+
+#include "engine/StringTokenizer.h"
+#include "engine/TextHelpers.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+ClFileFilterMask::ClFileFilterMask(const std::string& name, const std::string& filterText, bool selected)
+    : m_selected(selected), m_name(name)
+{
+    SetFilters(filterText);
+}
+
+void ClFileFilterMask::SetFilters(const std::string& text)
+{
+    m_masks.clear();
+    ClStringTokenizer pieces(text, ";", false);
+    while (pieces.HasMoreTokens()) {
+        const std::string mask = Trim(pieces.NextToken());
+        if (!mask.empty())
+            AddMask(mask);
+    }
+}
+
+std::string ClFileFilterMask::GetFilters() const
+{
+    std::string text;
+    for (std::size_t index = 0; index < m_masks.size(); ++index) {
+        if (index > 0)
+            text += ';';
+        text += m_masks[index];
+    }
+    return text;
+}
+
+void ClFileFilterMask::AddMask(const std::string& mask)
+{
+    if (!HasMask(mask))
+        m_masks.push_back(mask);
+}
+
+int ClFileFilterMask::FindMask(const std::string& mask) const
+{
+    const std::string wanted = Trim(mask);
+    const auto found = std::find_if(m_masks.begin(), m_masks.end(),
+                                    [&](const std::string& own) { return EqualsNoCase(Trim(own), wanted); });
+    return found == m_masks.end() ? -1 : static_cast<int>(found - m_masks.begin());
+}
+
+std::string ClFileFilterMask::GetMaskAt(int index) const
+{
+    if (index < 0 || index >= GetMaskCount())
+        return {};
+    return m_masks[static_cast<std::size_t>(index)];
+}
+
+bool ClFileFilterMask::IsAnyFileMask() const
+{
+    static constexpr std::array<std::string_view, 4> kAnyFileMasks = {"*.*", "*", "*.", ".*"};
+    return std::any_of(m_masks.begin(), m_masks.end(), [](const std::string& mask) {
+        const std::string trimmed = Trim(mask);
+        return std::any_of(kAnyFileMasks.begin(), kAnyFileMasks.end(),
+                           [&](std::string_view any) { return EqualsNoCase(trimmed, any); });
+    });
+}

@@ -1,0 +1,127 @@
+#include "app/ProfileSection.h"
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QString ToQString(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+bool IsUtf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString() == text;
+}
+
+// "12" gives 12; "", "012", "1a" or a number beyond int give -1.
+int ParseIndex(QStringView digits)
+{
+    if (digits.isEmpty() || (digits.size() > 1 && digits.front() == u'0'))
+        return -1;
+    bool ok = false;
+    const int index = digits.toInt(&ok, 10);
+    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    return ok && allDigits && index >= 0 ? index : -1;
+}
+
+} // namespace
+
+ClProfileSection::ClProfileSection(const std::string& organization, const std::string& application,
+                                   const std::string& section)
+{
+    if (organization.empty() || application.empty())
+        return;
+    m_settings = std::make_unique<QSettings>(ToQString(organization), ToQString(application));
+    m_settings->beginGroup(ToQString(section));
+}
+
+ClProfileSection::~ClProfileSection() = default;
+
+QVariant ClProfileSection::Value(const std::string& key) const
+{
+    return m_settings ? m_settings->value(ToQString(key)) : QVariant();
+}
+
+std::string ClProfileSection::ReadString(const std::string& key, const std::string& defaultValue) const
+{
+    const QVariant value = Value(key);
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString().toStdString();
+    case QMetaType::QByteArray:
+        return value.toByteArray().toStdString();
+    default:
+        return defaultValue;
+    }
+}
+
+int ClProfileSection::ReadInt(const std::string& key, int defaultValue) const
+{
+    const QVariant value = Value(key);
+    bool ok = false;
+    qlonglong number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        number = value.toLongLong(&ok);
+        break;
+    case QMetaType::QString:
+        number = value.toString().trimmed().toLongLong(&ok, 10);
+        break;
+    default:
+        break;
+    }
+    const bool inRange = number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+    return ok && inRange ? static_cast<int>(number) : defaultValue;
+}
+
+void ClProfileSection::WriteString(const std::string& key, const std::string& value)
+{
+    if (!m_settings)
+        return;
+    if (IsUtf8(value))
+        m_settings->setValue(ToQString(key), ToQString(value));
+    else
+        m_settings->setValue(ToQString(key), QByteArray::fromStdString(value));
+}
+
+void ClProfileSection::WriteInt(const std::string& key, int value)
+{
+    if (!m_settings)
+        return;
+    m_settings->setValue(ToQString(key), value);
+}
+
+std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) const
+{
+    std::vector<int> indices;
+    if (!m_settings)
+        return indices;
+    const QString start = ToQString(prefix);
+    for (const QString& key : m_settings->childKeys()) {
+        if (!key.startsWith(start))
+            continue;
+        const int index = ParseIndex(QStringView(key).mid(start.size()));
+        if (index >= 0)
+            indices.push_back(index);
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
+}
+
+bool ClProfileSection::Sync()
+{
+    if (!m_settings)
+        return false;
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One section of the user's settings file, open for a run of reads and writes.
+// Texts are stored as strings (bytes that are not UTF-8 as a byte array, so
+// no folder name is altered), numbers as integers.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSettings;
+class QVariant;
+
+class ClProfileSection {
+public:
+    // With an empty organization or application nothing is bound: reads give
+    // their defaults, writes are dropped and Sync fails.
+    ClProfileSection(const std::string& organization, const std::string& application,
+                     const std::string& section);
+    ~ClProfileSection();
+    ClProfileSection(const ClProfileSection&) = delete;
+    ClProfileSection& operator=(const ClProfileSection&) = delete;
+
+    // A missing value, or one that is not a text, gives the default.
+    std::string ReadString(const std::string& key, const std::string& defaultValue) const;
+    // A missing value, or one that is not a whole number within int's range, gives the default.
+    int ReadInt(const std::string& key, int defaultValue) const;
+    void WriteString(const std::string& key, const std::string& value);
+    void WriteInt(const std::string& key, int value);
+
+    // The indices i, ascending, for which a value `prefix` + i is stored (i in
+    // decimal without leading zeros). Lets a reader visit only stored items,
+    // whatever count the file claims.
+    std::vector<int> StoredIndices(const std::string& prefix) const;
+
+    // Writes the changes to the file, replacing it as a whole. True on success.
+    bool Sync();
+
+private:
+    QVariant Value(const std::string& key) const;
+
+    std::unique_ptr<QSettings> m_settings;
+};
