@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libssl-dev libcurl4-openssl-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 fdupes jdupes xdg-utils
+  python3 fdupes jdupes xdg-utils time
 )
 
 missing=()
