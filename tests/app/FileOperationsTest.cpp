@@ -1,0 +1,270 @@
+#include "app/FileOperations.h"
+
+#include "support/FileText.h"
+#include "support/OtherFileSystem.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2001-09-09 01:46:40.0000050 UTC, once as the file system stores it and once
+// as the scan records it (100 ns since 1601).
+constexpr struct timespec kScanTime = {1000000000, 5000};
+constexpr FileTime kScanFileTime = 126444736000000050ULL;
+
+void SetModificationTime(const std::string& path, const struct timespec& time)
+{
+    const struct timespec times[2] = {time, time};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+// A file as a finished scan left it: its size and last-write time recorded.
+ClFileOperationSource ScannedFile(TempTree& tree, const std::string& relative, const std::string& content)
+{
+    const std::string path = tree.Write(relative, content);
+    SetModificationTime(path, kScanTime);
+    return {path, content.size(), kScanFileTime};
+}
+
+ClFileOperationPaths PathsOf(std::initializer_list<ClFileOperationSource> sources)
+{
+    ClFileOperationPaths paths;
+    paths.m_sources = sources;
+    return paths;
+}
+
+bool IsRootUser()
+{
+    return ::geteuid() == 0;
+}
+
+// What may happen to a checked file between the scan and the command.
+struct ClChangeCase {
+    const char* name;
+    std::function<void(const std::string& path)> change;
+};
+
+const ClChangeCase kChangesThatProtect[] = {
+    {"grown", [](const std::string& p) { std::ofstream(p, std::ios::app) << "more"; SetModificationTime(p, kScanTime); }},
+    {"rewritten, same size", [](const std::string& p) { SetModificationTime(p, {kScanTime.tv_sec + 1, 0}); }},
+    {"written 100 ns later", [](const std::string& p) { SetModificationTime(p, {kScanTime.tv_sec, kScanTime.tv_nsec + 100}); }},
+    {"now a folder", [](const std::string& p) { fs::remove(p); fs::create_directory(p); }},
+    {"now a link", [](const std::string& p) {
+         const std::string other = p + ".real";
+         fs::rename(p, other);
+         fs::create_symlink(other, p);
+     }},
+};
+
+class FileOperationsTest : public ::testing::Test {
+protected:
+    TempTree m_tree;
+    ScopedEnvironment m_dataHome{"XDG_DATA_HOME", m_tree.PathOf("xdg-data")};
+    fs::path m_trashFiles = m_tree.Root() / "xdg-data/Trash/files";
+};
+
+TEST_F(FileOperationsTest, AddSourceTakesWhatTheScanRecorded)
+{
+    ClFileInfo record;
+    record.SetPath("/data/a.txt");
+    record.m_size = 42;
+    record.m_lastWritten = kScanFileTime;
+    ClFileOperationPaths paths;
+
+    paths.AddSource(record);
+
+    ASSERT_EQ(paths.m_sources.size(), 1u);
+    EXPECT_EQ(paths.m_sources[0].path, "/data/a.txt");
+    EXPECT_EQ(paths.m_sources[0].size, 42u);
+    EXPECT_EQ(paths.m_sources[0].lastWritten, kScanFileTime);
+    EXPECT_TRUE(paths.m_targets.empty());
+}
+
+TEST_F(FileOperationsTest, PermanentDeleteRemovesUnchangedFiles)
+{
+    const auto first = ScannedFile(m_tree, "a/one.txt", "one");
+    const auto second = ScannedFile(m_tree, "b/two.txt", "");
+
+    DeleteFilesWithShell(PathsOf({first, second}), true);
+
+    EXPECT_TRUE(IsFileGone(first.path));
+    EXPECT_TRUE(IsFileGone(second.path));
+    EXPECT_FALSE(fs::exists(m_trashFiles));
+}
+
+TEST_F(FileOperationsTest, RecycleMovesFilesIntoTheUsersTrash)
+{
+    const auto file = ScannedFile(m_tree, "a/one.txt", "one");
+
+    DeleteFilesWithShell(PathsOf({file}), false);
+
+    EXPECT_TRUE(IsFileGone(file.path));
+    EXPECT_EQ(ReadFileText(m_trashFiles / "one.txt"), "one");
+}
+
+TEST_F(FileOperationsTest, FileChangedSinceTheScanIsLeftAlone)
+{
+    for (const bool permanently : {true, false}) {
+        for (const ClChangeCase& change : kChangesThatProtect) {
+            SCOPED_TRACE(std::string(change.name) + (permanently ? ", delete" : ", recycle"));
+            TempTree tree;
+            const auto file = ScannedFile(tree, "dir/file.txt", "scanned");
+            change.change(file.path);
+
+            DeleteFilesWithShell(PathsOf({file}), permanently);
+
+            EXPECT_FALSE(IsFileGone(file.path));
+        }
+    }
+}
+
+TEST_F(FileOperationsTest, MoveLeavesChangedFileAlone)
+{
+    for (const ClChangeCase& change : kChangesThatProtect) {
+        SCOPED_TRACE(change.name);
+        TempTree tree;
+        const auto file = ScannedFile(tree, "dir/file.txt", "scanned");
+        change.change(file.path);
+        ClFileOperationPaths paths = PathsOf({file});
+        paths.m_targets.push_back(MakeMoveTarget(tree.PathOf("dest"), file.path));
+
+        MoveFilesWithShell(paths);
+
+        EXPECT_FALSE(IsFileGone(file.path));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(paths.m_targets[0])));
+    }
+}
+
+TEST_F(FileOperationsTest, VanishedFileCountsAsGoneAndOthersStillGo)
+{
+    const auto vanished = ScannedFile(m_tree, "a/vanished.txt", "v");
+    const auto present = ScannedFile(m_tree, "a/present.txt", "p");
+    fs::remove(vanished.path);
+
+    DeleteFilesWithShell(PathsOf({vanished, present}), false);
+
+    EXPECT_TRUE(IsFileGone(vanished.path));
+    EXPECT_TRUE(IsFileGone(present.path));
+}
+
+TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
+{
+    m_tree.Write("plain", "a file where the data folder would be");
+    ScopedEnvironment blocked("XDG_DATA_HOME", m_tree.PathOf("plain/data"));
+    const auto file = ScannedFile(m_tree, "a/keep.txt", "keep");
+
+    DeleteFilesWithShell(PathsOf({file}), false);
+
+    EXPECT_EQ(ReadFileText(file.path), "keep");
+}
+
+TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
+{
+    const std::string file = m_tree.Write("a/file.txt", "x");
+
+    EXPECT_FALSE(IsFileGone(file));
+    EXPECT_TRUE(IsFileGone(m_tree.PathOf("a/missing.txt")));
+    EXPECT_TRUE(IsFileGone(m_tree.PathOf("missing-folder/file.txt")));
+    // A plain file used as a folder, or a name too long to look up: the file
+    // may well still exist, so it does not count as gone.
+    EXPECT_FALSE(IsFileGone(file + "/below.txt"));
+    EXPECT_FALSE(IsFileGone(m_tree.Folder() + std::string(300, 'n')));
+}
+
+TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
+{
+    if (IsRootUser())
+        GTEST_SKIP() << "permissions do not bind the super-user";
+    const auto file = ScannedFile(m_tree, "locked/file.txt", "x");
+    fs::permissions(m_tree.PathOf("locked"), fs::perms::none);
+
+    DeleteFilesWithShell(PathsOf({file}), true);
+    DeleteFilesWithShell(PathsOf({file}), false);
+
+    EXPECT_FALSE(IsFileGone(file.path));
+    fs::permissions(m_tree.PathOf("locked"), fs::perms::owner_all);
+    EXPECT_EQ(ReadFileText(file.path), "x");
+}
+
+TEST_F(FileOperationsTest, MoveTargetMirrorsTheSourceFolderUnderTheRoot)
+{
+    struct {
+        const char* root;
+        const char* source;
+        const char* target;
+    } const cases[] = {
+        {"dest/", "/data/photos/a.jpg", "dest/data/photos/a.jpg"},
+        {"dest", "/data/photos/a.jpg", "dest/data/photos/a.jpg"},
+        {"dest///", "/a.txt", "dest/a.txt"},
+        {"dest/", "//twice/ b.txt ", "dest/twice/ b.txt "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const std::string target = MakeMoveTarget(m_tree.PathOf(c.root), c.source);
+
+        EXPECT_EQ(target, m_tree.PathOf(c.target));
+        EXPECT_TRUE(fs::is_directory(fs::path(target).parent_path()));
+    }
+}
+
+TEST_F(FileOperationsTest, MoveRebuildsTheFolderPathUnderTheDestination)
+{
+    const auto file = ScannedFile(m_tree, "src/deep/a.txt", "a");
+    ClFileOperationPaths paths = PathsOf({file});
+    paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), file.path));
+
+    MoveFilesWithShell(paths);
+
+    EXPECT_TRUE(IsFileGone(file.path));
+    EXPECT_EQ(ReadFileText(m_tree.PathOf("dest") + file.path), "a");
+}
+
+TEST_F(FileOperationsTest, MoveNeverOverwritesAnExistingTarget)
+{
+    const auto file = ScannedFile(m_tree, "src/a.txt", "new");
+    ClFileOperationPaths paths = PathsOf({file});
+    paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), file.path));
+    std::ofstream(paths.m_targets[0]) << "old";
+
+    MoveFilesWithShell(paths);
+
+    EXPECT_EQ(ReadFileText(file.path), "new");
+    EXPECT_EQ(ReadFileText(paths.m_targets[0]), "old");
+}
+
+TEST_F(FileOperationsTest, MoveAcrossFileSystemsCopiesThenRemoves)
+{
+    OtherFileSystem other(m_tree.Root());
+    if (!other.Available())
+        GTEST_SKIP() << "no second file system here";
+    const std::string path = (other.Root() / "a.bin").string();
+    const std::string content(100000, 'm');
+    std::ofstream(path, std::ios::binary) << content;
+    SetModificationTime(path, kScanTime);
+    ClFileOperationPaths paths = PathsOf({{path, content.size(), kScanFileTime}});
+    paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), path));
+
+    MoveFilesWithShell(paths);
+
+    EXPECT_TRUE(IsFileGone(path));
+    EXPECT_EQ(ReadFileText(m_tree.PathOf("dest") + path), content);
+}
+
+TEST_F(FileOperationsTest, CountTexts)
+{
+    EXPECT_EQ(FormatDeleteCounts(3, 2, 1), "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1");
+    EXPECT_EQ(FormatMoveCounts(12, 0, 12), "Files to be moved: 12\nFiles successfully moved: 0\nFiles not moved: 12");
+}
+
+} // namespace
