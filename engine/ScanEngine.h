@@ -77,6 +77,15 @@ public:
     bool IsExcludedFolder(const std::string& folder) const;
     bool IsFolderScanned(const std::string& folder);
 
+private:
+    // Records the folder as walked in this scan; false when it was walked before.
+    bool MarkFolderWalked(const std::string& folder);
+    void KeepFile(const std::string& path, std::uint64_t size, FileTime created, FileTime lastWritten);
+    // The masks converted and parsed once, shared by the finder of every folder.
+    std::shared_ptr<const struct ClMaskPatterns> m_walkPatterns;
+
+public:
+
     // --- checksums and pipeline ---
     void RemoveUniqueSizes();
     void RemoveNonDuplicates();

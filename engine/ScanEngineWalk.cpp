@@ -1,16 +1,98 @@
+#include "engine/FileFindEx.h"
+#include "engine/PathHelpers.h"
 #include "engine/ScanEngine.h"
+#include "engine/TextHelpers.h"
 
-// The folder walk is not built yet: a scan finds no files.
-void ClScanEngine::ScanFolder(std::string)
+namespace {
+
+// Trailing separators removed, one appended, then leading blanks removed: an
+// empty entry becomes "/" and so covers every folder.
+std::string NormaliseFolder(const std::string& folder)
 {
+    const auto last = folder.find_last_not_of('/');
+    std::string normal = last == std::string::npos ? std::string() : folder.substr(0, last + 1);
+    normal += '/';
+    return TrimLeft(normal);
 }
 
-bool ClScanEngine::IsExcludedFolder(const std::string&) const
+bool StartsWith(const std::string& text, const std::string& prefix)
 {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+void ClScanEngine::ScanFolder(std::string folder)
+{
+    if (IsExcludedFolder(folder) || !MarkFolderWalked(folder))
+        return;
+    CFileFindEx finder;
+    finder.ShareMaskPatterns(m_walkPatterns);
+    finder.SetMessageBoxHandler([this](const std::string& text, unsigned type) { return ShowMessageBox(text, type); });
+    const bool found = finder.FindFile(WithTrailingSeparator(folder), m_includePattern, m_excludePattern, false);
+    m_walkPatterns = finder.GetMaskPatterns();
+    if (!found)
+        return;
+    // The finder has read the folder and closed it: a deep tree holds no open
+    // folder per level.
+    bool more = true;
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDots())
+            continue;
+        if (finder.IsDirectory())
+            ScanFolder(finder.GetFilePath());
+        else
+            KeepFile(finder.GetFilePath(), finder.GetLength(), finder.GetCreationTime(), finder.GetLastWriteTime());
+        if (CheckPauseAndStop())
+            break;
+    }
+}
+
+void ClScanEngine::KeepFile(const std::string& path, std::uint64_t size, FileTime created, FileTime lastWritten)
+{
+    if ((m_minSizeOn && size < m_minSize) || (m_maxSizeOn && size > m_maxSize))
+        return;
+    auto info = std::make_unique<ClFileInfo>();
+    info->SetPath(path);
+    info->m_size = size;
+    info->m_created = created;
+    info->m_lastWritten = lastWritten;
+    m_results.push_back(std::move(info));
+    ++m_statistics.m_filesWalked;
+    m_statistics.m_bytesWalked += size;
+    if (m_statistics.m_filesWalked % 10 == 0) {
+        SendStatusText("Scanning : " + path);
+        SendStatistics();
+    }
+}
+
+bool ClScanEngine::IsExcludedFolder(const std::string& folder) const
+{
+    // A prefix test: "/data/tmp/" covers "/data/tmp/x/" but neither "/data/tmpx/"
+    // nor "/home/me/data/tmp/".
+    const std::string normal = NormaliseFolder(folder);
+    for (const auto* list : {&m_protectedFolders, &m_excludeFolders}) {
+        for (const auto& excluded : *list) {
+            if (StartsWith(normal, NormaliseFolder(excluded)))
+                return true;
+        }
+    }
     return false;
 }
 
-bool ClScanEngine::IsFolderScanned(const std::string&)
+bool ClScanEngine::IsFolderScanned(const std::string& folder)
 {
-    return false;
+    // By identity, so "..", link and bind-mount spellings of one folder count once.
+    const auto identity = GetFolderIdentity(folder);
+    return identity && m_walkedFolders.contains({identity->device, identity->inode});
+}
+
+bool ClScanEngine::MarkFolderWalked(const std::string& folder)
+{
+    const auto identity = GetFolderIdentity(folder);
+    // A folder that cannot be looked at is left to the finder, which finds nothing in it.
+    if (!identity)
+        return true;
+    return m_walkedFolders.insert({identity->device, identity->inode}).second;
 }

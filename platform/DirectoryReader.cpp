@@ -1,0 +1,131 @@
+#include "platform/DirectoryReader.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
+constexpr unsigned kStatxWanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+std::uint64_t ToFileTime(const struct statx_timestamp& time)
+{
+    return UnixTimeToFileTime(time.tv_sec, time.tv_nsec);
+}
+
+// Fills kind, size and times from a status that was taken without following a
+// link; false for anything that is neither a folder nor a regular file.
+bool FillFromStatus(const struct statx& status, DirectoryEntry& entry)
+{
+    if (S_ISDIR(status.stx_mode)) {
+        entry.kind = DirectoryEntryKind::Folder;
+    } else if (S_ISREG(status.stx_mode)) {
+        entry.kind = DirectoryEntryKind::File;
+    } else {
+        return false;
+    }
+    entry.size = status.stx_size;
+    entry.lastWritten = ToFileTime(status.stx_mtime);
+    const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0 && status.stx_btime.tv_sec != 0;
+    entry.created = ToFileTime(hasBirth ? status.stx_btime : status.stx_ctime);
+    return true;
+}
+
+bool StatEntry(int folderFd, DirectoryEntry& entry)
+{
+    struct statx status {};
+    if (::statx(folderFd, entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0)
+        return false;
+    return FillFromStatus(status, entry);
+}
+
+// What the directory entry's type says without a status call: folders need
+// nothing more, links and special files are dropped, files and unknown types
+// are looked at. True when the entry is to be reported.
+bool ClassifyEntry(int folderFd, unsigned char type, DirectoryEntry& entry)
+{
+    switch (type) {
+    case DT_DIR:
+        entry.kind = DirectoryEntryKind::Folder;
+        return true;
+    case DT_REG:
+    case DT_UNKNOWN:
+        return StatEntry(folderFd, entry);
+    default:
+        return false;
+    }
+}
+
+// "b" of "/a/b" and of "/a/b/"; "/" of "/".
+std::string LastComponent(const std::string& path)
+{
+    const auto end = path.find_last_not_of('/');
+    if (end == std::string::npos)
+        return "/";
+    const auto slash = path.rfind('/', end);
+    const auto start = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(start, end - start + 1);
+}
+
+} // namespace
+
+std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds)
+{
+    const std::int64_t since1601 = seconds + kSecondsFrom1601To1970;
+    if (since1601 < 0)
+        return 0;
+    return static_cast<std::uint64_t>(since1601) * 10'000'000u + nanoseconds / 100u;
+}
+
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    DirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (const dirent* raw = ::readdir(dir.get())) {
+        DirectoryEntry entry;
+        entry.name = raw->d_name;
+        if (ClassifyEntry(fd, raw->d_type, entry))
+            entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+std::optional<DirectoryEntry> ReadEntry(const std::string& path)
+{
+    struct statx status {};
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0)
+        return std::nullopt;
+    DirectoryEntry entry;
+    if (!FillFromStatus(status, entry))
+        return std::nullopt;
+    entry.name = LastComponent(path);
+    return entry;
+}
+
+std::optional<FolderIdentity> GetFolderIdentity(const std::string& path)
+{
+    struct stat status {};
+    if (path.empty() || ::stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return FolderIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+bool IsExistingFolder(const std::string& path)
+{
+    return GetFolderIdentity(path).has_value();
+}

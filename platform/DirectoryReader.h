@@ -1,0 +1,51 @@
+#pragma once
+// Reading a folder's entries in one go, the way the folder walk needs them:
+// ".", "..", folders and regular files, with size and times. Symbolic links are
+// neither followed nor reported (following them loops, and a file reached twice
+// looks like its own duplicate); sockets, pipes and devices are skipped (opening
+// a pipe blocks forever).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class DirectoryEntryKind : std::uint8_t { Folder, File };
+
+struct DirectoryEntry {
+    std::string name;
+    std::uint64_t size = 0;
+    // 100-nanosecond intervals since 1601-01-01 UTC. Creation is the birth time
+    // where the file system records it, else the last status change.
+    std::uint64_t created = 0;
+    std::uint64_t lastWritten = 0;
+    DirectoryEntryKind kind = DirectoryEntryKind::File;
+
+    bool IsFolder() const { return kind == DirectoryEntryKind::Folder; }
+    bool IsDots() const { return name == "." || name == ".."; }
+};
+
+// Where a folder lives: two spellings of one folder give the same identity.
+struct FolderIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// Appends the entries of `folder` to `entries` in the order the file system
+// enumerates them, and closes the folder before returning. Only the size and
+// times of files are filled in. False when the folder cannot be opened.
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries);
+
+// The path itself as an entry (named by its last component), without following
+// a link; nothing for links, special files and missing paths.
+std::optional<DirectoryEntry> ReadEntry(const std::string& path);
+
+// The identity of the folder the path leads to (links followed); nothing when
+// the path does not lead to a folder.
+std::optional<FolderIdentity> GetFolderIdentity(const std::string& path);
+
+// True when the path leads to an existing folder (links followed).
+bool IsExistingFolder(const std::string& path);
+
+// Seconds and nanoseconds since 1970 as 100-nanosecond intervals since 1601.
+std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
