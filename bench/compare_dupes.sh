@@ -97,6 +97,10 @@ def groups(name):
 
 commit = subprocess.run(["git", "-C", repo, "log", "-1", "--format=%h %s"],
                         capture_output=True, text=True).stdout.strip()
+dirty = subprocess.run(["git", "-C", repo, "status", "--porcelain", "--untracked-files=no"],
+                       capture_output=True, text=True).stdout.strip()
+if dirty:
+    commit += " (+ uncommitted changes)"
 print(f"# {time.strftime('%Y-%m-%d %H:%M:%S UTC', time.gmtime())}  commit {commit}")
 print(f"# tree {tree}: {open(tree + '.done').read().strip()}")
 print(f"# {os.cpu_count()} cores; kelvaron-scan = {scan}")
