@@ -97,7 +97,7 @@ def groups(name):
 
 commit = subprocess.run(["git", "-C", repo, "log", "-1", "--format=%h %s"],
                         capture_output=True, text=True).stdout.strip()
-dirty = subprocess.run(["git", "-C", repo, "status", "--porcelain", "--untracked-files=no"],
+dirty = subprocess.run(["git", "-C", repo, "status", "--porcelain", "--", "engine", "platform", "bench"],
                        capture_output=True, text=True).stdout.strip()
 if dirty:
     commit += " (+ uncommitted changes)"
