@@ -1,0 +1,455 @@
+#include "app/AppSettings.h"
+
+#include "app/FileFilterStore.h"
+#include "engine/SystemFolders.h"
+#include "engine/TextHelpers.h"
+#include "SettingsSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// Files of this process may not grow beyond `bytes` while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// The numbers and texts of one settings section, written through the program's own writers.
+using Values = std::map<std::string, std::variant<int, std::string>>;
+
+void Store(const Values& values)
+{
+    ClAppSettings writer;
+    SettingsSandbox::Bind(writer);
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value))
+            writer.WriteProfileInt(key, *number);
+        else
+            writer.WriteProfileString(key, std::get<std::string>(value));
+    }
+}
+
+ClAppSettings LoadedFrom(const Values& values)
+{
+    Store(values);
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    return settings;
+}
+
+std::vector<std::tuple<std::string, std::string, bool>> Describe(const ClFileFilterList& filters)
+{
+    std::vector<std::tuple<std::string, std::string, bool>> described;
+    for (const ClFileFilterMask& filter : filters)
+        described.emplace_back(filter.GetName(), filter.GetFilters(), filter.m_selected);
+    return described;
+}
+
+std::vector<std::tuple<int, bool, int, int>> Describe(const ClAutoSelectionRules& rules)
+{
+    std::vector<std::tuple<int, bool, int, int>> described;
+    for (const ClAutoSelectionData& rule : rules)
+        described.emplace_back(rule.m_nCriterion, rule.m_bKeepOptionA, rule.m_nOptionA, rule.m_nOptionB);
+    return described;
+}
+
+class AppSettingsTest : public testing::Test {
+protected:
+    SettingsSandbox m_sandbox;
+};
+
+} // namespace
+
+TEST_F(AppSettingsTest, AnEmptyConfigurationGivesTheDefaults)
+{
+    GetFileFilterStore().m_includeFilters.clear();
+    const ClAppSettings settings = LoadedFrom({});
+    EXPECT_EQ(settings.m_checksumMethod, 3);
+    EXPECT_TRUE(settings.m_includeFolders.empty());
+    EXPECT_TRUE(settings.m_excludeFolders.empty());
+    EXPECT_EQ(settings.m_protectFolders, BuildDefaultProtectFolders());
+    EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
+    EXPECT_EQ(settings.GetExportDir(), "");
+    EXPECT_EQ(settings.GetReportDir(), GetMyDocumentsFolder() + "/Tessaryn/Reports/");
+    EXPECT_EQ(Describe(settings.m_autoSelection),
+              (std::vector<std::tuple<int, bool, int, int>>{{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}}));
+    EXPECT_FALSE(settings.m_minSizeEnabled);
+    EXPECT_FALSE(settings.m_maxSizeEnabled);
+    EXPECT_EQ(settings.m_minSize, 0u);
+    EXPECT_EQ(settings.m_maxSize, 0u);
+    EXPECT_EQ(settings.GetMinSizeUnit(), "B");
+    EXPECT_EQ(settings.GetMaxSizeUnit(), "B");
+    EXPECT_TRUE(settings.m_enableAutoUpdate);
+    EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
+              Describe(GetFileFilterStore().GetDefaultIncludeFilters()));
+    EXPECT_EQ(GetFileFilterStore().GetIncludeMaskText(), "*");
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 9u);
+}
+
+TEST_F(AppSettingsTest, DefaultProtectFoldersAreTheSystemFoldersInTheirOrder)
+{
+    const std::string data = m_sandbox.Tree().PathOf("data");
+    const ScopedEnvironment temp("TMPDIR", "  /scratch/tmp//  ");
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", data);
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", m_sandbox.ConfigFolder());
+    const std::vector<std::string> expected = {
+        "/opt/", "/usr/", "/var/", "/scratch/tmp/", data + "/", m_sandbox.ConfigFolder() + "/",
+        "/etc/", "/boot/", "/proc/", "/sys/", "/dev/", "/run/",
+    };
+    EXPECT_EQ(BuildDefaultProtectFolders(), expected);
+    EXPECT_EQ(ClAppSettings().m_defaultProtectFolders, expected);
+}
+
+TEST_F(AppSettingsTest, BuiltInAddressesAreLowerCaseAndCarryTheProductCode)
+{
+    const ClAppSettings settings;
+    const std::string latest = settings.GetLatestVersionUrl();
+    EXPECT_EQ(latest.rfind("http://", 0), 0u);
+    EXPECT_TRUE(EndsWith(latest, "/activate/zelmar_get_product_latest_version.php?")) << latest;
+    const std::vector<std::pair<std::string, std::string>> others = {
+        {settings.GetSupportUrl(), "/kelvar/support/"},
+        {settings.GetHelpUrl(), "/kelvar/help/"},
+        {settings.GetDownloadUrl(), "/kelvar/download/"},
+    };
+    for (const auto& [address, path] : others)
+        EXPECT_TRUE(EndsWith(address, path)) << address;
+    EXPECT_EQ(settings.GetSupportUrl().find("://"), std::string::npos);
+    EXPECT_EQ(settings.GetHelpUrl().find("://"), std::string::npos);
+    EXPECT_EQ(settings.GetDownloadUrl().rfind("http://", 0), 0u);
+    for (const std::string& address : {latest, settings.GetSupportUrl(), settings.GetHelpUrl(), settings.GetDownloadUrl()})
+        EXPECT_EQ(address, ToLowerAscii(address));
+}
+
+TEST_F(AppSettingsTest, FolderCountsReadOnlyWhatIsStored)
+{
+    struct Case {
+        std::optional<int> count;
+        std::vector<std::pair<int, std::string>> items;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {3, {{0, " /a/ "}, {1, "   "}, {2, "\t/c/"}}, {"/a/", "/c/"}},
+        {2, {{0, "/a/"}, {1, "/b/"}, {2, "/c/"}, {3, "/d/"}}, {"/a/", "/b/"}},
+        {3, {{0, "/a/"}, {2, "/c/"}}, {"/a/", "/c/"}},
+        {-1, {{0, "/a/"}}, {}},
+        {std::nullopt, {{0, "/a/"}}, {}},
+        {2'000'000'000, {{0, "/a/"}, {1, "/b/"}, {2, "/c/"}}, {"/a/", "/b/", "/c/"}},
+    };
+    for (const char* kind : {"Include", "Exclude", "Protect"}) {
+        for (const Case& test : cases) {
+            const SettingsSandbox sandbox;
+            const std::string prefix = std::string("Scan") + kind + "Folder";
+            Values values = {{"ScanProtectFoldersInReg", 1}};
+            if (test.count)
+                values[prefix + "Count"] = *test.count;
+            for (const auto& [index, folder] : test.items)
+                values[prefix + std::to_string(index)] = folder;
+            const ClAppSettings settings = LoadedFrom(values);
+            const std::map<std::string, std::vector<std::string>> lists = {
+                {"Include", settings.m_includeFolders},
+                {"Exclude", settings.m_excludeFolders},
+                {"Protect", settings.m_protectFolders},
+            };
+            EXPECT_EQ(lists.at(kind), test.expected) << kind << " count " << test.count.value_or(-99);
+        }
+    }
+}
+
+TEST_F(AppSettingsTest, ProtectFoldersComeFromTheFileOnlyWhenItSaysSo)
+{
+    const Values stored = {{"ScanProtectFolderCount", 1}, {"ScanProtectFolder0", "/mine/"}};
+    EXPECT_EQ(LoadedFrom(stored).m_protectFolders, BuildDefaultProtectFolders());
+
+    const SettingsSandbox other;
+    EXPECT_TRUE(LoadedFrom({{"ScanProtectFoldersInReg", 1}, {"ScanProtectFolderCount", 0}}).m_protectFolders.empty());
+}
+
+TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
+{
+    using Rules = std::vector<std::tuple<int, bool, int, int>>;
+    const Rules defaults = {{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}};
+    const std::vector<std::pair<Values, Rules>> cases = {
+        {{{"AutoSelCount", 1}, {"AutoSelCrit0", 2}, {"AutoSelCritPref0", 0}}, defaults},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 0}, {"AutoSelCrit0", 2}}, {}},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 3}, {"AutoSelCrit0", 0}, {"AutoSelCritPref0", 0},
+          {"AutoSelCrit1", 5}, {"AutoSelCritPref1", 0}, {"AutoSelCrit2", 2}},
+         {{0, false, 0, 1}, {2, true, 0, 1}}},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}},
+         {{1, true, 0, 1}}},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2'000'000'000}, {"AutoSelCrit0", 1}, {"AutoSelCritPref0", 0}},
+         {{1, false, 0, 1}}},
+    };
+    for (const auto& [values, rules] : cases) {
+        const SettingsSandbox sandbox;
+        EXPECT_EQ(Describe(LoadedFrom(values).m_autoSelection), rules);
+    }
+}
+
+TEST_F(AppSettingsTest, StoredFiltersReplaceTheDefaults)
+{
+    LoadedFrom({{"MasksInRegistry", 1},
+                {"ExcludeMaskCount", 2'000'000'000},
+                {"ExcludeMaskName0", "Temp"},
+                {"ExcludeMaskFilter0", "*.tmp; *.TMP;*.bak"},
+                {"ExcludeMaskFilterSel0", 1},
+                {"ExcludeMaskName1", "Logs"},
+                {"ExcludeMaskFilter1", "*.log"},
+                {"IncludeMaskName0", "never read"}});
+    const ClFileFilterStore& store = GetFileFilterStore();
+    EXPECT_TRUE(store.m_includeFilters.empty());
+    using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
+    EXPECT_EQ(Describe(store.m_excludeFilters), (Filters{{"Temp", "*.tmp;*.bak", true}, {"Logs", "*.log", false}}));
+    EXPECT_EQ(store.GetExcludeMaskText(), "*.tmp;*.bak");
+}
+
+TEST_F(AppSettingsTest, FiltersStayBuiltInUntilTheFileSaysOtherwise)
+{
+    LoadedFrom({{"IncludeMaskCount", 1}, {"IncludeMaskName0", "Mine"}, {"IncludeMaskFilter0", "*.X"}});
+    EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
+              Describe(GetFileFilterStore().GetDefaultIncludeFilters()));
+}
+
+TEST_F(AppSettingsTest, UnreadableValuesKeepTheirDefaults)
+{
+    m_sandbox.Tree().Write("config/Orvantis/Kelvaron.conf",
+                           "[KELVAR]\n"
+                           "ChecksumMethod=abc\n"
+                           "EnableAutoUpdate=99999999999\n"
+                           "MinSizeEnabled=1.5\n"
+                           "MaxSizeEnabled=7\n"
+                           "MinSize=42abc\n"
+                           "MaxSize=lots\n"
+                           "MinSizeUnit=@ByteArray(KB)\n"
+                           "ScanIncludeFolderCount=2000000000\n"
+                           "ScanIncludeFolder0=/a/\n"
+                           "ScanIncludeFolder01=/leading zero/\n"
+                           "ScanIncludeFolder1=/x/, /y/\n"
+                           "ScanIncludeFolder2=\"/quoted, with comma/\"\n"
+                           "ScanIncludeFolder99999999999999=/too far/\n");
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    EXPECT_EQ(settings.m_checksumMethod, 3);
+    EXPECT_TRUE(settings.m_enableAutoUpdate);
+    EXPECT_FALSE(settings.m_minSizeEnabled);
+    EXPECT_TRUE(settings.m_maxSizeEnabled);
+    EXPECT_EQ(settings.m_minSize, 42u);
+    EXPECT_EQ(settings.m_maxSize, 0u);
+    EXPECT_EQ(settings.GetMinSizeUnit(), "KB");
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/a/", "/quoted, with comma/"}));
+}
+
+TEST_F(AppSettingsTest, AddressOverridesAreTakenAsTheyStand)
+{
+    const ClAppSettings defaults;
+    const ClAppSettings settings = LoadedFrom({{"ProudctHelp", "HTTP://Help.Example.ORG/Kelvar/"},
+                                               {"ProductSupport", "http://misspelt.example/"},
+                                               {"DownloadUrl", "https://Download.Example.ORG/"}});
+    EXPECT_EQ(settings.GetHelpUrl(), "HTTP://Help.Example.ORG/Kelvar/");
+    EXPECT_EQ(settings.GetDownloadUrl(), "https://Download.Example.ORG/");
+    EXPECT_EQ(settings.GetSupportUrl(), defaults.GetSupportUrl());
+    EXPECT_EQ(settings.GetLatestVersionUrl(), defaults.GetLatestVersionUrl());
+
+    const SettingsSandbox other;
+    const ClAppSettings overridden = LoadedFrom({{"ProudctUpdate", "http://127.0.0.1:1/v?"},
+                                                 {"ProudctSupport", "Support.Example/"}});
+    EXPECT_EQ(overridden.GetLatestVersionUrl(), "http://127.0.0.1:1/v?");
+    EXPECT_EQ(overridden.GetSupportUrl(), "Support.Example/");
+    ASSERT_TRUE(overridden.Save());
+    EXPECT_EQ(overridden.ReadProfileString("ProudctHelp", "absent"), "absent");
+    EXPECT_EQ(overridden.ReadProfileString("DownloadUrl", "absent"), "absent");
+}
+
+TEST_F(AppSettingsTest, SaveThenLoadGivesBackEveryField)
+{
+    ClAppSettings saved;
+    SettingsSandbox::Bind(saved);
+    saved.m_checksumMethod = 9;
+    saved.m_includeFolders = {"/home/me/photos/", "/data/\xff\xfe odd/"};
+    saved.m_excludeFolders = {"/home/me/photos/tmp/"};
+    saved.m_protectFolders = {"/etc/", "/srv/keep, this/"};
+    saved.SetExportDir("/home/me/exports/");
+    saved.SetReportDir("/home/me/reports/");
+    saved.m_autoSelection = {{2, false, 0, 1}, {0, true, 0, 1}};
+    saved.m_minSizeEnabled = true;
+    saved.m_maxSizeEnabled = true;
+    saved.m_minSize = 18'446'744'073'709'551'615ULL;
+    saved.m_maxSize = 123'456'789'012ULL;
+    saved.SetMinSizeUnit("KB");
+    saved.SetMaxSizeUnit("odd unit");
+    saved.m_enableAutoUpdate = false;
+    ClFileFilterStore& store = GetFileFilterStore();
+    store.ResetToDefaults();
+    store.m_includeFilters.erase(store.m_includeFilters.begin());
+    store.m_includeFilters.front().m_selected = true;
+    store.AddExcludeFilter("", "", true);
+    const auto includes = Describe(store.m_includeFilters);
+    const auto excludes = Describe(store.m_excludeFilters);
+    ASSERT_TRUE(saved.Save());
+
+    DeleteAllFilters(store.m_includeFilters);
+    DeleteAllFilters(store.m_excludeFilters);
+    ClAppSettings loaded;
+    SettingsSandbox::Bind(loaded);
+    loaded.Load();
+    EXPECT_EQ(loaded.m_checksumMethod, 9);
+    EXPECT_EQ(loaded.m_includeFolders, saved.m_includeFolders);
+    EXPECT_EQ(loaded.m_excludeFolders, saved.m_excludeFolders);
+    EXPECT_EQ(loaded.m_protectFolders, saved.m_protectFolders);
+    EXPECT_EQ(loaded.GetExportDir(), saved.GetExportDir());
+    EXPECT_EQ(loaded.GetReportDir(), saved.GetReportDir());
+    EXPECT_EQ(Describe(loaded.m_autoSelection), Describe(saved.m_autoSelection));
+    EXPECT_TRUE(loaded.m_minSizeEnabled);
+    EXPECT_TRUE(loaded.m_maxSizeEnabled);
+    EXPECT_EQ(loaded.m_minSize, saved.m_minSize);
+    EXPECT_EQ(loaded.m_maxSize, saved.m_maxSize);
+    EXPECT_EQ(loaded.GetMinSizeUnit(), "KB");
+    EXPECT_EQ(loaded.GetMaxSizeUnit(), "odd unit");
+    EXPECT_FALSE(loaded.m_enableAutoUpdate);
+    EXPECT_EQ(Describe(store.m_includeFilters), includes);
+    EXPECT_EQ(Describe(store.m_excludeFilters), excludes);
+
+    const std::string file = ReadWholeFile(m_sandbox.SettingsFile());
+    for (const char* line : {"[KELVAR]\n", "\nChecksumMethod=9\n", "\nScanProtectFoldersInReg=1\n",
+                             "\nAutoSelRegistry=1\n", "\nMasksInRegistry=1\n", "\nAutoSelCritPref0=0\n"})
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+}
+
+TEST_F(AppSettingsTest, ShrinkingListsLeaveOldItemsUnread)
+{
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.m_includeFolders = {"/1/", "/2/", "/3/", "/4/", "/5/"};
+    ASSERT_TRUE(settings.Save());
+    settings.m_includeFolders.resize(3);
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(settings.ReadProfileInt("ScanIncludeFolderCount", -1), 3);
+    EXPECT_EQ(settings.ReadProfileString("ScanIncludeFolder4", ""), "/5/");
+
+    ClAppSettings loaded;
+    SettingsSandbox::Bind(loaded);
+    loaded.Load();
+    EXPECT_EQ(loaded.m_includeFolders, (std::vector<std::string>{"/1/", "/2/", "/3/"}));
+}
+
+TEST_F(AppSettingsTest, AFailedSaveKeepsThePreviousFileWhole)
+{
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.m_includeFolders = {"/kept/"};
+    ASSERT_TRUE(settings.Save());
+    const std::string before = ReadWholeFile(m_sandbox.SettingsFile());
+
+    settings.m_includeFolders.assign(500, "/a/folder/whose/name/makes/the/file/too/long/to/write/");
+    {
+        const FileSizeLimit limit(before.size() + 100);
+        EXPECT_FALSE(settings.Save());
+    }
+    EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), before);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_sandbox.ConfigFolder() + "/Orvantis"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Kelvaron.conf"});
+}
+
+TEST_F(AppSettingsTest, ProfileValuesKeepTheirTypes)
+{
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.WriteProfileInt("LastNumber", -5);
+    settings.WriteProfileString("LastMoveDir", "/home/me/moved/");
+    settings.WriteProfileString("Bytes", "/not\x80utf8/");
+    EXPECT_EQ(settings.ReadProfileInt("LastNumber", 0), -5);
+    EXPECT_EQ(settings.ReadProfileString("LastMoveDir", "/"), "/home/me/moved/");
+    EXPECT_EQ(settings.ReadProfileString("Bytes", ""), "/not\x80utf8/");
+    EXPECT_EQ(settings.ReadProfileInt("LastMoveDir", 7), 7);
+    EXPECT_EQ(settings.ReadProfileString("Missing", "fallback"), "fallback");
+    EXPECT_EQ(settings.ReadProfileInt("Missing", 11), 11);
+}
+
+TEST_F(AppSettingsTest, UnboundSettingsReadDefaultsAndWriteNothing)
+{
+    ClAppSettings settings;
+    settings.WriteProfileInt("ChecksumMethod", 8);
+    EXPECT_EQ(settings.ReadProfileInt("ChecksumMethod", 3), 3);
+    EXPECT_FALSE(settings.Save());
+    settings.Load();
+    EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
+    EXPECT_FALSE(std::filesystem::exists(m_sandbox.ConfigFolder()));
+}
+
+TEST_F(AppSettingsTest, TheProgramHasOneSettingsObject)
+{
+    EXPECT_EQ(&GetAppSettings(), &GetAppSettings());
+}
