@@ -55,4 +55,7 @@ public:
     bool m_duplicate = false;
     bool m_checked = false;
     bool m_valid = true;
+    // No other file of its size shares its first and last bytes: the checksum
+    // pass left it unread, and it pairs with nothing.
+    bool m_edgeUnique = false;
 };

@@ -91,8 +91,20 @@ public:
     void RemoveNonDuplicates();
     void BuildDuplicateGroups();
     bool IsCrcMethod() const { return m_comparisonMethod >= 0 && m_comparisonMethod <= 7; }
-    std::uint32_t ComputeCrc32(const std::string& path);
-    std::string ComputeMd5(const std::string& path);
+    // 0 when the file could not be read (use ReadCrc32 to tell that from a CRC-32 of 0).
+    std::uint32_t ComputeCrc32(const std::string& path) const;
+    // Empty when the file could not be read or the stop request came first.
+    std::string ComputeMd5(const std::string& path) const;
+    // Runs the reader of the engine's method 0 to 7: its result code (0 when every
+    // byte was read; -1 for any other method), the CRC-32 and, when asked for, the
+    // content hash of the same bytes.
+    int ReadCrc32(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash) const;
+    void CalculateChecksums();
+    void ComputeKey(ClFileInfo& record) const;
+    void RemoveInvalidFiles();
+    void SortByKey();
+    // Equal keys and sizes under the engine's method: the two records are duplicates.
+    bool HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const;
 
     // --- state (read and written directly, as the document and views do) ---
     std::atomic<int> m_runState{kScanIdle};

@@ -1,0 +1,35 @@
+#include "engine/FileComparators.h"
+
+#include "engine/FileInfo.h"
+
+namespace {
+
+template <typename T>
+int CompareValues(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+int CompareFilesBySize(const ClFileInfo* a, const ClFileInfo* b)
+{
+    return CompareValues(a->m_size, b->m_size);
+}
+
+int CompareFilesByCrc(const ClFileInfo* a, const ClFileInfo* b)
+{
+    if (const int byCrc = CompareValues(a->m_crc32, b->m_crc32); byCrc != 0)
+        return byCrc;
+    if (const int bySize = CompareFilesBySize(a, b); bySize != 0)
+        return bySize;
+    return CompareValues(a->m_contentHash, b->m_contentHash);
+}
+
+int CompareFilesByChecksumText(const ClFileInfo* a, const ClFileInfo* b)
+{
+    // std::string compares its bytes as unsigned, as _mbscmp does.
+    if (const int byText = a->m_checksumText.compare(b->m_checksumText); byText != 0)
+        return byText < 0 ? -1 : 1;
+    return CompareFilesBySize(a, b);
+}

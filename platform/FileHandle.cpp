@@ -1,0 +1,66 @@
+#include "platform/FileHandle.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+ClFileHandle& ClFileHandle::operator=(ClFileHandle&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
+{
+    ClFileHandle handle;
+    do {
+        handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    } while (handle.m_fd < 0 && errno == EINTR);
+    error = handle.m_fd < 0 ? errno : 0;
+    return handle;
+}
+
+ssize_t ClFileHandle::Read(void* buffer, std::size_t size) const
+{
+    ssize_t count;
+    do {
+        count = ::read(m_fd, buffer, size);
+    } while (count < 0 && errno == EINTR);
+    return count;
+}
+
+ssize_t ClFileHandle::ReadAt(void* buffer, std::size_t size, std::uint64_t offset) const
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::pread(m_fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return -1;
+        if (count == 0)
+            break;
+        done += static_cast<std::size_t>(count);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+void ClFileHandle::AdviseSequential() const
+{
+    // Only a hint: a failure changes nothing about the reads.
+    (void)::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+void ClFileHandle::Close()
+{
+    if (m_fd >= 0) {
+        // The descriptor is released even when close reports an error.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}

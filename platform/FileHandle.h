@@ -1,0 +1,38 @@
+#pragma once
+// An open file descriptor that closes itself, with reads that retry on EINTR.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+class ClFileHandle {
+public:
+    ClFileHandle() = default;
+    ~ClFileHandle() { Close(); }
+    ClFileHandle(ClFileHandle&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
+    ClFileHandle& operator=(ClFileHandle&& other) noexcept;
+    ClFileHandle(const ClFileHandle&) = delete;
+    ClFileHandle& operator=(const ClFileHandle&) = delete;
+
+    // Opens the file read-only; on failure the handle stays closed and `error`
+    // holds the errno value, else 0.
+    static ClFileHandle OpenForReading(const std::string& path, int& error);
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Descriptor() const { return m_fd; }
+
+    // Up to `size` bytes from the current position: the count read, 0 at the
+    // end of the file, -1 with errno set on failure.
+    ssize_t Read(void* buffer, std::size_t size) const;
+    // Fills `buffer` from `offset`: the count read (short only at the end of the
+    // file), -1 with errno set on failure.
+    ssize_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset) const;
+    // Tells the kernel the file will be read once from start to end.
+    void AdviseSequential() const;
+
+    void Close();
+
+private:
+    int m_fd = -1;
+};
