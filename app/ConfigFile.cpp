@@ -1,0 +1,52 @@
+#include "app/ConfigFile.h"
+
+#include "engine/TextHelpers.h"
+
+namespace {
+
+// Keys are compared without case: index them in one case.
+std::string IndexKey(std::string_view key)
+{
+    return ToLowerAscii(Trim(key));
+}
+
+} // namespace
+
+// A column is a character, so a name in UTF-8 is neither cut inside a
+// character nor counted by its bytes.
+std::string FitToColumns(const std::string& text, std::size_t columns)
+{
+    std::string fitted;
+    std::size_t used = 0;
+    for (const char c : text) {
+        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (startsCharacter && used == columns)
+            break;
+        used += startsCharacter;
+        fitted += c;
+    }
+    return fitted + std::string(columns - used, ' ');
+}
+
+ClConfigLines::ClConfigLines(const std::vector<std::string>& lines) : m_lineCount(lines.size())
+{
+    for (const std::string& line : lines) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        // emplace keeps the first value of a key that occurs again.
+        m_firstValues.emplace(IndexKey(std::string_view(line).substr(0, equals)), Trim(std::string_view(line).substr(equals + 1)));
+    }
+}
+
+const std::string* ClConfigLines::Find(std::string_view key) const
+{
+    const auto found = m_firstValues.find(IndexKey(key));
+    return found == m_firstValues.end() ? nullptr : &found->second;
+}
+
+std::string FindConfigValue(const ClConfigLines& lines, const std::string& key, const std::string& defaultValue)
+{
+    const std::string* value = lines.Find(key);
+    return value ? *value : defaultValue;
+}

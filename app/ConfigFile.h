@@ -1,0 +1,31 @@
+#pragma once
+// Looking up values in the lines of a configuration file: "key = value" lines,
+// keys compared trimmed and in any case, the first occurrence of a key counting.
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class ClConfigLines {
+public:
+    // Indexes the lines once, so that each look-up costs the same whatever the
+    // file holds. Lines without "=" are kept out of the index.
+    explicit ClConfigLines(const std::vector<std::string>& lines);
+
+    std::size_t GetLineCount() const { return m_lineCount; }
+    // The trimmed text after the first "=" of the first line whose key equals
+    // `key` (trimmed, any case); null when no line has that key.
+    const std::string* Find(std::string_view key) const;
+
+private:
+    std::unordered_map<std::string, std::string> m_firstValues;
+    std::size_t m_lineCount = 0;
+};
+
+// The value of `key` in the lines, or `defaultValue` unchanged when no line has it.
+std::string FindConfigValue(const ClConfigLines& lines, const std::string& key, const std::string& defaultValue);
+
+// The text cut or padded with blanks to `columns` columns, as the header box of
+// the file lays out its fields.
+std::string FitToColumns(const std::string& text, std::size_t columns);

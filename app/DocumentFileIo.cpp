@@ -1,0 +1,116 @@
+#include "app/DocumentFileIo.h"
+
+#include "platform/FileDescriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
+{
+    content.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (content.size() + static_cast<std::size_t>(got) > maxBytes) {
+            error = EFBIG;
+            return false;
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Opens a new file beside `path`, created with the usual permissions (the umask
+// applies); its name goes to `temporary`.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary)
+{
+    const auto slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = folder + ".kelvaron-save-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// A file that is replaced keeps its permissions.
+bool KeepPermissions(int fd, const std::string& path)
+{
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0)
+        return true;
+    return ::fchmod(fd, existing.st_mode & 07777) == 0;
+}
+
+bool WriteTemporary(int fd, const std::string& path, const std::string& content, int& error)
+{
+    error = WriteAll(fd, content.data(), content.size());
+    if (error != 0)
+        return false;
+    if (!KeepPermissions(fd, path) || ::fsync(fd) != 0) {
+        error = errno;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
+{
+    // Not blocking on open, so a named pipe given as the file cannot hang us.
+    ClFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (file.Get() < 0) {
+        error = errno;
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    return ReadAll(file.Get(), maxBytes, content, error);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& content, int& error)
+{
+    std::string temporary;
+    ClFileDescriptor file(CreateTemporaryBeside(path, temporary));
+    if (file.Get() < 0) {
+        error = errno;
+        return false;
+    }
+    bool written = WriteTemporary(file.Get(), path, content, error);
+    const int closeError = file.Close();
+    if (closeError != 0 && written) {
+        error = closeError;
+        written = false;
+    }
+    if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = errno;
+        written = false;
+    }
+    if (!written)
+        ::unlink(temporary.c_str());
+    return written;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Reading and writing a document file as a whole.
+
+#include <cstddef>
+#include <string>
+
+// Reads a regular file of at most `maxBytes` bytes into `content`. Anything else
+// (missing, unreadable, a folder, a pipe or device, a larger file) gives false and
+// the errno that says why (EFBIG for a file over the limit).
+bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error);
+
+// Replaces the file with `content` so that it is never seen half-written: the
+// bytes go to a new file beside it, reach the disk, and the new file is renamed
+// over the old one. An existing file's permissions are kept. On failure the old
+// file stays as it was and `error` holds the errno.
+bool WriteFileReplacing(const std::string& path, const std::string& content, int& error);

@@ -1,0 +1,124 @@
+#pragma once
+// The program's one document: the folder lists of the scan set-up, the scan
+// engine with its results, and the commands that work on them.
+
+#include "engine/ScanEngine.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class ClCmdUI;
+class ClDocumentView;
+class ClTextArchive;
+class ClUserInterface;
+
+class ClKelvaronDoc {
+public:
+    ClKelvaronDoc();
+    // A paused worker is stopped and waited for before the engine goes.
+    ~ClKelvaronDoc();
+    ClKelvaronDoc(const ClKelvaronDoc&) = delete;
+    ClKelvaronDoc& operator=(const ClKelvaronDoc&) = delete;
+
+    // --- the frame around the document ---
+    // The main window asks the user and receives the scan worker's messages; null
+    // (no window) leaves every command that needs the user without effect.
+    void SetMainWindow(ClUserInterface* ui);
+    void AddView(ClDocumentView* view);
+    void RemoveView(ClDocumentView* view);
+    void UpdateAllViews(ClDocumentView* sender, long hint = 0, void* hintObject = nullptr);
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // The configuration file the document was opened from or saved to; empty when new.
+    const std::string& GetPathName() const { return m_pathName; }
+    // The file's name, or "Untitled".
+    std::string GetTitle() const;
+
+    // New and Open reuse this document; each asks to save a modified one first.
+    bool NewDocumentFile();
+    bool OpenDocumentFile(const std::string& path);
+    // Asks for a configuration file to open.
+    void OnFileOpen();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnFileClose();
+    // Asks to save a modified document: true when it may be discarded now.
+    bool SaveModified();
+    // Reads or writes the configuration file through Serialize; failures are told.
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+
+    // Runs the handler of a command; false when the document has none for the id.
+    bool OnCommand(unsigned id);
+    // Runs the enable handler of a command; false when the document has none.
+    bool OnUpdateCommand(ClCmdUI& cmdUI);
+
+    // --- the document proper ---
+    void Serialize(ClTextArchive& archive);
+    bool OnNewDocument();
+    void OnCloseDocument();
+    // False while a scan runs; otherwise true for no frame, else the save question.
+    bool CanCloseFrame(ClUserInterface* frame);
+    void AddIncludeFolder(const std::string& folder);
+    // Removes the record from the results and frees it; unknown records change nothing.
+    void RemoveFile(const ClFileInfo* record);
+
+    // Scan control.
+    void OnScanStart();
+    void OnScanStop();
+    void OnScanPause();
+    void OnScanResume();
+    void OnScanReset();
+    // Reports.
+    void OnReportSummary();
+    void OnReportDetailed();
+    // Selection.
+    void OnSelectAll();
+    void OnSelectInvert();
+    void OnSelectClear();
+    void OnSelectAuto();
+    // What to do with the checked files, and the list export.
+    void OnExportList();
+    void OnDeletePermanently();
+    void OnDeleteRecycle();
+    void OnDeleteMove();
+    // Dialogs.
+    void OnCheckForUpdate();
+    void OnSettings();
+
+    // Enable handlers.
+    void OnUpdateScanIdle(ClCmdUI& cmdUI);
+    void OnUpdateScanStop(ClCmdUI& cmdUI);
+    void OnUpdateScanPause(ClCmdUI& cmdUI);
+    void OnUpdateScanResume(ClCmdUI& cmdUI);
+    void OnUpdateReportSummary(ClCmdUI& cmdUI);
+    void OnUpdateReportDetailed(ClCmdUI& cmdUI);
+    void OnUpdateResultCommands(ClCmdUI& cmdUI);
+    void OnUpdateAlwaysEnabled(ClCmdUI& cmdUI);
+    // Check for updates is always available: its handler leaves the state alone.
+    void OnUpdateCheckForUpdate(ClCmdUI& cmdUI);
+
+    std::vector<std::string> m_includeFolders;
+    std::vector<std::string> m_excludeFolders;
+    std::vector<std::string> m_protectFolders;
+    ClScanEngine m_engine;
+
+private:
+    bool IsIdle() const { return m_engine.m_runState.load() == kScanIdle; }
+    bool HasResults() const { return !m_engine.m_results.empty(); }
+    void OpenReport(const std::string& path, const char* missingText);
+    void SetAllChecked(bool (*newState)(bool));
+    void StopAndWaitForWorker();
+    void DeleteCheckedFiles(bool permanently);
+    using ClCountsFormatter = std::string (*)(std::size_t collected, std::size_t done, std::size_t notDone);
+    void RemoveGoneFilesAndReport(std::size_t collected, ClCountsFormatter formatCounts);
+    bool SaveWithDialog(const std::string& proposedPath);
+    void WriteConfiguration(ClTextArchive& archive) const;
+    void ReadConfiguration(ClTextArchive& archive);
+
+    ClUserInterface* m_ui = nullptr;
+    std::vector<ClDocumentView*> m_views;
+    std::string m_pathName;
+    bool m_modified = false;
+};

@@ -1,0 +1,229 @@
+// The scan-control, report, selection and dialog commands and their enable rules.
+
+#include "app/KelvaronDoc.h"
+
+#include "app/AppSettings.h"
+#include "app/AutoSelection.h"
+#include "app/CmdUI.h"
+#include "app/FileFilterStore.h"
+#include "app/UserInterface.h"
+#include "engine/SystemFolders.h"
+#include "engine/TextHelpers.h"
+
+#include <cstdint>
+#include <limits>
+#include <sys/stat.h>
+
+namespace {
+
+std::uint64_t UnitFactor(const std::string& unit)
+{
+    if (EqualsNoCase(unit, "KB"))
+        return std::uint64_t{1} << 10;
+    if (EqualsNoCase(unit, "MB"))
+        return std::uint64_t{1} << 20;
+    if (EqualsNoCase(unit, "GB"))
+        return std::uint64_t{1} << 30;
+    if (EqualsNoCase(unit, "TB"))
+        return std::uint64_t{1} << 40;
+    return 1;
+}
+
+// A size past 64 bits becomes the largest size rather than wrapping round to a
+// small limit that would filter out nearly everything.
+std::uint64_t ToBytes(std::uint64_t value, const std::string& unit)
+{
+    const std::uint64_t factor = UnitFactor(unit);
+    if (value > std::numeric_limits<std::uint64_t>::max() / factor)
+        return std::numeric_limits<std::uint64_t>::max();
+    return value * factor;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat status {};
+    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+}
+
+constexpr const char* kInvalidSizeFilters =
+    "The size filters contain invalid values. The minimum file size cannot be greater that maximum file size.";
+constexpr const char* kWorkerNotStarted =
+    "The scan could not be started: the system did not allow another thread. Close some programs and try again.";
+
+} // namespace
+
+void ClKelvaronDoc::OnScanStart()
+{
+    const ClAppSettings& settings = GetAppSettings();
+    const std::uint64_t minBytes = ToBytes(settings.m_minSize, settings.GetMinSizeUnit());
+    const std::uint64_t maxBytes = ToBytes(settings.m_maxSize, settings.GetMaxSizeUnit());
+    if (settings.m_minSizeEnabled && settings.m_maxSizeEnabled && maxBytes < minBytes) {
+        if (m_ui)
+            m_ui->MessageBox(kInvalidSizeFilters, MB_ICONINFORMATION);
+        return;
+    }
+    std::vector<std::string> includeMasks;
+    std::vector<std::string> excludeMasks;
+    GetFileFilterStore().GetIncludeMasks(includeMasks);
+    GetFileFilterStore().GetExcludeMasks(excludeMasks);
+    if (!IsIdle())
+        return;
+
+    m_engine.ClearResults();
+    m_engine.SetReportDir(settings.GetReportDir());
+    m_engine.m_includeFolders = m_includeFolders;
+    m_engine.m_excludeFolders = m_excludeFolders;
+    m_engine.m_protectedFolders = m_protectFolders;
+    m_engine.m_includeMasks = std::move(includeMasks);
+    m_engine.m_excludeMasks = std::move(excludeMasks);
+    m_engine.m_minSizeOn = settings.m_minSizeEnabled;
+    m_engine.m_maxSizeOn = settings.m_maxSizeEnabled;
+    m_engine.m_minSize = minBytes;
+    m_engine.m_maxSize = maxBytes;
+    m_engine.m_comparisonMethod = settings.m_checksumMethod;
+
+    const bool started = m_engine.StartWorker();
+    UpdateAllViews(nullptr);
+    if (!started && m_ui)
+        m_ui->MessageBox(kWorkerNotStarted, MB_OK);
+}
+
+void ClKelvaronDoc::OnScanStop()
+{
+    if (m_engine.Stop())
+        UpdateAllViews(nullptr);
+}
+
+void ClKelvaronDoc::OnScanPause()
+{
+    m_engine.Pause();
+}
+
+void ClKelvaronDoc::OnScanResume()
+{
+    m_engine.Resume();
+}
+
+void ClKelvaronDoc::OnScanReset()
+{
+    m_engine.ClearResults();
+    UpdateAllViews(nullptr);
+}
+
+void ClKelvaronDoc::OnReportSummary()
+{
+    OpenReport(m_engine.GetSummaryReportPath(), "Summary report was not found.");
+}
+
+void ClKelvaronDoc::OnReportDetailed()
+{
+    OpenReport(m_engine.GetDetailedReportPath(), "Detailed report was not found.");
+}
+
+void ClKelvaronDoc::OpenReport(const std::string& path, const char* missingText)
+{
+    if (!m_ui)
+        return;
+    if (!FileExists(path)) {
+        m_ui->MessageBox(missingText, MB_OK);
+        return;
+    }
+    ClWaitCursor wait(*m_ui);
+    OpenFileInNotepad(path, *m_ui);
+}
+
+void ClKelvaronDoc::OnSelectAll()
+{
+    SetAllChecked([](bool) { return true; });
+}
+
+void ClKelvaronDoc::OnSelectInvert()
+{
+    SetAllChecked([](bool checked) { return !checked; });
+}
+
+void ClKelvaronDoc::OnSelectClear()
+{
+    SetAllChecked([](bool) { return false; });
+}
+
+void ClKelvaronDoc::SetAllChecked(bool (*newState)(bool))
+{
+    if (!m_ui)
+        return;
+    {
+        ClWaitCursor wait(*m_ui);
+        for (const auto& record : m_engine.m_results)
+            record->m_checked = newState(record->m_checked);
+    }
+    UpdateAllViews(nullptr);
+}
+
+void ClKelvaronDoc::OnSelectAuto()
+{
+    if (!m_ui)
+        return;
+    ClAutoSelectionRules& rules = GetAppSettings().m_autoSelection;
+    if (m_ui->RunAutoSelectDialog(rules) != IDOK)
+        return;
+    ClWaitCursor wait(*m_ui);
+    AutoSelectDuplicates(rules, m_engine.m_results);
+    UpdateAllViews(nullptr);
+}
+
+void ClKelvaronDoc::OnCheckForUpdate()
+{
+    if (m_ui)
+        m_ui->RunUpdateManagerDialog();
+}
+
+void ClKelvaronDoc::OnSettings()
+{
+    if (m_ui)
+        m_ui->RunSettingsDialog();
+}
+
+void ClKelvaronDoc::OnUpdateScanIdle(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(IsIdle());
+}
+
+void ClKelvaronDoc::OnUpdateScanStop(ClCmdUI& cmdUI)
+{
+    const int state = m_engine.m_runState.load();
+    cmdUI.Enable(state == kScanRunning || state == kScanPaused);
+}
+
+void ClKelvaronDoc::OnUpdateScanPause(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(m_engine.m_runState.load() == kScanRunning);
+}
+
+void ClKelvaronDoc::OnUpdateScanResume(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(m_engine.m_runState.load() == kScanPaused);
+}
+
+void ClKelvaronDoc::OnUpdateReportSummary(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(IsIdle() && FileExists(m_engine.GetSummaryReportPath()));
+}
+
+void ClKelvaronDoc::OnUpdateReportDetailed(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(IsIdle() && FileExists(m_engine.GetDetailedReportPath()));
+}
+
+void ClKelvaronDoc::OnUpdateResultCommands(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(IsIdle() && HasResults());
+}
+
+void ClKelvaronDoc::OnUpdateAlwaysEnabled(ClCmdUI& cmdUI)
+{
+    cmdUI.Enable(true);
+}
+
+void ClKelvaronDoc::OnUpdateCheckForUpdate(ClCmdUI&)
+{
+}

@@ -1,0 +1,127 @@
+// What the document framework does around the document: New and Open reusing
+// the one document, saving, and the question before a modified set-up is dropped.
+
+#include "app/KelvaronDoc.h"
+
+#include "app/DocumentFileIo.h"
+#include "app/TextArchive.h"
+#include "app/UserInterface.h"
+#include "engine/PathHelpers.h"
+#include "engine/TextHelpers.h"
+#include "platform/Process.h"
+
+#include <sstream>
+
+namespace {
+
+// Far beyond any set-up a person makes; a larger file is not a configuration file.
+constexpr std::size_t kMaxConfigFileBytes = 16 * 1024 * 1024;
+
+ClFileDialogRequest MakeDocumentRequest(const char* title, const std::string& proposedPath)
+{
+    ClFileDialogRequest request;
+    request.title = title;
+    request.defaultExtension = "kvr";
+    request.filter = "Kelvaron Files (*.kvr)|*.kvr||";
+    request.fileName = GetFileNameFromPath(proposedPath);
+    request.initialFolder = GetFileFolderPrefix(proposedPath) == proposedPath ? std::string() : GetFileFolderPrefix(proposedPath);
+    request.overwritePrompt = true;
+    return request;
+}
+
+} // namespace
+
+bool ClKelvaronDoc::NewDocumentFile()
+{
+    if (!SaveModified() || !OnNewDocument())
+        return false;
+    UpdateAllViews(nullptr);
+    return true;
+}
+
+bool ClKelvaronDoc::OpenDocumentFile(const std::string& path)
+{
+    return SaveModified() && OnOpenDocument(path);
+}
+
+void ClKelvaronDoc::OnFileOpen()
+{
+    if (!m_ui)
+        return;
+    if (const auto path = m_ui->AskOpenFileName(MakeDocumentRequest("Open", m_pathName)))
+        OpenDocumentFile(*path);
+}
+
+void ClKelvaronDoc::OnFileSave()
+{
+    if (m_pathName.empty())
+        SaveWithDialog(GetTitle());
+    else
+        OnSaveDocument(m_pathName);
+}
+
+void ClKelvaronDoc::OnFileSaveAs()
+{
+    SaveWithDialog(m_pathName.empty() ? GetTitle() : m_pathName);
+}
+
+void ClKelvaronDoc::OnFileClose()
+{
+    if (SaveModified())
+        OnCloseDocument();
+}
+
+bool ClKelvaronDoc::SaveModified()
+{
+    if (!IsModified() || !m_ui)
+        return true;
+    const int answer = m_ui->MessageBox(FormatText("Save changes to %s?", GetTitle().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer != IDYES)
+        return true;
+    return m_pathName.empty() ? SaveWithDialog(GetTitle()) : OnSaveDocument(m_pathName);
+}
+
+bool ClKelvaronDoc::SaveWithDialog(const std::string& proposedPath)
+{
+    if (!m_ui)
+        return false;
+    const auto path = m_ui->AskSaveFileName(MakeDocumentRequest("Save As", proposedPath));
+    return path && OnSaveDocument(*path);
+}
+
+bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
+{
+    // The whole file is read before anything changes, so a file that cannot be
+    // read leaves the set-up as it was.
+    std::string content;
+    int error = 0;
+    if (!ReadWholeFile(path, kMaxConfigFileBytes, content, error)) {
+        if (m_ui)
+            m_ui->MessageBox(FormatText("Unable to open the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()), MB_OK);
+        return false;
+    }
+    std::istringstream in(content);
+    ClTextArchive archive(in);
+    Serialize(archive);
+    m_pathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
+{
+    std::ostringstream out;
+    ClTextArchive archive(out);
+    Serialize(archive);
+    int error = 0;
+    if (!WriteFileReplacing(path, out.str(), error)) {
+        if (m_ui)
+            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()), MB_OK);
+        return false;
+    }
+    m_pathName = path;
+    SetModifiedFlag(false);
+    return true;
+}

@@ -1,0 +1,174 @@
+// The configuration file: the scan set-up written as "key = value" lines under
+// a header box, and read back by key.
+
+#include "app/KelvaronDoc.h"
+
+#include "app/AppSettings.h"
+#include "app/ConfigFile.h"
+#include "app/FileFilterStore.h"
+#include "app/ProductInfo.h"
+#include "app/TextArchive.h"
+#include "engine/DateTime.h"
+#include "engine/SystemFolders.h"
+#include "engine/TextHelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kBoxWidth = 64;
+
+std::string BoxLine(const std::string& label, const std::string& value, std::size_t valueColumns)
+{
+    const std::size_t blanks = kBoxWidth - 1 - label.size() - valueColumns;
+    return label + FitToColumns(value, valueColumns) + std::string(blanks, ' ') + "*\n";
+}
+
+void WriteHeader(ClTextArchive& archive)
+{
+    const std::string border = std::string(kBoxWidth, '*') + "\n";
+    archive.WriteString(border);
+    archive.WriteString("*" + std::string(18, ' ') + ToUpperAscii(kProductName) + " CONFIGURATION FILE" +
+                        std::string(17, ' ') + "*\n");
+    archive.WriteString("*" + std::string(kBoxWidth - 2, ' ') + "*\n");
+    archive.WriteString(BoxLine("* APP VER  : ", GetProductVersion(), 20));
+    archive.WriteString(BoxLine("* FILE VER : ", kConfigFileVersion, 22));
+    archive.WriteString(BoxLine("* DATE     : ", ClDateTime::Now().Format("%m/%d/%Y %H:%M:%S"), 19));
+    archive.WriteString(BoxLine("* USER     : ", GetCurrentUserName(), 50));
+    archive.WriteString(border);
+    archive.WriteString("\n");
+}
+
+void WriteValue(ClTextArchive& archive, const std::string& key, const std::string& value)
+{
+    archive.WriteString(key + " = " + value + "\n");
+}
+
+std::string FlagText(bool on)
+{
+    return on ? "True" : "False";
+}
+
+void WriteFolders(ClTextArchive& archive, const std::string& countKey, const std::string& itemKey,
+                  const std::vector<std::string>& folders)
+{
+    WriteValue(archive, countKey, IntToString(static_cast<int>(folders.size())));
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        WriteValue(archive, itemKey + IntToString(static_cast<int>(i)), folders[i]);
+}
+
+void WriteFilters(ClTextArchive& archive, const std::string& prefix, const ClFileFilterList& filters)
+{
+    WriteValue(archive, prefix + " Mask Count", IntToString(static_cast<int>(filters.size())));
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        const std::string index = IntToString(static_cast<int>(i));
+        WriteValue(archive, prefix + " Mask Name " + index, filters[i].GetName());
+        WriteValue(archive, prefix + " Mask Filter " + index, filters[i].GetFilters());
+        WriteValue(archive, prefix + " Mask Filter Selection " + index, FlagText(filters[i].m_selected));
+    }
+}
+
+// A count read from the file, bounded by the lines the file has: a count no file
+// can back costs no time.
+int ReadCount(const ClConfigLines& lines, const std::string& key)
+{
+    const int count = StringToInt(FindConfigValue(lines, key, "0"));
+    return std::min<long long>(count, static_cast<long long>(lines.GetLineCount()));
+}
+
+bool ReadFlag(const ClConfigLines& lines, const std::string& key)
+{
+    return FindConfigValue(lines, key, "False") == "True";
+}
+
+void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const std::string& itemKey,
+                 std::vector<std::string>& settingsFolders, std::vector<std::string>& documentFolders)
+{
+    settingsFolders.clear();
+    const int count = ReadCount(lines, countKey);
+    for (int i = 0; i < count; ++i) {
+        std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
+        if (!folder.empty())
+            settingsFolders.push_back(std::move(folder));
+    }
+    documentFolders = settingsFolders;
+}
+
+template <typename AddFilter>
+void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFilterList& filters, AddFilter addFilter)
+{
+    const int count = ReadCount(lines, prefix + " Mask Count");
+    if (count <= 0)
+        return;
+    DeleteAllFilters(filters);
+    for (int i = 0; i < count; ++i) {
+        const std::string index = IntToString(i);
+        addFilter(FindConfigValue(lines, prefix + " Mask Name " + index, ""),
+                  FindConfigValue(lines, prefix + " Mask Filter " + index, ""),
+                  ReadFlag(lines, prefix + " Mask Filter Selection " + index));
+    }
+}
+
+} // namespace
+
+void ClKelvaronDoc::Serialize(ClTextArchive& archive)
+{
+    if (archive.IsStoring())
+        WriteConfiguration(archive);
+    else
+        ReadConfiguration(archive);
+}
+
+void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
+{
+    // The settings' folder lists are written: the folder pages keep them and the
+    // document's lists equal.
+    const ClAppSettings& settings = GetAppSettings();
+    const ClFileFilterStore& store = GetFileFilterStore();
+    WriteHeader(archive);
+    WriteValue(archive, "Checksum", IntToString(settings.m_checksumMethod));
+    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders);
+    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders);
+    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders);
+    WriteValue(archive, "Minimum Size Filter Enabled", FlagText(settings.m_minSizeEnabled));
+    WriteValue(archive, "Minimum Size", UInt64ToString(settings.m_minSize));
+    WriteValue(archive, "Minimum Size Unit", settings.GetMinSizeUnit());
+    WriteValue(archive, "Maximum Size Filter Enabled", FlagText(settings.m_maxSizeEnabled));
+    WriteValue(archive, "Maximum Size", UInt64ToString(settings.m_maxSize));
+    WriteValue(archive, "Maximum Size Unit", settings.GetMaxSizeUnit());
+    WriteFilters(archive, "Include", store.m_includeFilters);
+    WriteFilters(archive, "Exclude", store.m_excludeFilters);
+}
+
+void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
+{
+    std::vector<std::string> fileLines;
+    for (std::string line; archive.ReadString(line);)
+        fileLines.push_back(std::move(line));
+    const ClConfigLines lines(fileLines);
+
+    ClAppSettings& settings = GetAppSettings();
+    settings.m_checksumMethod = StringToInt(FindConfigValue(lines, "Checksum", "1"));
+    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders, m_includeFolders);
+    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders, m_excludeFolders);
+    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders, m_protectFolders);
+    settings.m_minSizeEnabled = ReadFlag(lines, "Minimum Size Filter Enabled");
+    settings.m_minSize = StringToUInt64(FindConfigValue(lines, "Minimum Size", "0"));
+    settings.SetMinSizeUnit(FindConfigValue(lines, "Minimum Size Unit", "B"));
+    settings.m_maxSizeEnabled = ReadFlag(lines, "Maximum Size Filter Enabled");
+    settings.m_maxSize = StringToUInt64(FindConfigValue(lines, "Maximum Size", "0"));
+    settings.SetMaxSizeUnit(FindConfigValue(lines, "Maximum Size Unit", "B"));
+
+    ClFileFilterStore& store = GetFileFilterStore();
+    ReadFilters(lines, "Include", store.m_includeFilters,
+                [&store](const std::string& name, const std::string& text, bool selected) {
+                    store.AddIncludeFilter(name, text, selected);
+                });
+    ReadFilters(lines, "Exclude", store.m_excludeFilters,
+                [&store](const std::string& name, const std::string& text, bool selected) {
+                    store.AddExcludeFilter(name, text, selected);
+                });
+
+    UpdateAllViews(nullptr, 0, nullptr);
+    SetModifiedFlag(false);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The user, played from a script: message boxes, file and folder dialogs and
+// the modal dialogs answer what the test queued, and everything asked is kept
+// for the test to look at. The scan worker's messages go to a recording target.
+
+#include "app/UserInterface.h"
+#include "support/RecordingTarget.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ScriptedUserInterface : public ClUserInterface {
+public:
+    // --- the main window as message target ---
+    std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        return target.SendMessage(message, wParam, lParam);
+    }
+    void PostMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
+    {
+        target.PostMessage(message, wParam, lParam);
+    }
+    int MessageBox(const std::string& text, unsigned type) override
+    {
+        boxStates.push_back({waitCursorDepth > 0, !mainWindowEnabled});
+        return target.MessageBox(text, type);
+    }
+    void WaitWhileHandlingMessages(const std::function<bool()>& done) override
+    {
+        target.WaitWhileHandlingMessages(done);
+    }
+
+    // --- dialogs ---
+    std::optional<std::string> AskSaveFileName(const ClFileDialogRequest& request) override
+    {
+        saveRequests.push_back(request);
+        return Next(saveAnswers);
+    }
+    std::optional<std::string> AskOpenFileName(const ClFileDialogRequest& request) override
+    {
+        openRequests.push_back(request);
+        return Next(openAnswers);
+    }
+    std::optional<std::string> AskFolder(const std::string& startFolder) override
+    {
+        folderStarts.push_back(startFolder);
+        return Next(folderAnswers);
+    }
+    int RunAutoSelectDialog(ClAutoSelectionRules& rules) override
+    {
+        ++autoSelectDialogs;
+        return autoSelect ? autoSelect(rules) : IDCANCEL;
+    }
+    int RunSettingsDialog() override
+    {
+        ++settingsDialogs;
+        return IDOK;
+    }
+    int RunUpdateManagerDialog() override
+    {
+        ++updateDialogs;
+        return IDOK;
+    }
+
+    // --- the window itself ---
+    void BeginWaitCursor() override
+    {
+        ++waitCursorDepth;
+        ++waitCursorUses;
+    }
+    void EndWaitCursor() override { --waitCursorDepth; }
+    void EnableMainWindow(bool enable) override
+    {
+        mainWindowEnabled = enable;
+        enableCalls.push_back(enable);
+    }
+    void CloseMainWindow() override { ++closeRequests; }
+
+    // Boxes and their answers.
+    void QueueAnswer(int answer) { target.QueueAnswer(answer); }
+    std::vector<std::string> Boxes() const { return target.Boxes(); }
+    std::vector<unsigned> BoxTypes() const { return target.BoxTypes(); }
+
+    struct BoxState {
+        bool waitCursor;
+        bool mainWindowDisabled;
+    };
+
+    RecordingTarget target;
+    std::vector<BoxState> boxStates;
+
+    std::deque<std::optional<std::string>> saveAnswers;
+    std::deque<std::optional<std::string>> openAnswers;
+    std::deque<std::optional<std::string>> folderAnswers;
+    std::vector<ClFileDialogRequest> saveRequests;
+    std::vector<ClFileDialogRequest> openRequests;
+    std::vector<std::string> folderStarts;
+
+    std::function<int(ClAutoSelectionRules&)> autoSelect;
+    int autoSelectDialogs = 0;
+    int settingsDialogs = 0;
+    int updateDialogs = 0;
+
+    int waitCursorDepth = 0;
+    int waitCursorUses = 0;
+    bool mainWindowEnabled = true;
+    std::vector<bool> enableCalls;
+    int closeRequests = 0;
+
+private:
+    static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)
+    {
+        if (answers.empty())
+            return std::nullopt;
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
