@@ -1,0 +1,354 @@
+#include "engine/Crc32Core.h"
+#include "engine/MessageTarget.h"
+#include "engine/ScanEngine.h"
+#include "support/RecordingTarget.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+namespace {
+
+using Group = std::set<std::string>;
+using Groups = std::set<Group>;
+
+void AddRecord(ClScanEngine& engine, const std::string& path, std::uint64_t size)
+{
+    auto record = std::make_unique<ClFileInfo>();
+    record->SetPath(path);
+    record->m_size = size;
+    engine.m_results.push_back(std::move(record));
+}
+
+void AddFile(ClScanEngine& engine, const std::string& path)
+{
+    AddRecord(engine, path, std::filesystem::file_size(path));
+}
+
+// The groups of the result list; checks on the way that they are numbered
+// 1, 2, 3 ... in list order and that each has at least two files.
+Groups ResultGroups(const ClScanEngine& engine)
+{
+    std::vector<Group> groups;
+    for (const auto& record : engine.m_results) {
+        if (groups.empty() || record->m_group != static_cast<int>(groups.size())) {
+            EXPECT_EQ(record->m_group, static_cast<int>(groups.size()) + 1) << record->GetPath();
+            groups.emplace_back();
+        }
+        groups.back().insert(record->GetPath());
+    }
+    for (const auto& group : groups)
+        EXPECT_GE(group.size(), 2u);
+    return {groups.begin(), groups.end()};
+}
+
+std::vector<std::string> LinesStartingWith(const RecordingTarget& target, const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const auto& text : target.StatusTexts())
+        if (text.rfind(prefix, 0) == 0)
+            lines.push_back(text);
+    return lines;
+}
+
+// Appends four bytes to `prefix` so that the whole has the given CRC-32: the
+// table's top bytes are all different, so each step backwards from the wanted
+// register names exactly one table entry.
+std::string WithCrc(const std::string& prefix, std::uint32_t wanted)
+{
+    const auto& table = kCrc32SliceTables[0];
+    auto entryWithTopByte = [&](std::uint32_t top) {
+        for (std::uint32_t i = 0; i < 256; ++i)
+            if ((table[i] >> 24) == top)
+                return i;
+        return 0u;
+    };
+    std::uint32_t indexes[4];
+    std::uint32_t reg = ~wanted;
+    for (int k = 3; k >= 0; --k) {
+        indexes[k] = entryWithTopByte(reg >> 24);
+        reg = (reg ^ table[indexes[k]]) << 8;
+    }
+    std::string forged = prefix;
+    reg = Crc32UpdateBytewise(table, 0xFFFFFFFFu, reinterpret_cast<const std::uint8_t*>(prefix.data()), prefix.size());
+    for (const std::uint32_t index : indexes) {
+        forged += static_cast<char>((reg ^ index) & 0xFF);
+        reg = (reg >> 8) ^ table[index];
+    }
+    return forged;
+}
+
+class PipelineTest : public ::testing::Test {
+protected:
+    void Run(int method)
+    {
+        engine.m_comparisonMethod = method;
+        engine.SetMessageTarget(&target);
+        engine.FindDuplicates();
+    }
+
+    // The statistics sent after the checksum pass (the third of the pipeline's five).
+    ClScanStatistics StatisticsAfterChecksums() const
+    {
+        std::vector<ClScanStatistics> sent;
+        for (const auto& m : target.Messages())
+            if (m.message == WM_SCAN_STATISTICS)
+                sent.push_back(m.statistics);
+        EXPECT_EQ(sent.size(), 5u);
+        return sent.size() > 2 ? sent[2] : ClScanStatistics();
+    }
+
+    TempTree tree;
+    ClScanEngine engine;
+    RecordingTarget target;
+};
+
+std::string Changed(std::string content, std::size_t at)
+{
+    content[at] = static_cast<char>(content[at] ^ 0x5A);
+    return content;
+}
+
+} // namespace
+
+TEST_F(PipelineTest, EqualFilesGroupUnderEveryMethod)
+{
+    const std::string small(100, 'a');
+    std::string big(200 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 251);
+    for (int method = 0; method <= 9; ++method) {
+        SCOPED_TRACE(method);
+        TempTree files;
+        const Group smallGroup = {files.Write("a1", small), files.Write("sub/a2", small), files.Write("a3", small)};
+        const Group bigGroup = {files.Write("big1", big), files.Write("sub/big2", big)};
+        const std::vector<std::string> paths = {
+            files.Write("other", Changed(small, 50)),         // same size, other content
+            files.Write("unique", "unique size"),             // never read
+            files.Write("middle", Changed(big, big.size() / 2)),  // same edges, other middle
+            files.Write("head", Changed(big, 10)),            // other first bytes
+        };
+        ClScanEngine scan;
+        for (const auto* group : {&smallGroup, &bigGroup})
+            for (const auto& path : *group)
+                AddFile(scan, path);
+        for (const auto& path : paths)
+            AddFile(scan, path);
+        scan.m_comparisonMethod = method;
+        scan.FindDuplicates();
+        EXPECT_EQ(ResultGroups(scan), (Groups{smallGroup, bigGroup}));
+        EXPECT_EQ(scan.m_statistics.m_groupCount, 2);
+        EXPECT_EQ(scan.m_statistics.m_duplicateCount, 3);
+    }
+}
+
+TEST_F(PipelineTest, FilesLeftUnreadByTheirEdgesStillCountUntilThePairing)
+{
+    std::string big(100 * 1024, 'x');
+    AddFile(engine, tree.Write("one", big));
+    AddFile(engine, tree.Write("two", Changed(big, 0)));
+    AddFile(engine, tree.Write("three", Changed(big, big.size() - 1)));
+    Run(3);
+    EXPECT_EQ(StatisticsAfterChecksums().m_resultCount, 3);
+    EXPECT_TRUE(engine.m_results.empty());
+}
+
+TEST_F(PipelineTest, EmptyFilesShareOneKeyAndAreNeverOpened)
+{
+    for (const int method : {3, 8, 9}) {
+        ClScanEngine scan;
+        // The paths do not exist: a read would make the records invalid.
+        AddRecord(scan, tree.PathOf("empty1"), 0);
+        AddRecord(scan, tree.PathOf("empty2"), 0);
+        scan.m_comparisonMethod = method;
+        scan.FindDuplicates();
+        ASSERT_EQ(scan.m_results.size(), 2u) << method;
+        for (const auto& record : scan.m_results) {
+            EXPECT_EQ(record->m_group, 1);
+            EXPECT_EQ(record->m_crc32, 0u);
+            EXPECT_EQ(record->GetChecksumText(), "0000000000000");
+        }
+    }
+}
+
+TEST_F(PipelineTest, EqualCrcsPairOnlyWithEqualSizeAndContent)
+{
+    const std::uint32_t crc = 0x12345678u;
+    const std::string ten = WithCrc("sixsix", crc);
+    const std::string fourteen = WithCrc("ten bytes!", crc);
+    const Group tens = {tree.Write("ten1", ten), tree.Write("ten2", ten)};
+    const Group fourteens = {tree.Write("fourteen1", fourteen), tree.Write("fourteen2", fourteen)};
+    // Twelve bytes each, the same CRC-32, different contents: a collision.
+    const std::string collisionA = tree.Write("collision-a", WithCrc("eightAAA", crc));
+    const std::string collisionB = tree.Write("collision-b", WithCrc("eightBBB", crc));
+    for (const auto& path : {collisionA, *tens.begin(), *fourteens.begin(), collisionB, *tens.rbegin(),
+                             *fourteens.rbegin()})
+        AddFile(engine, path);
+    Run(3);
+    for (const auto& record : engine.m_results)
+        EXPECT_EQ(record->m_crc32, crc);
+    EXPECT_EQ(ResultGroups(engine), (Groups{tens, fourteens}));
+}
+
+TEST_F(PipelineTest, AReadableFileWithCrcZeroIsKeptAndUnreadableFilesAreDropped)
+{
+    const std::string zero = WithCrc("some bytes", 0);
+    const Group zeros = {tree.Write("zero1", zero), tree.Write("zero2", zero)};
+    for (const auto& path : zeros)
+        AddFile(engine, path);
+    AddRecord(engine, tree.PathOf("missing"), zero.size());
+    AddRecord(engine, tree.MakeFolder("folder"), zero.size());
+    Run(3);
+    EXPECT_EQ(StatisticsAfterChecksums().m_resultCount, 2);
+    EXPECT_EQ(ResultGroups(engine), (Groups{zeros}));
+}
+
+TEST_F(PipelineTest, BinaryMethodJoinsDigestAndDecimalCrc)
+{
+    AddFile(engine, tree.Write("abc1", "abc"));
+    AddFile(engine, tree.Write("abc2", "abc"));
+    AddRecord(engine, tree.PathOf("missing"), 3);
+    Run(9);
+    ASSERT_EQ(engine.m_results.size(), 2u);
+    for (const auto& record : engine.m_results)
+        EXPECT_EQ(record->GetChecksumText(), "900150983cd24fb0d6963f7d28e17f72_891568578");
+}
+
+TEST_F(PipelineTest, MethodsOutsideTheTableReadNothingAndFindNothing)
+{
+    for (const int method : {-1, 10}) {
+        RecordingTarget recorder;
+        ClScanEngine scan;
+        scan.SetMessageTarget(&recorder);
+        AddFile(scan, tree.Write("same1", "same"));
+        AddFile(scan, tree.Write("same2", "same"));
+        AddRecord(scan, tree.PathOf("missing"), 4);
+        scan.m_comparisonMethod = method;
+        scan.FindDuplicates();
+        EXPECT_TRUE(scan.m_results.empty()) << method;
+        // Nothing was read, so the missing file was not found unreadable.
+        std::vector<int> counts;
+        for (const auto& m : recorder.Messages())
+            if (m.message == WM_SCAN_STATISTICS)
+                counts.push_back(m.statistics.m_resultCount);
+        EXPECT_EQ(counts, (std::vector<int>{0, 3, 3, 0, 0})) << method;
+    }
+}
+
+TEST_F(PipelineTest, NoFilesStillSendsEveryPhase)
+{
+    Run(3);
+    EXPECT_EQ(target.StatusTexts(), (std::vector<std::string>{
+                                        "Scanning Engine : Checking file sizes...",
+                                        "Scanning Engine : Calculating checksum....",
+                                        "Scanning Engine : Sorting....",
+                                        "Scanning Engine : Eliminating non duplicate files....",
+                                    }));
+    EXPECT_EQ(target.Count(WM_SCAN_STATISTICS), 5u);
+}
+
+TEST_F(PipelineTest, ProgressLinesOfTheSizeAndChecksumPasses)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 25; ++i)
+        paths.push_back(tree.WriteSized("same/" + std::to_string(i), 64, static_cast<unsigned>(i)));
+    for (const auto& path : paths)
+        AddFile(engine, path);
+    Run(3);
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Calculating checksum - "),
+              (std::vector<std::string>{
+                  "Scanning Engine : Calculating checksum - 1/25 - " + paths[0],
+                  "Scanning Engine : Calculating checksum - 11/25 - " + paths[10],
+                  "Scanning Engine : Calculating checksum - 21/25 - " + paths[20],
+              }));
+    const auto sizeLines = LinesStartingWith(target, "Scanning Engine : Checking File size - ");
+    ASSERT_EQ(sizeLines.size(), 2u);
+    EXPECT_EQ(sizeLines[0].rfind("Scanning Engine : Checking File size - 10/25 - ", 0), 0u);
+    EXPECT_EQ(sizeLines[1].rfind("Scanning Engine : Checking File size - 20/25 - ", 0), 0u);
+    // Every file differs: the pairing pass removes them all, naming positions 20, 10 and 0.
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Eliminating non duplicate files - ").size(), 3u);
+}
+
+TEST_F(PipelineTest, RemovalOfUniqueSizesNumbersFromTheEnd)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 25; ++i)
+        paths.push_back(tree.WriteSized(std::to_string(i), static_cast<std::uint64_t>(i + 1), 1));
+    for (const auto& path : paths)
+        AddFile(engine, path);
+    Run(3);
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Eliminating non duplicate file - "),
+              (std::vector<std::string>{
+                  "Scanning Engine : Eliminating non duplicate file - 5/25 - " + paths[20],
+                  "Scanning Engine : Eliminating non duplicate file - 15/25 - " + paths[10],
+                  "Scanning Engine : Eliminating non duplicate file - 25/25 - " + paths[0],
+              }));
+    EXPECT_TRUE(engine.m_results.empty());
+}
+
+TEST_F(PipelineTest, AStopDuringTheChecksumsEndsThatPassAndEveryLaterOne)
+{
+    for (int i = 0; i < 25; ++i)
+        AddFile(engine, tree.Write(std::to_string(i), "same content"));
+    engine.m_runState = kScanRunning;
+    target.OnSend([&](const RecordedMessage& m) {
+        if (m.text.rfind("Scanning Engine : Calculating checksum - 11/25", 0) == 0)
+            engine.m_stopRequest = 1;
+    });
+    Run(8);
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Calculating checksum - ").size(), 2u);
+    EXPECT_TRUE(LinesStartingWith(target, "Scanning Engine : Creating duplicate group").empty());
+    EXPECT_EQ(target.StatusTexts().back(), "Scanning Engine : Eliminating non duplicate files....");
+}
+
+TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
+{
+    for (int i = 0; i < 25; ++i)
+        AddFile(engine, tree.Write(std::to_string(i), "same content"));
+    engine.m_runState = kScanRunning;
+    std::jthread resumer;
+    target.OnSend([&](const RecordedMessage& m) {
+        if (m.text.rfind("Scanning Engine : Calculating checksum - 1/25", 0) == 0) {
+            engine.Pause();
+            resumer = std::jthread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                engine.Resume();
+            });
+        }
+    });
+    Run(3);
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Calculating checksum - ").size(), 3u);
+    ASSERT_EQ(engine.m_results.size(), 25u);
+    for (const auto& record : engine.m_results)
+        EXPECT_EQ(record->m_group, 1);
+}
+
+TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
+{
+    TempTree tree;
+    const Group photos = {tree.Write("photos/a.jpg", "picture"), tree.Write("photos/old/a-copy.jpg", "picture"),
+                          tree.Write("backup/deep/er/a.jpg", "picture")};
+    const Group empties = {tree.Write("empty1", ""), tree.Write("backup/empty2", "")};
+    tree.Write("photos/b.jpg", "pictureB");  // same size as nothing else
+    tree.Write("photos/c.jpg", "picturf");   // same size as the photos, other content
+    ClScanEngine engine;
+    engine.m_includeFolders = {tree.Folder()};
+    engine.m_comparisonMethod = 3;
+    engine.SetReportDir(tree.MakeFolder("reports"));
+    RecordingTarget target;
+    engine.SetMessageTarget(&target);
+    ASSERT_TRUE(engine.StartWorker());
+    ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+    engine.WaitForWorker();
+
+    EXPECT_EQ(ResultGroups(engine), (Groups{photos, empties}));
+    EXPECT_EQ(engine.m_statistics.m_filesWalked, 7);
+    EXPECT_EQ(engine.m_statistics.m_groupCount, 2);
+    const auto texts = target.StatusTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Scanning Engine .... Initializing");
+    EXPECT_EQ(texts.back().rfind("Finished Scanning. Time Elapsed: ", 0), 0u);
+}
