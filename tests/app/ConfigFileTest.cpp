@@ -1,0 +1,396 @@
+// The configuration file: its layout, reading it back by key, and files that
+// are not what they should be.
+
+#include "DocumentFixture.h"
+
+#include "app/ConfigFile.h"
+#include "app/ProductInfo.h"
+#include "app/TextArchive.h"
+#include "engine/SystemFolders.h"
+#include "support/FileText.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::size_t Columns(const std::string& text)
+{
+    std::size_t columns = 0;
+    for (const char c : text)
+        columns += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return columns;
+}
+
+TEST(FindConfigValueTest, LooksUpKeysTrimmedAndInAnyCase)
+{
+    const ClConfigLines lines({
+        "a line without the sign",
+        "  checksum=8  ",
+        "Checksum = 3",
+        "Scan Include Folder 0 = /data/a=b/ ",
+        "\tEmpty Value =",
+        "",
+    });
+    EXPECT_EQ(FindConfigValue(lines, "Checksum", "1"), "8");
+    EXPECT_EQ(FindConfigValue(lines, " CHECKSUM ", "1"), "8");
+    EXPECT_EQ(FindConfigValue(lines, "Scan Include Folder 0", ""), "/data/a=b/");
+    EXPECT_EQ(FindConfigValue(lines, "empty value", "default"), "");
+    EXPECT_EQ(FindConfigValue(lines, "Missing", " kept as given "), " kept as given ");
+    EXPECT_EQ(FindConfigValue(lines, "a line without the sign", "none"), "none");
+    EXPECT_EQ(lines.GetLineCount(), 6u);
+}
+
+TEST(FitToColumnsTest, PadsOrCutsToTheFieldWidth)
+{
+    EXPECT_EQ(FitToColumns("", 4), "    ");
+    EXPECT_EQ(FitToColumns("ab", 4), "ab  ");
+    EXPECT_EQ(FitToColumns("abcdef", 4), "abcd");
+    // Characters, not bytes, are columns; none is cut in half.
+    EXPECT_EQ(FitToColumns("\xC3\xA9t\xC3\xA9", 4), "\xC3\xA9t\xC3\xA9 ");
+    EXPECT_EQ(FitToColumns("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
+}
+
+class ConfigFileTest : public DocumentFixture {
+protected:
+    std::string Save()
+    {
+        const std::string path = tree.PathOf("setup.kvr");
+        EXPECT_TRUE(doc.OnSaveDocument(path));
+        return ReadFileText(path);
+    }
+
+    bool Open(const std::string& content)
+    {
+        return doc.OnOpenDocument(tree.Write("open.kvr", content));
+    }
+
+    // A set-up that differs from the defaults in every value.
+    static void FillSettings()
+    {
+        ClAppSettings& settings = GetAppSettings();
+        settings.m_checksumMethod = 9;
+        settings.m_includeFolders = {"/data/photos/", "/data/with = sign/"};
+        settings.m_excludeFolders = {"/data/photos/tmp/"};
+        settings.m_protectFolders = {"/usr/", "/etc/", "/boot/"};
+        settings.m_minSizeEnabled = true;
+        settings.m_minSize = 12;
+        settings.SetMinSizeUnit("KB");
+        settings.m_maxSizeEnabled = false;
+        settings.m_maxSize = 18446744073709551615ull;
+        settings.SetMaxSizeUnit("TB");
+        ClFileFilterStore& store = GetFileFilterStore();
+        DeleteAllFilters(store.m_includeFilters);
+        store.AddIncludeFilter("Pictures", "*.JPG;*.PNG", true);
+        store.AddIncludeFilter("Sounds", "*.MP3", false);
+        DeleteAllFilters(store.m_excludeFilters);
+        store.AddExcludeFilter("Temporary", "*.TMP;~*", true);
+    }
+};
+
+TEST_F(ConfigFileTest, TheHeaderBoxIsSixtyFourColumnsWide)
+{
+    const std::vector<std::string> lines = SplitLines(Save());
+    ASSERT_GT(lines.size(), 9u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(Columns(lines[i]), 64u) << "line " << i + 1 << ": " << lines[i];
+    EXPECT_EQ(lines[0], std::string(64, '*'));
+    EXPECT_EQ(lines[1], "*                  KELVARON CONFIGURATION FILE                 *");
+    EXPECT_EQ(lines[2], "*" + std::string(62, ' ') + "*");
+    EXPECT_EQ(lines[3], "* APP VER  : 1.0.2" + std::string(45, ' ') + "*");
+    EXPECT_EQ(lines[4], "* FILE VER : 1.0" + std::string(47, ' ') + "*");
+    EXPECT_EQ(lines[5].substr(0, 13), "* DATE     : ");
+    EXPECT_EQ(lines[5][15], '/');
+    EXPECT_EQ(lines[5][18], '/');
+    EXPECT_EQ(lines[5].substr(32), std::string(31, ' ') + "*");
+    EXPECT_EQ(lines[6], "* USER     : " + FitToColumns(GetCurrentUserName(), 50) + "*");
+    EXPECT_EQ(lines[7], std::string(64, '*'));
+    EXPECT_EQ(lines[8], "");
+}
+
+TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
+{
+    ClAppSettings& settings = GetAppSettings();
+    settings.m_protectFolders.clear();
+    DeleteAllFilters(GetFileFilterStore().m_includeFilters);
+    DeleteAllFilters(GetFileFilterStore().m_excludeFilters);
+    const std::string text = Save();
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> body(lines.begin() + 9, lines.end());
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "Checksum = 3",
+                        "Scan Include Folder Count = 0",
+                        "Scan Exclude Folder Count = 0",
+                        "Scan System Folder Count = 0",
+                        "Minimum Size Filter Enabled = False",
+                        "Minimum Size = 0",
+                        "Minimum Size Unit = B",
+                        "Maximum Size Filter Enabled = False",
+                        "Maximum Size = 0",
+                        "Maximum Size Unit = B",
+                        "Include Mask Count = 0",
+                        "Exclude Mask Count = 0",
+                    }));
+    EXPECT_EQ(text.back(), '\n');
+}
+
+TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
+{
+    FillSettings();
+    const std::vector<std::string> lines = SplitLines(Save());
+    const std::vector<std::string> body(lines.begin() + 9, lines.end());
+    EXPECT_EQ(body, (std::vector<std::string>{
+                        "Checksum = 9",
+                        "Scan Include Folder Count = 2",
+                        "Scan Include Folder 0 = /data/photos/",
+                        "Scan Include Folder 1 = /data/with = sign/",
+                        "Scan Exclude Folder Count = 1",
+                        "Scan Exclude Folder 0 = /data/photos/tmp/",
+                        "Scan System Folder Count = 3",
+                        "Scan System Folder 0 = /usr/",
+                        "Scan System Folder 1 = /etc/",
+                        "Scan System Folder 2 = /boot/",
+                        "Minimum Size Filter Enabled = True",
+                        "Minimum Size = 12",
+                        "Minimum Size Unit = KB",
+                        "Maximum Size Filter Enabled = False",
+                        "Maximum Size = 18446744073709551615",
+                        "Maximum Size Unit = TB",
+                        "Include Mask Count = 2",
+                        "Include Mask Name 0 = Pictures",
+                        "Include Mask Filter 0 = *.JPG;*.PNG",
+                        "Include Mask Filter Selection 0 = True",
+                        "Include Mask Name 1 = Sounds",
+                        "Include Mask Filter 1 = *.MP3",
+                        "Include Mask Filter Selection 1 = False",
+                        "Exclude Mask Count = 1",
+                        "Exclude Mask Name 0 = Temporary",
+                        "Exclude Mask Filter 0 = *.TMP;~*",
+                        "Exclude Mask Filter Selection 0 = True",
+                    }));
+}
+
+TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
+{
+    FillSettings();
+    const std::string text = Save();
+    const ClAppSettings written = GetAppSettings();
+    const ClFileFilterStore writtenStore = GetFileFilterStore();
+
+    GetAppSettings() = ClAppSettings();
+    GetFileFilterStore().ResetToDefaults();
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(Open(text));
+
+    const ClAppSettings& read = GetAppSettings();
+    EXPECT_EQ(read.m_checksumMethod, written.m_checksumMethod);
+    EXPECT_EQ(read.m_includeFolders, written.m_includeFolders);
+    EXPECT_EQ(read.m_excludeFolders, written.m_excludeFolders);
+    EXPECT_EQ(read.m_protectFolders, written.m_protectFolders);
+    EXPECT_EQ(doc.m_includeFolders, written.m_includeFolders);
+    EXPECT_EQ(doc.m_excludeFolders, written.m_excludeFolders);
+    EXPECT_EQ(doc.m_protectFolders, written.m_protectFolders);
+    EXPECT_EQ(read.m_minSizeEnabled, written.m_minSizeEnabled);
+    EXPECT_EQ(read.m_minSize, written.m_minSize);
+    EXPECT_EQ(read.GetMinSizeUnit(), written.GetMinSizeUnit());
+    EXPECT_EQ(read.m_maxSizeEnabled, written.m_maxSizeEnabled);
+    EXPECT_EQ(read.m_maxSize, written.m_maxSize);
+    EXPECT_EQ(read.GetMaxSizeUnit(), written.GetMaxSizeUnit());
+    const ClFileFilterStore& store = GetFileFilterStore();
+    ASSERT_EQ(store.m_includeFilters.size(), 2u);
+    ASSERT_EQ(store.m_excludeFilters.size(), 1u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(store.m_includeFilters[i].GetName(), writtenStore.m_includeFilters[i].GetName());
+        EXPECT_EQ(store.m_includeFilters[i].GetFilters(), writtenStore.m_includeFilters[i].GetFilters());
+        EXPECT_EQ(store.m_includeFilters[i].m_selected, writtenStore.m_includeFilters[i].m_selected);
+    }
+    EXPECT_EQ(store.m_excludeFilters[0].GetFilters(), "*.TMP;~*");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.updates, 1);
+    EXPECT_EQ(doc.GetPathName(), tree.PathOf("open.kvr"));
+    EXPECT_EQ(doc.GetTitle(), "open.kvr");
+}
+
+TEST_F(ConfigFileTest, AFileWithOnlyTheHeaderGivesTheReadingDefaults)
+{
+    FillSettings();
+    doc.m_includeFolders = {"/x/"};
+    const std::string text = Save();
+    ASSERT_TRUE(Open(text.substr(0, text.find("\n\n") + 2)));
+
+    const ClAppSettings& settings = GetAppSettings();
+    EXPECT_EQ(settings.m_checksumMethod, 1);
+    EXPECT_TRUE(settings.m_includeFolders.empty());
+    EXPECT_TRUE(settings.m_excludeFolders.empty());
+    EXPECT_TRUE(settings.m_protectFolders.empty());
+    EXPECT_TRUE(doc.m_includeFolders.empty());
+    EXPECT_FALSE(settings.m_minSizeEnabled);
+    EXPECT_FALSE(settings.m_maxSizeEnabled);
+    EXPECT_EQ(settings.m_minSize, 0u);
+    EXPECT_EQ(settings.GetMinSizeUnit(), "B");
+    EXPECT_EQ(settings.GetMaxSizeUnit(), "B");
+    // The filters stay as they were.
+    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 2u);
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
+}
+
+TEST_F(ConfigFileTest, ReadingCases)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int method;
+        std::vector<std::string> include;
+        std::size_t includeFilters;
+        bool firstFilterSelected;
+        std::string firstFilterMasks;
+    };
+    // The store holds the ten default include filters before each case.
+    const Case cases[] = {
+        {"keys in any case, blanks anywhere", "   checksum=8   \r\n", 8, {}, 10, true, "*"},
+        {"first occurrence counts", "Checksum = 4\nCHECKSUM = 5\n", 4, {}, 10, true, "*"},
+        {"a method outside 0 to 9 is kept", "Checksum = 42\n", 42, {}, 10, true, "*"},
+        {"folders: missing and blank items skipped, trimmed",
+         "Scan Include Folder Count = 4\nScan Include Folder 0 =  /a/ \nScan Include Folder 1 =   \n"
+         "Scan Include Folder 3 = /c=d/\n",
+         1, {"/a/", "/c=d/"}, 10, true, "*"},
+        {"a count that is no number empties the folders", "Scan Include Folder Count = many\nScan Include Folder 0 = /a/\n",
+         1, {}, 10, true, "*"},
+        {"a negative count reads nothing", "Scan Include Folder Count = -3\nScan Include Folder 0 = /a/\n", 1, {}, 10, true, "*"},
+        {"a mask count of 0 leaves the filters", "Include Mask Count = 0\n", 1, {}, 10, true, "*"},
+        {"selection must be exactly True",
+         "Include Mask Count = 1\nInclude Mask Name 0 = Text\nInclude Mask Filter 0 = *.txt; ;*.TXT;*.doc;\n"
+         "Include Mask Filter Selection 0 = true\n",
+         1, {}, 1, false, "*.txt;*.doc"},
+        {"a count above the items adds empty filters",
+         "Include Mask Count = 2\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\nInclude Mask Filter Selection 0 = True\n",
+         1, {}, 2, true, "*.a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetFileFilterStore().ResetToDefaults();
+        ASSERT_TRUE(Open(c.text));
+        EXPECT_EQ(GetAppSettings().m_checksumMethod, c.method);
+        EXPECT_EQ(GetAppSettings().m_includeFolders, c.include);
+        EXPECT_EQ(doc.m_includeFolders, c.include);
+        const ClFileFilterList& filters = GetFileFilterStore().m_includeFilters;
+        ASSERT_EQ(filters.size(), c.includeFilters);
+        EXPECT_EQ(filters[0].m_selected, c.firstFilterSelected);
+        EXPECT_EQ(filters[0].GetFilters(), c.firstFilterMasks);
+    }
+}
+
+TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
+{
+    ASSERT_TRUE(Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
+                     "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
+    EXPECT_EQ(GetAppSettings().m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
+    // Bounded by the five lines of the file.
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 5u);
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "X");
+}
+
+TEST_F(ConfigFileTest, BinaryAndTruncatedFilesAreReadAsWhatTheyHold)
+{
+    std::string binary;
+    for (int i = 0; i < 100000; ++i)
+        binary += static_cast<char>((i * 7919) % 256);
+    ASSERT_TRUE(Open(binary));
+    const char truncated[] = "Checksum = 8\nScan Include Folder Count = 1\nScan Include Folder 0 = /a\0b/\nScan Inc";
+    ASSERT_TRUE(Open(std::string(truncated, sizeof truncated - 1)));
+    EXPECT_EQ(GetAppSettings().m_checksumMethod, 8);
+    ASSERT_EQ(GetAppSettings().m_includeFolders.size(), 1u);
+    EXPECT_EQ(GetAppSettings().m_includeFolders[0], std::string("/a\0b/", 5));
+}
+
+TEST_F(ConfigFileTest, WhatIsNoConfigurationFileIsRefusedAndChangesNothing)
+{
+    FillSettings();
+    const std::string fifo = tree.PathOf("pipe.kvr");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = tree.PathOf("huge.kvr");
+    {
+        std::ofstream out(huge, std::ios::binary);
+        const std::string line = "Checksum = 8\n";
+        for (std::size_t written = 0; written <= 17u * 1024 * 1024; written += line.size())
+            out << line;
+    }
+    doc.SetModifiedFlag(true);
+    for (const std::string& path : {fifo, huge, tree.MakeFolder("folder.kvr"), tree.PathOf("missing.kvr")}) {
+        SCOPED_TRACE(path);
+        const std::size_t boxes = ui.Boxes().size();
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back().rfind("Unable to open the configuration file " + path + ".\n", 0), 0u);
+    }
+    EXPECT_EQ(GetAppSettings().m_checksumMethod, 9);
+    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 2u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.updates, 0);
+}
+
+TEST_F(ConfigFileTest, SavingReplacesTheFileWholeAndKeepsItsPermissions)
+{
+    const std::string path = tree.Write("kept.kvr", "old content");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadFileText(path).rfind(std::string(64, '*') + "\n", 0), 0u);
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Nothing is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tree.Root()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"kept.kvr"}));
+}
+
+TEST_F(ConfigFileTest, ASaveThatFailsIsToldAndLeavesNothing)
+{
+    const std::string path = tree.PathOf("no/such/folder/setup.kvr");
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind("Unable to save the configuration file " + path + ".\n", 0), 0u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.GetPathName().empty());
+}
+
+TEST_F(ConfigFileTest, SaveAsAsksForANameAndOpenReusesTheDocument)
+{
+    FillSettings();
+    const std::string path = tree.PathOf("chosen.kvr");
+    ui.saveAnswers.push_back(path);
+    doc.OnFileSaveAs();
+    ASSERT_EQ(ui.saveRequests.size(), 1u);
+    EXPECT_EQ(ui.saveRequests[0].defaultExtension, "kvr");
+    EXPECT_EQ(ui.saveRequests[0].fileName, "Untitled");
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(doc.GetPathName(), path);
+
+    GetAppSettings().m_checksumMethod = 3;
+    doc.SetModifiedFlag(true);
+    ui.QueueAnswer(IDNO);
+    ui.openAnswers.push_back(path);
+    doc.OnFileOpen();
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Save changes to chosen.kvr?"}));
+    EXPECT_EQ(GetAppSettings().m_checksumMethod, 9);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+// Export, permanent delete, recycle and move of the checked files, on real files.
+
+#include "DocumentFixture.h"
+
+#include "platform/Trash.h"
+#include "support/FileText.h"
+#include "support/OtherFileSystem.h"
+#include "support/ScopedEnvironment.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDeleteWarning =
+    "WARNING!\nYou are about the delete the checked files PERMANENTLY!\n\nAre you sure?";
+
+class DocumentFileCommandsTest : public DocumentFixture {
+protected:
+    DocumentFileCommandsTest() : m_dataHome("XDG_DATA_HOME", tree.PathOf("data-home")) {}
+
+    // The files a test checks, and what becomes of them:
+    //   kept     - checked, deleted or moved as asked
+    //   vanished - checked, already gone before the command: counts as done
+    //   changed  - checked, rewritten since the scan: left alone
+    //   loop     - checked, its folder is a symbolic-link loop: cannot be looked at
+    //   other    - not checked
+    void AddCheckedSet()
+    {
+        AddRecord(tree.Write("data/kept.txt", "same"), 1, true);
+        AddRecord(tree.Write("data/other.txt", "same"), 1, false);
+        AddRecord(tree.Write("data/vanished.txt", "gone"), 2, true);
+        fs::remove(tree.PathOf("data/vanished.txt"));
+        AddRecord(tree.Write("data/changed.txt", "old"), 2, true);
+        tree.Write("data/changed.txt", "rewritten since the scan");
+        fs::create_directory_symlink("loop", tree.PathOf("loop"));
+        AddRecord(tree.PathOf("loop/file.txt"), 3, true);
+    }
+
+    // The main window was disabled and the wait cursor shown while the counts
+    // were shown, and both are back now.
+    void ExpectWindowRestoredAfterCounts()
+    {
+        ASSERT_FALSE(ui.boxStates.empty());
+        EXPECT_TRUE(ui.boxStates.back().mainWindowDisabled);
+        EXPECT_TRUE(ui.boxStates.back().waitCursor);
+        EXPECT_TRUE(ui.mainWindowEnabled);
+        EXPECT_EQ(ui.waitCursorDepth, 0);
+    }
+
+private:
+    ScopedEnvironment m_dataHome;
+};
+
+TEST_F(DocumentFileCommandsTest, PermanentDeleteAsksFirstAndOnlyYesProceeds)
+{
+    const std::string file = tree.Write("a.txt", "a");
+    AddRecord(file, 1, true);
+    for (const int answer : {IDNO, IDCANCEL}) {
+        ui.QueueAnswer(answer);
+        doc.OnDeletePermanently();
+    }
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{kDeleteWarning, kDeleteWarning}));
+    EXPECT_EQ(ui.BoxTypes()[0], MB_ICONWARNING | MB_YESNOCANCEL);
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_TRUE(ui.enableCalls.empty());
+}
+
+TEST_F(DocumentFileCommandsTest, PermanentDeleteWithNothingCheckedShowsNoCounts)
+{
+    AddRecord(tree.Write("a.txt", "a"));
+    ui.QueueAnswer(IDYES);
+    doc.OnDeletePermanently();
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{kDeleteWarning}));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_EQ(view.updates, 0);
+    EXPECT_TRUE(ui.mainWindowEnabled);
+}
+
+TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
+{
+    AddCheckedSet();
+    ui.QueueAnswer(IDYES);
+    doc.OnDeletePermanently();
+
+    EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
+    EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
+    EXPECT_TRUE(fs::exists(tree.PathOf("data/other.txt")));
+    EXPECT_EQ(ResultPaths(), (std::vector<std::string>{tree.PathOf("data/other.txt"), tree.PathOf("data/changed.txt"),
+                                                       tree.PathOf("loop/file.txt")}));
+    // Records that stay keep their check marks.
+    EXPECT_FALSE(doc.m_engine.m_results[0]->m_checked);
+    EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
+    EXPECT_TRUE(doc.m_engine.m_results[2]->m_checked);
+    ASSERT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(ui.Boxes()[1], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2");
+    EXPECT_EQ(ui.BoxTypes()[1], MB_OK);
+    EXPECT_EQ(view.updates, 2);
+    ExpectWindowRestoredAfterCounts();
+    EXPECT_FALSE(fs::exists(HomeTrashFolder() + "/files/kept.txt"));
+}
+
+TEST_F(DocumentFileCommandsTest, RecycleMovesTheFilesIntoTheTrashWithoutAsking)
+{
+    AddCheckedSet();
+    doc.OnDeleteRecycle();
+
+    EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
+    EXPECT_EQ(ReadFileText(tree.PathOf("data-home/Trash/files/kept.txt")), "same");
+    EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2");
+    ExpectWindowRestoredAfterCounts();
+}
+
+TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
+{
+    // A plain file where the trash folder should be: nothing can be put there.
+    tree.Write("data-home/Trash", "not a folder");
+    const std::string file = tree.Write("data/a.txt", "a");
+    AddRecord(file, 1, true);
+    doc.OnDeleteRecycle();
+    EXPECT_EQ(ReadFileText(file), "a");
+    EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"}));
+}
+
+TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
+{
+    AddCheckedSet();
+    const std::string destination = tree.MakeFolder("backup");
+    ui.folderAnswers.push_back(destination + "//");
+    doc.OnDeleteMove();
+
+    EXPECT_EQ(ui.folderStarts, (std::vector<std::string>{"/"}));
+    EXPECT_EQ(GetAppSettings().ReadProfileString("LastMoveDir", ""), destination);
+    const std::string relative = tree.PathOf("data/kept.txt").substr(1);
+    EXPECT_EQ(ReadFileText(destination + relative), "same");
+    EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
+    EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2"}));
+    ExpectWindowRestoredAfterCounts();
+
+    // The next move starts where the last one went.
+    ui.folderAnswers.push_back(std::nullopt);
+    doc.OnDeleteMove();
+    EXPECT_EQ(ui.folderStarts.back(), destination);
+}
+
+TEST_F(DocumentFileCommandsTest, AMoveCancelledChangesNothing)
+{
+    const std::string file = tree.Write("a.txt", "a");
+    AddRecord(file, 1, true);
+    doc.OnDeleteMove();
+    EXPECT_EQ(GetAppSettings().ReadProfileString("LastMoveDir", "unset"), "unset");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(ui.enableCalls.empty());
+}
+
+TEST_F(DocumentFileCommandsTest, AMoveNeverReplacesAnExistingTarget)
+{
+    const std::string file = tree.Write("data/a.txt", "mine");
+    AddRecord(file, 1, true);
+    const std::string destination = tree.MakeFolder("backup");
+    const std::string target = destination + file.substr(1);
+    tree.Write(target.substr(tree.Folder().size()), "already there");
+    ui.folderAnswers.push_back(destination);
+    doc.OnDeleteMove();
+
+    EXPECT_EQ(ReadFileText(file), "mine");
+    EXPECT_EQ(ReadFileText(target), "already there");
+    EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"}));
+}
+
+TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
+{
+    OtherFileSystem other(tree.Root());
+    if (!other.Available())
+        GTEST_SKIP() << "no second file system here";
+    const std::string file = tree.Write("data/a.txt", "travels");
+    AddRecord(file, 1, true);
+    ui.folderAnswers.push_back(other.Root().string());
+    doc.OnDeleteMove();
+
+    EXPECT_EQ(ReadFileText(other.Root().string() + "/" + file.substr(1)), "travels");
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(doc.m_engine.m_results.empty());
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 1\nFiles not moved: 0"}));
+}
+
+TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
+{
+    AddRecord(tree.Write("one.txt", "1"), 1, true);
+    AddRecord(tree.Write("two words.txt", "1"), 1, false);
+    AddRecord(tree.Write("sub/three.txt", "3"), 2, false);
+    GetAppSettings().SetExportDir("/start/here/");
+    const std::string exported = tree.PathOf("out/list.txt");
+    fs::create_directories(tree.PathOf("out"));
+    ui.saveAnswers.push_back(exported);
+    doc.OnExportList();
+
+    ASSERT_EQ(ui.saveRequests.size(), 1u);
+    const ClFileDialogRequest& request = ui.saveRequests[0];
+    EXPECT_EQ(request.title, "Export Duplicate File List");
+    EXPECT_EQ(request.defaultExtension, "txt");
+    EXPECT_EQ(request.filter, "Text Files (*.txt)|*.txt||");
+    EXPECT_EQ(request.fileName, "");
+    EXPECT_EQ(request.initialFolder, "/start/here/");
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(ReadFileText(exported),
+              tree.PathOf("one.txt") + "\n" + tree.PathOf("two words.txt") + "\n" + tree.PathOf("sub/three.txt") + "\n");
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
+    EXPECT_TRUE(ui.boxStates[0].waitCursor);
+    EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("out") + "/");
+}
+
+TEST_F(DocumentFileCommandsTest, ExportOfAnEmptyListWritesAnEmptyFile)
+{
+    const std::string exported = tree.Write("list.txt", "old content");
+    ui.saveAnswers.push_back(exported);
+    doc.OnExportList();
+    EXPECT_EQ(ReadFileText(exported), "");
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
+}
+
+TEST_F(DocumentFileCommandsTest, ExportCancelledOrUnwritable)
+{
+    GetAppSettings().SetExportDir("/start/");
+    doc.OnExportList();
+    EXPECT_EQ(GetAppSettings().GetExportDir(), "/start/");
+
+    // A file that cannot be created: no message, the location still follows.
+    const std::string impossible = tree.PathOf("missing/folder/list.txt");
+    ui.saveAnswers.push_back(impossible);
+    doc.OnExportList();
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_FALSE(fs::exists(impossible));
+    EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("missing/folder") + "/");
+    EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+} // namespace
