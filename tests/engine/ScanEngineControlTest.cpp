@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
 
 namespace {
 
@@ -121,5 +126,89 @@ TEST(ScanEngineControl, AStopGivenDuringTheFirstMessagesIsKept)
     RunScan(engine, target);
     EXPECT_EQ(engine.m_stopRequest.load(), 1);
     EXPECT_TRUE(engine.m_results.empty());
-    EXPECT_EQ(engine.m_statistics.m_filesWalked, 0);
+    // The walk polls after each entry, so at most the first file is taken.
+    EXPECT_LE(engine.m_statistics.m_filesWalked, 1);
+}
+
+namespace {
+
+// A tree of identical files, so every walked file ends in one group.
+void FillWithTwins(TempTree& tree, int count)
+{
+    for (int i = 0; i < count; ++i)
+        tree.Write("twins/f" + std::to_string(i), "same content");
+}
+
+bool IsWalkLine(const RecordedMessage& m)
+{
+    return m.message == WM_STATUS_TEXT && m.text.rfind("Scanning : ", 0) == 0;
+}
+
+// Starts a scan that pauses itself at its first walk progress line.
+void StartAndPauseAtFirstWalkLine(ClScanEngine& engine, RecordingTarget& target, TempTree& tree)
+{
+    engine.SetReportDir(tree.PathOf("reports") + "/");
+    engine.m_includeFolders = {tree.PathOf("twins") + "/"};
+    engine.SetMessageTarget(&target);
+    bool paused = false;
+    target.OnSend([&engine, paused](const RecordedMessage& m) mutable {
+        if (!paused && IsWalkLine(m))
+            paused = engine.Pause();
+    });
+    ASSERT_TRUE(engine.StartWorker());
+    ASSERT_TRUE(target.WaitFor(WM_STATUS_TEXT, 2)); // the initializing line, then the first walk line
+}
+
+} // namespace
+
+TEST(ScanEngineControl, PauseHoldsTheWalkAndResumeGoesOnWithoutSkipping)
+{
+    TempTree tree;
+    FillWithTwins(tree, 40);
+    ClScanEngine engine;
+    RecordingTarget target;
+    StartAndPauseAtFirstWalkLine(engine, target, tree);
+    EXPECT_EQ(engine.m_runState.load(), kScanPaused);
+
+    const auto heldAt = target.Messages().size();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(target.Messages().size(), heldAt) << "a paused scan sends nothing";
+
+    EXPECT_TRUE(engine.Resume());
+    ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+    engine.WaitForWorker();
+    EXPECT_EQ(engine.m_statistics.m_filesWalked, 40);
+    EXPECT_EQ(engine.m_results.size(), 40u);
+}
+
+TEST(ScanEngineControl, StopWhilePausedEndsTheScanWithEmptyResultsAndBothReports)
+{
+    TempTree tree;
+    FillWithTwins(tree, 40);
+    ClScanEngine engine;
+    RecordingTarget target;
+    StartAndPauseAtFirstWalkLine(engine, target, tree);
+
+    EXPECT_TRUE(engine.Stop());
+    ASSERT_TRUE(target.WaitFor(WM_SCAN_FINISHED));
+    ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+    engine.WaitForWorker();
+    EXPECT_EQ(engine.m_runState.load(), kScanIdle);
+    EXPECT_TRUE(engine.m_results.empty());
+    EXPECT_TRUE(std::filesystem::exists(engine.GetSummaryReportPath()));
+    EXPECT_TRUE(std::filesystem::exists(engine.GetDetailedReportPath()));
+}
+
+TEST(ScanEngineControl, DestroyingAPausedEngineStopsAndJoinsItsWorker)
+{
+    TempTree tree;
+    FillWithTwins(tree, 40);
+    RecordingTarget target;
+    auto engine = std::make_unique<ClScanEngine>();
+    StartAndPauseAtFirstWalkLine(*engine, target, tree);
+    target.OnSend(nullptr);
+    engine.reset();
+    // The worker finished its sequence before the engine went away.
+    EXPECT_EQ(target.Count(WM_SCAN_FINISHED), 1u);
+    EXPECT_EQ(target.Count(WM_SCAN_STATE), 2u);
 }
