@@ -1,5 +1,6 @@
 #include "engine/AtlRegExp.h"
 
+#include <bit>
 #include <deque>
 #include <memory>
 
@@ -463,6 +464,16 @@ int CAtlRegExp::Parse(std::string_view pattern, bool caseSensitive)
     m_hasNotAhead = false;
     for (const auto& instruction : m_program)
         m_hasNotAhead = m_hasNotAhead || instruction.op == Op::NotAhead;
+    m_acceptMask = 0;
+    m_consumerMask = 0;
+    for (std::size_t pc = 0; pc < m_program.size() && pc < 64; ++pc) {
+        const Op op = m_program[pc].op;
+        if (op == Op::Accept)
+            m_acceptMask |= std::uint64_t{1} << pc;
+        if (op == Op::Char || op == Op::Any || op == Op::Class)
+            m_consumerMask |= std::uint64_t{1} << pc;
+    }
+    m_fitsInMask = m_program.size() <= 64 && !m_hasNotAhead && !m_tracksCaptures;
     m_parsed = true;
     return kRegexOk;
 }
@@ -471,12 +482,62 @@ bool CAtlRegExp::Match(std::string_view text) const
 {
     if (!m_parsed)
         return false;
+    if (m_fitsInMask)
+        return MatchSmall(text);
     Run run;
     run.text = text;
     if (m_hasNotAhead && !m_tracksCaptures)
         run.notAheadMemo.assign(m_program.size() * (text.size() + 1), 0);
     const std::vector<int> captures(m_tracksCaptures ? 2 * static_cast<std::size_t>(m_groupCount) : 0, -1);
     return Execute(run, 0, 0, !m_startsAnchored, captures);
+}
+
+// Every mask a user writes compiles to a few dozen instructions: the live states
+// then fit in one 64-bit set and matching needs no memory at all.
+bool CAtlRegExp::MatchSmall(std::string_view text) const
+{
+    const std::uint64_t start = 1;
+    std::uint64_t live = CloseSmall(start, 0, text.size());
+    for (std::size_t pos = 0; pos < text.size(); ++pos) {
+        if (live & m_acceptMask)
+            return true;
+        const unsigned char ch = static_cast<unsigned char>(text[pos]);
+        std::uint64_t next = 0;
+        for (std::uint64_t waiting = live & m_consumerMask; waiting != 0; waiting &= waiting - 1) {
+            const int pc = std::countr_zero(waiting);
+            if (Consumes(m_program[static_cast<std::size_t>(pc)], ch))
+                next |= std::uint64_t{1} << (pc + 1);
+        }
+        if (!m_startsAnchored)
+            next |= start;
+        if (next == 0)
+            return false;
+        live = CloseSmall(next, pos + 1, text.size());
+    }
+    return (live & m_acceptMask) != 0;
+}
+
+// Adds every state reachable without consuming a character at this position.
+std::uint64_t CAtlRegExp::CloseSmall(std::uint64_t states, std::size_t pos, std::size_t length) const
+{
+    std::uint64_t todo = states;
+    while (todo != 0) {
+        const int pc = std::countr_zero(todo);
+        todo &= todo - 1;
+        const Instruction& instruction = m_program[static_cast<std::size_t>(pc)];
+        std::uint64_t reached = 0;
+        switch (instruction.op) {
+        case Op::Jump: reached = std::uint64_t{1} << instruction.a; break;
+        case Op::Split: reached = (std::uint64_t{1} << instruction.a) | (std::uint64_t{1} << instruction.b); break;
+        case Op::Begin: reached = pos == 0 ? std::uint64_t{1} << (pc + 1) : 0; break;
+        case Op::End: reached = pos == length ? std::uint64_t{1} << (pc + 1) : 0; break;
+        default: break;
+        }
+        reached &= ~states;
+        states |= reached;
+        todo |= reached;
+    }
+    return states;
 }
 
 bool CAtlRegExp::Consumes(const Instruction& instruction, unsigned char ch) const

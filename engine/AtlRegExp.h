@@ -63,6 +63,8 @@ private:
     };
     struct Run;
 
+    bool MatchSmall(std::string_view text) const;
+    std::uint64_t CloseSmall(std::uint64_t states, std::size_t pos, std::size_t length) const;
     bool Execute(Run& run, int startPc, std::size_t startPos, bool search, const std::vector<int>& captures) const;
     bool AddThread(Run& run, std::size_t startPos, std::size_t pos, Thread thread, std::vector<Thread>& consumers,
                    std::vector<std::vector<Thread>>& pending) const;
@@ -78,4 +80,9 @@ private:
     bool m_startsAnchored = false;
     bool m_caseSensitive = true;
     bool m_parsed = false;
+    // Programs of at most 64 instructions without "!" or back-references run on
+    // one 64-bit state set; these masks say which states accept and which consume.
+    bool m_fitsInMask = false;
+    std::uint64_t m_acceptMask = 0;
+    std::uint64_t m_consumerMask = 0;
 };

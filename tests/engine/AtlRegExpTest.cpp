@@ -20,6 +20,14 @@ bool Matches(const std::string& pattern, const std::string& name)
     return regex.Match(name);
 }
 
+// The same pattern with a "!" that never fires put in front: it takes the
+// matcher off its small-program path, so both paths answer every case.
+std::string WithIdleNegation(const std::string& pattern)
+{
+    const std::size_t at = !pattern.empty() && pattern.front() == '^' ? 1 : 0;
+    return pattern.substr(0, at) + "!\x01" + pattern.substr(at);
+}
+
 } // namespace
 
 TEST(AtlRegExp, MatchesTheSyntaxOfMasksWithoutCase)
@@ -75,8 +83,10 @@ TEST(AtlRegExp, MatchesTheSyntaxOfMasksWithoutCase)
         {"^\xc3\xa9t\xc3\xa9$", "\xc3\xa9T\xc3\xa9", true},
         {"^..$", "\xc3\xa9", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(Matches(c.pattern, c.name), c.matches) << c.pattern << " on " << c.name;
+        EXPECT_EQ(Matches(WithIdleNegation(c.pattern), c.name), c.matches) << WithIdleNegation(c.pattern) << " on " << c.name;
+    }
 }
 
 TEST(AtlRegExp, CaseSensitiveWhenAsked)
