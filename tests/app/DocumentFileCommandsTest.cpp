@@ -247,4 +247,35 @@ TEST_F(DocumentFileCommandsTest, ExportCancelledOrUnwritable)
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 
+TEST_F(DocumentFileCommandsTest, AScanThenAutoSelectThenRecycleLeavesOneCopyOfEachContent)
+{
+    tree.WriteSized("scan/a/one.bin", 5000, 1);
+    tree.WriteSized("scan/b/one copy.bin", 5000, 1);
+    tree.WriteSized("scan/c/one again.bin", 5000, 1);
+    tree.WriteSized("scan/a/two.bin", 7000, 2);
+    tree.WriteSized("scan/b/two.bin", 7000, 2);
+    tree.WriteSized("scan/a/unique.bin", 5000, 3);
+    doc.m_includeFolders = {tree.Folder() + "scan/"};
+    doc.OnScanStart();
+    ASSERT_TRUE(ui.target.WaitFor(WM_SCAN_FINISHED));
+    ASSERT_EQ(doc.m_engine.m_results.size(), 5u);
+
+    ui.autoSelect = [](ClAutoSelectionRules&) { return IDOK; };
+    doc.OnSelectAuto();
+    doc.OnDeleteRecycle();
+
+    ASSERT_EQ(doc.m_engine.m_results.size(), 2u);
+    EXPECT_NE(doc.m_engine.m_results[0]->m_group, doc.m_engine.m_results[1]->m_group);
+    for (const auto& record : doc.m_engine.m_results) {
+        EXPECT_FALSE(record->m_checked);
+        EXPECT_TRUE(fs::exists(record->GetPath()));
+    }
+    EXPECT_TRUE(fs::exists(tree.PathOf("scan/a/unique.bin")));
+    EXPECT_EQ(ui.Boxes().back(), "Files to be deleted: 3\nFiles successfully deleted: 3\nFiles not deleted: 0");
+    std::size_t trashed = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.PathOf("data-home/Trash/files")))
+        ++trashed;
+    EXPECT_EQ(trashed, 3u);
+}
+
 } // namespace
