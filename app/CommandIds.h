@@ -1,6 +1,6 @@
 #pragma once
 // The ids of the commands the document handles, and of the framework's file
-// commands whose enable rule it gives.
+// commands that it handles or gives an enable rule.
 
 inline constexpr unsigned ID_SCAN_START = 32777;
 inline constexpr unsigned ID_SCAN_STOP = 32778;
@@ -25,6 +25,8 @@ inline constexpr unsigned ID_DELETE_MENU = 32799;
 inline constexpr unsigned ID_FILE_NEW = 57600;
 inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_CLOSE = 57602;
+inline constexpr unsigned ID_FILE_SAVE = 57603;
+inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
 
 // The status-bar prompt and, after the line break, the tooltip title of a
 // command; empty for an id without one.

@@ -20,7 +20,7 @@ struct ClCommandEntry {
 
 // The document's part of the command routing: New and Open are the
 // application's commands and the two menu buttons only open their items, but
-// the document says when they are available.
+// the document says when they are available; Save and Save As are always there.
 constexpr ClCommandEntry kCommandTable[] = {
     {ID_SCAN_START, &ClKelvaronDoc::OnScanStart, &ClKelvaronDoc::OnUpdateScanIdle},
     {ID_SCAN_STOP, &ClKelvaronDoc::OnScanStop, &ClKelvaronDoc::OnUpdateScanStop},
@@ -44,6 +44,9 @@ constexpr ClCommandEntry kCommandTable[] = {
     {ID_FILE_NEW, nullptr, &ClKelvaronDoc::OnUpdateScanIdle},
     {ID_FILE_OPEN, nullptr, &ClKelvaronDoc::OnUpdateScanIdle},
     {ID_FILE_CLOSE, &ClKelvaronDoc::OnFileClose, &ClKelvaronDoc::OnUpdateScanIdle},
+    // Saving carries no enable rule.
+    {ID_FILE_SAVE, &ClKelvaronDoc::OnFileSave, nullptr},
+    {ID_FILE_SAVE_AS, &ClKelvaronDoc::OnFileSaveAs, nullptr},
 };
 
 const ClCommandEntry* FindCommand(unsigned id)
@@ -108,7 +111,7 @@ bool ClKelvaronDoc::OnCommand(unsigned id)
 bool ClKelvaronDoc::OnUpdateCommand(ClCmdUI& cmdUI)
 {
     const ClCommandEntry* entry = FindCommand(cmdUI.GetId());
-    if (!entry)
+    if (!entry || !entry->update)
         return false;
     (this->*entry->update)(cmdUI);
     return true;

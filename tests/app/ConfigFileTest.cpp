@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 
+#include "app/CommandIds.h"
 #include "app/ConfigFile.h"
 #include "app/ProductInfo.h"
 #include "app/TextArchive.h"
@@ -391,6 +392,12 @@ TEST_F(ConfigFileTest, SaveAsAsksForANameAndOpenReusesTheDocument)
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Save changes to chosen.kvr?"}));
     EXPECT_EQ(GetAppSettings().m_checksumMethod, 9);
     EXPECT_FALSE(doc.IsModified());
+
+    // Save writes to the file the document came from, without asking.
+    GetAppSettings().m_checksumMethod = 8;
+    ASSERT_TRUE(doc.OnCommand(ID_FILE_SAVE));
+    EXPECT_EQ(ui.saveRequests.size(), 1u);
+    EXPECT_NE(ReadFileText(path).find("\nChecksum = 8\n"), std::string::npos);
 }
 
 } // namespace

@@ -44,9 +44,10 @@ protected:
     // were shown, and both are back now.
     void ExpectWindowRestoredAfterCounts()
     {
-        ASSERT_FALSE(ui.boxStates.empty());
-        EXPECT_TRUE(ui.boxStates.back().mainWindowDisabled);
-        EXPECT_TRUE(ui.boxStates.back().waitCursor);
+        const auto states = ui.BoxStates();
+        ASSERT_FALSE(states.empty());
+        EXPECT_TRUE(states.back().mainWindowDisabled);
+        EXPECT_TRUE(states.back().waitCursor);
         EXPECT_TRUE(ui.mainWindowEnabled);
         EXPECT_EQ(ui.waitCursorDepth, 0);
     }
@@ -218,7 +219,7 @@ TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
     EXPECT_EQ(ReadFileText(exported),
               tree.PathOf("one.txt") + "\n" + tree.PathOf("two words.txt") + "\n" + tree.PathOf("sub/three.txt") + "\n");
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
-    EXPECT_TRUE(ui.boxStates[0].waitCursor);
+    EXPECT_TRUE(ui.BoxStates()[0].waitCursor);
     EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("out") + "/");
 }
 

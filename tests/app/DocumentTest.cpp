@@ -516,6 +516,8 @@ TEST_F(DocumentTest, DialogCommandsRunTheirDialogs)
     EXPECT_FALSE(doc.OnCommand(12345));
     ClCmdUI unknown(12345);
     EXPECT_FALSE(doc.OnUpdateCommand(unknown));
+    ClCmdUI save(ID_FILE_SAVE);
+    EXPECT_FALSE(doc.OnUpdateCommand(save));
 }
 
 TEST(CommandPromptTest, EachCommandHasItsPromptAndTooltipTitle)

@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,13 @@ public:
     {
         target.PostMessage(message, wParam, lParam);
     }
+    // The scan worker shows its boxes from its own thread.
     int MessageBox(const std::string& text, unsigned type) override
     {
-        boxStates.push_back({waitCursorDepth > 0, !mainWindowEnabled});
+        {
+            std::lock_guard lock(m_boxMutex);
+            m_boxStates.push_back({waitCursorDepth > 0, !mainWindowEnabled});
+        }
         return target.MessageBox(text, type);
     }
     void WaitWhileHandlingMessages(const std::function<bool()>& done) override
@@ -89,8 +94,14 @@ public:
         bool mainWindowDisabled;
     };
 
+    // Whether the wait cursor showed and the main window was disabled at each box.
+    std::vector<BoxState> BoxStates() const
+    {
+        std::lock_guard lock(m_boxMutex);
+        return m_boxStates;
+    }
+
     RecordingTarget target;
-    std::vector<BoxState> boxStates;
 
     std::deque<std::optional<std::string>> saveAnswers;
     std::deque<std::optional<std::string>> openAnswers;
@@ -104,6 +115,7 @@ public:
     int settingsDialogs = 0;
     int updateDialogs = 0;
 
+    // The cursor and window are the user-interface thread's, as in the program.
     int waitCursorDepth = 0;
     int waitCursorUses = 0;
     bool mainWindowEnabled = true;
@@ -111,6 +123,9 @@ public:
     int closeRequests = 0;
 
 private:
+    mutable std::mutex m_boxMutex;
+    std::vector<BoxState> m_boxStates;
+
     static std::optional<std::string> Next(std::deque<std::optional<std::string>>& answers)
     {
         if (answers.empty())
