@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -44,9 +45,26 @@ ClFileOperationPaths PathsOf(std::initializer_list<ClFileOperationSource> source
     return paths;
 }
 
-bool IsRootUser()
+// Permissions do not bind the super-user: run `body` in a child process that
+// has given up that power (as "nobody"), or directly for anyone else. Returns
+// the body's result, or -1 when no such child could be made.
+int RunWithoutPrivileges(const std::function<int()>& body)
 {
-    return ::geteuid() == 0;
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(255);
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
 }
 
 // What may happen to a checked file between the scan and the command.
@@ -184,17 +202,25 @@ TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
 
 TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
 {
-    if (IsRootUser())
-        GTEST_SKIP() << "permissions do not bind the super-user";
     const auto file = ScannedFile(m_tree, "locked/file.txt", "x");
+    fs::permissions(m_tree.Root(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     fs::permissions(m_tree.PathOf("locked"), fs::perms::none);
+    ClFileOperationPaths moves = PathsOf({file});
+    moves.m_targets.push_back(m_tree.PathOf("moved.txt"));
 
-    DeleteFilesWithShell(PathsOf({file}), true);
-    DeleteFilesWithShell(PathsOf({file}), false);
-
-    EXPECT_FALSE(IsFileGone(file.path));
+    const int result = RunWithoutPrivileges([&] {
+        DeleteFilesWithShell(PathsOf({file}), true);
+        DeleteFilesWithShell(PathsOf({file}), false);
+        MoveFilesWithShell(moves);
+        return IsFileGone(file.path) ? 1 : 0;
+    });
     fs::permissions(m_tree.PathOf("locked"), fs::perms::owner_all);
+
+    if (result < 0)
+        GTEST_SKIP() << "cannot give up the super-user's rights here";
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileText(file.path), "x");
+    EXPECT_FALSE(fs::exists(m_tree.PathOf("moved.txt")));
 }
 
 TEST_F(FileOperationsTest, MoveTargetMirrorsTheSourceFolderUnderTheRoot)
