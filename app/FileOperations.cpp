@@ -2,36 +2,25 @@
 
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
+#include "platform/DirectoryReader.h"
 #include "platform/FileMover.h"
 #include "platform/Trash.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Seconds from 1601-01-01 to 1970-01-01, the two epochs of FileTime and time_t.
-constexpr std::int64_t kEpochDifferenceSeconds = 11644473600LL;
-
-FileTime ToFileTime(const struct timespec& time)
-{
-    const std::int64_t ticks = (static_cast<std::int64_t>(time.tv_sec) + kEpochDifferenceSeconds) * 10000000LL
-        + time.tv_nsec / 100;
-    return static_cast<FileTime>(ticks);
-}
-
 // The user checked the file as the scan saw it: anything else at that path now
 // (another size, another write, a link or a folder) is not what they chose.
+// The entry is read exactly as the scan read it.
 bool IsAsScanned(const ClFileOperationSource& source)
 {
-    struct stat info {};
-    if (::lstat(source.path.c_str(), &info) != 0)
-        return false;
-    return S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) == source.size
-        && ToFileTime(info.st_mtim) == source.lastWritten;
+    const std::optional<DirectoryEntry> entry = ReadEntry(source.path);
+    return entry && !entry->IsFolder() && entry->size == source.size && entry->lastWritten == source.lastWritten;
 }
 
 void DeleteOne(const std::string& path, bool permanently)
