@@ -56,6 +56,12 @@ int WriteCopy(int from, const struct stat& info, int to, const std::string& targ
 {
     if (const int error = CopyContents(from, to))
         return error;
+    // A move keeps the owner where we may set it; the exact permission bits,
+    // which the umask trimmed at creation, are set after it (chown clears set-id bits).
+    if (::fchown(to, info.st_uid, info.st_gid) != 0 && errno != EPERM)
+        return errno;
+    if (::fchmod(to, info.st_mode & 07777) != 0)
+        return errno;
     const struct timespec times[2] = {info.st_atim, info.st_mtim};
     if (::futimens(to, times) != 0)
         return errno;
@@ -74,7 +80,7 @@ int CopyThenRemove(const std::string& source, const std::string& target)
         return errno;
     if (!S_ISREG(info.st_mode))
         return EINVAL;
-    ClFileDescriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 07777));
+    ClFileDescriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!to.IsOpen())
         return errno;
     int error = WriteCopy(from.Get(), info, to.Get(), target);

@@ -77,7 +77,9 @@ TEST_F(FileMoverAcrossTest, CopiesContentsModeAndTimeThenRemovesSource)
     const fs::path source = m_other.Root() / "big.bin";
     const std::string content(300000, 'k');
     std::ofstream(source, std::ios::binary) << content;
-    fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Bits the umask would take away must come through as well.
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(source, mode);
     const struct timespec past = {1000000000, 123456789};
     const struct timespec times[2] = {past, past};
     ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
@@ -88,8 +90,7 @@ TEST_F(FileMoverAcrossTest, CopiesContentsModeAndTimeThenRemovesSource)
 
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(ReadFileText(target), content);
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, mode);
     EXPECT_EQ(ModificationTime(target).tv_sec, past.tv_sec);
     EXPECT_EQ(ModificationTime(target).tv_nsec, past.tv_nsec);
 }
