@@ -103,7 +103,8 @@ if dirty:
     commit += " (+ uncommitted changes)"
 print(f"# {time.strftime('%Y-%m-%d %H:%M:%S UTC', time.gmtime())}  commit {commit}")
 print(f"# tree {tree}: {open(tree + '.done').read().strip()}")
-print(f"# {os.cpu_count()} cores; kelvaron-scan = {scan}")
+load = " ".join(f"{x:.1f}" for x in os.getloadavg())
+print(f"# {os.cpu_count()} cores, load average {load} at the end; kelvaron-scan = {scan}")
 print(f"{'mode':<5} {'program':<12} {'median s':>9} {'vs jdupes':>10} {'peak MiB':>9} {'runs':>5}  all runs (s)")
 for mode in ("warm", "cold"):
     base = timings(mode, "jdupes")
