@@ -55,7 +55,8 @@ public:
     bool m_duplicate = false;
     bool m_checked = false;
     bool m_valid = true;
-    // No other file of its size shares its first and last bytes: the checksum
-    // pass left it unread, and it pairs with nothing.
-    bool m_edgeUnique = false;
+    // The checksum pass found that no other file of its size can equal it
+    // (their first and last bytes, or their content hashes, differ): it has
+    // no key and pairs with nothing.
+    bool m_knownUnique = false;
 };

@@ -4,7 +4,7 @@
 #include <exception>
 
 ClKeyWorkers::ClKeyWorkers(std::size_t itemCount, Jobs jobs, unsigned threadCount)
-    : m_itemCount(itemCount), m_jobs(std::move(jobs)), m_states(itemCount, kPending)
+    : m_itemCount(itemCount), m_jobs(std::move(jobs)), m_states(itemCount, kPending), m_rounds(m_jobs.surveys.size())
 {
     if (itemCount == 0)
         return;
@@ -38,18 +38,21 @@ bool ClKeyWorkers::WaitFor(std::size_t item)
 
 void ClKeyWorkers::Work()
 {
-    SurveyRound();
-    WaitForSettled();
-    ComputeRound();
+    for (std::size_t round = 0; round < m_rounds.size(); ++round) {
+        RunSurvey(round);
+        WaitForSettled(round);
+    }
+    RunCompute();
 }
 
-void ClKeyWorkers::SurveyRound()
+void ClKeyWorkers::RunSurvey(std::size_t round)
 {
+    const SurveyRound& jobs = m_jobs.surveys[round];
     std::size_t item;
-    while (TakeNext(m_nextSurvey, item)) {
-        if (m_jobs.survey && !ShouldSkip()) {
+    while (TakeNext(m_rounds[round].next, item)) {
+        if (jobs.survey && !ShouldSkip()) {
             try {
-                m_jobs.survey(item);
+                jobs.survey(item);
             } catch (const std::exception&) {
                 // An item without a survey is simply read in full later.
             }
@@ -57,28 +60,28 @@ void ClKeyWorkers::SurveyRound()
         bool last;
         {
             std::lock_guard lock(m_mutex);
-            last = ++m_surveysDone == m_itemCount;
+            last = ++m_rounds[round].done == m_itemCount;
         }
-        if (last) {
-            // Every survey is written and published through the mutex above.
-            if (m_jobs.settle && !ShouldSkip())
-                m_jobs.settle();
-            {
-                std::lock_guard lock(m_mutex);
-                m_settled = true;
-            }
-            m_changed.notify_all();
+        if (!last)
+            continue;
+        // Every survey of the round is written and published through the mutex above.
+        if (jobs.settle && !ShouldSkip())
+            jobs.settle();
+        {
+            std::lock_guard lock(m_mutex);
+            m_rounds[round].settled = true;
         }
+        m_changed.notify_all();
     }
 }
 
-void ClKeyWorkers::WaitForSettled()
+void ClKeyWorkers::WaitForSettled(std::size_t round)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_settled; });
+    m_changed.wait(lock, [&] { return m_rounds[round].settled; });
 }
 
-void ClKeyWorkers::ComputeRound()
+void ClKeyWorkers::RunCompute()
 {
     std::size_t item;
     while (TakeNext(m_nextCompute, item)) {

@@ -3,10 +3,10 @@
 #include "engine/ComparisonMethods.h"
 #include "engine/Crc32Dynamic.h"
 #include "engine/Crc32Static.h"
-#include "engine/EdgeSignature.h"
 #include "engine/KeyWorkers.h"
 #include "engine/Md5Hash.h"
 #include "engine/TextHelpers.h"
+#include "engine/UniqueFileSurvey.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
         record.SetChecksumText(kEmptyFileChecksumText);
         return;
     }
-    if (record.m_edgeUnique)
+    if (record.m_knownUnique)
         return;
     if (IsCrcMethod()) {
         // The content hash comes from the same read: a CRC-32 alone does not
@@ -96,14 +96,18 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
 void ClScanEngine::CalculateChecksums()
 {
     const std::size_t count = m_results.size();
-    ClEdgeSurvey survey(m_results);
-    const bool readsFiles = IsKnownMethod(m_comparisonMethod);
-    ClKeyWorkers workers(count, {
-        .survey = [&](std::size_t item) { if (readsFiles) survey.Read(item); },
-        .settle = [&] { survey.MarkUniqueEdges(); },
-        .compute = [&](std::size_t item) { ComputeKey(*m_results[item]); },
-        .mustStop = [this] { return CheckPauseAndStop(); },
-    });
+    ClUniqueFileSurvey survey(m_results);
+    ClKeyWorkers::Jobs jobs;
+    if (IsKnownMethod(m_comparisonMethod)) {
+        jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
+        // An MD5 digest costs far more than a read: digest only files whose
+        // content hash another file shares.
+        if (!IsCrcMethod())
+            jobs.surveys.push_back({[&](std::size_t item) { survey.ReadContent(item); }, [&] { survey.MarkUnique(); }});
+    }
+    jobs.compute = [&](std::size_t item) { ComputeKey(*m_results[item]); };
+    jobs.mustStop = [this] { return CheckPauseAndStop(); };
+    ClKeyWorkers workers(count, std::move(jobs));
     // The keys are computed ahead by the pool; this thread reports in item order.
     for (std::size_t i = 0; i < count; ++i) {
         if (i % 10 == 0)

@@ -116,7 +116,7 @@ void ClScanEngine::SortByKey()
 
 bool ClScanEngine::HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const
 {
-    if (a.m_size != b.m_size || a.m_edgeUnique || b.m_edgeUnique)
+    if (a.m_size != b.m_size || a.m_knownUnique || b.m_knownUnique)
         return false;
     if (IsCrcMethod())
         return a.m_crc32 == b.m_crc32 && a.m_contentHash == b.m_contentHash;

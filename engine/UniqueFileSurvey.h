@@ -1,0 +1,43 @@
+#pragma once
+// Cheap looks at files that tell, before any key is computed, which ones cannot
+// have an equal: files of one size whose first and last few KiB differ, or
+// whose 128-bit content hashes differ, are not equal. Such a file needs no key.
+
+#include "engine/FileInfo.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Bytes read at each end of a file for its edge signature.
+inline constexpr std::uint64_t kEdgeBytes = 4096;
+// Files up to this size are not surveyed: a look would cost about as much as
+// computing the key itself.
+inline constexpr std::uint64_t kSurveyMinimumFileSize = 64 * 1024;
+
+// A hash of the file's first and last kEdgeBytes; false when it could not be
+// read as a file of `size` bytes (then only a full read can tell).
+bool ReadEdgeSignature(const std::string& path, std::uint64_t size, std::uint64_t& signature);
+// The XXH3-128 hash of the whole file; false when it could not be read to its end.
+bool ReadContentHash(const std::string& path, ClContentHash& hash);
+
+// One survey of the records of a checksum pass. The Read functions may run on
+// many threads at once, each on its own item; MarkUnique runs once after them
+// and marks every record whose size and signature no other surveyed record
+// shares. A record already marked, or too small, is left out of later surveys.
+class ClUniqueFileSurvey {
+public:
+    explicit ClUniqueFileSurvey(const std::vector<std::unique_ptr<ClFileInfo>>& records);
+
+    void ReadEdges(std::size_t item);
+    void ReadContent(std::size_t item);
+    void MarkUnique();
+
+private:
+    bool IsSurveyed(std::size_t item) const;
+
+    const std::vector<std::unique_ptr<ClFileInfo>>& m_records;
+    std::vector<std::optional<ClContentHash>> m_signatures;
+};
