@@ -23,7 +23,9 @@ public:
 
     // --- the frame around the document ---
     // The main window asks the user and receives the scan worker's messages; null
-    // (no window) leaves every command that needs the user without effect.
+    // (no window) leaves every command that needs the user without effect. It
+    // must outlive the document, whose end still handles the worker's messages,
+    // or be taken away with null first.
     void SetMainWindow(ClUserInterface* ui);
     void AddView(ClDocumentView* view);
     void RemoveView(ClDocumentView* view);
