@@ -41,20 +41,8 @@ int FeedFileByStream(const std::string& path, ClCrc32Digest& digest)
 
 int FeedFileByReads(const std::string& path, ClCrc32Digest& digest)
 {
-    int error = 0;
-    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
-    if (!file.IsOpen())
-        return error;
-    file.AdviseSequential();
-    const auto buffer = MakeReadBuffer();
-    for (;;) {
-        const ssize_t count = file.Read(buffer.get(), kReadBufferSize);
-        if (count == 0)
-            return 0;
-        if (count < 0)
-            return errno != 0 ? errno : EIO;
-        digest.Feed(buffer.get(), static_cast<std::size_t>(count));
-    }
+    return ReadFileSequentially(path, kReadBufferSize,
+                                [&](const std::uint8_t* data, std::size_t size) { digest.Feed(data, size); });
 }
 
 int FeedFileByMapping(const std::string& path, ClCrc32Digest& digest)

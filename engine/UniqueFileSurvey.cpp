@@ -31,23 +31,14 @@ bool ReadEdgeSignature(const std::string& path, std::uint64_t size, std::uint64_
 
 bool ReadContentHash(const std::string& path, ClContentHash& hash)
 {
-    int error = 0;
-    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
-    if (!file.IsOpen())
-        return false;
-    file.AdviseSequential();
     const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return false;
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kContentReadSize);
-    for (;;) {
-        const ssize_t count = file.Read(buffer.get(), kContentReadSize);
-        if (count < 0)
-            return false;
-        if (count == 0)
-            break;
-        XXH3_128bits_update(state.get(), buffer.get(), static_cast<std::size_t>(count));
-    }
+    const int error = ReadFileSequentially(path, kContentReadSize, [&](const std::uint8_t* data, std::size_t size) {
+        XXH3_128bits_update(state.get(), data, size);
+    });
+    if (error != 0)
+        return false;
     const XXH128_hash_t digest = XXH3_128bits_digest(state.get());
     hash = {digest.low64, digest.high64};
     return true;
