@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -144,19 +145,26 @@ bool IsWalkLine(const RecordedMessage& m)
     return m.message == WM_STATUS_TEXT && m.text.rfind("Scanning : ", 0) == 0;
 }
 
-// Starts a scan that pauses itself at its first walk progress line.
+// Starts a scan that pauses itself at its first walk progress line and returns
+// once the walk is held: after that line's statistics, the walk polls next.
 void StartAndPauseAtFirstWalkLine(ClScanEngine& engine, RecordingTarget& target, TempTree& tree)
 {
     engine.SetReportDir(tree.PathOf("reports") + "/");
     engine.m_includeFolders = {tree.PathOf("twins") + "/"};
     engine.SetMessageTarget(&target);
-    bool paused = false;
-    target.OnSend([&engine, paused](const RecordedMessage& m) mutable {
-        if (!paused && IsWalkLine(m))
-            paused = engine.Pause();
+    auto paused = std::make_shared<std::atomic<bool>>(false);
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    target.OnSend([&engine, paused, held](const RecordedMessage& m) {
+        if (!*paused && IsWalkLine(m))
+            *paused = engine.Pause();
+        else if (*paused && m.message == WM_SCAN_STATISTICS)
+            *held = true;
     });
     ASSERT_TRUE(engine.StartWorker());
-    ASSERT_TRUE(target.WaitFor(WM_STATUS_TEXT, 2)); // the initializing line, then the first walk line
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!*held && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(*held);
 }
 
 } // namespace
