@@ -301,7 +301,9 @@ TEST_F(PipelineTest, AStopDuringTheChecksumsEndsThatPassAndEveryLaterOne)
     Run(8);
     EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Calculating checksum - ").size(), 2u);
     EXPECT_TRUE(LinesStartingWith(target, "Scanning Engine : Creating duplicate group").empty());
-    EXPECT_EQ(target.StatusTexts().back(), "Scanning Engine : Eliminating non duplicate files....");
+    // The later passes still announce themselves, and each ends at its first check.
+    EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Sorting....").size(), 1u);
+    EXPECT_LE(LinesStartingWith(target, "Scanning Engine : Eliminating non duplicate files - ").size(), 1u);
 }
 
 TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
