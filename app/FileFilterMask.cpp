@@ -26,13 +26,7 @@ void ClFileFilterMask::SetFilters(const std::string& text)
 
 std::string ClFileFilterMask::GetFilters() const
 {
-    std::string text;
-    for (std::size_t index = 0; index < m_masks.size(); ++index) {
-        if (index > 0)
-            text += ';';
-        text += m_masks[index];
-    }
-    return text;
+    return JoinTexts(m_masks, ";");
 }
 
 void ClFileFilterMask::AddMask(const std::string& mask)

@@ -7,21 +7,6 @@
 #include <chrono>
 #include <system_error>
 
-namespace {
-
-std::string JoinMasks(const std::vector<std::string>& masks)
-{
-    std::string pattern;
-    for (std::size_t i = 0; i < masks.size(); ++i) {
-        if (i > 0)
-            pattern += '|';
-        pattern += masks[i];
-    }
-    return pattern;
-}
-
-} // namespace
-
 ClScanEngine::ClScanEngine() = default;
 
 ClScanEngine::~ClScanEngine()
@@ -162,12 +147,12 @@ void ClScanEngine::ClearResults()
 
 std::string ClScanEngine::GetIncludeMaskPattern() const
 {
-    return JoinMasks(m_includeMasks);
+    return JoinTexts(m_includeMasks, "|");
 }
 
 std::string ClScanEngine::GetExcludeMaskPattern() const
 {
-    return JoinMasks(m_excludeMasks);
+    return JoinTexts(m_excludeMasks, "|");
 }
 
 void ClScanEngine::SendStatusText(std::string text)

@@ -76,6 +76,17 @@ std::string FormatText(const char* format, ...)
     return result;
 }
 
+std::string JoinTexts(const std::vector<std::string>& texts, std::string_view separator)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            joined += separator;
+        joined += texts[i];
+    }
+    return joined;
+}
+
 std::string IntToString(int value)
 {
     return FormatText("%d", value);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string IntToString(int value);               // "%d"
 std::string DoubleToString(double value);         // "%0.3f"
@@ -21,6 +22,9 @@ int StringToInt(std::string_view text);
 std::string FormatFileSize(std::uint64_t size);
 // "%.2d:%.2d:%.2d.%.3d" from milliseconds; hours are not limited to two digits.
 std::string FormatDuration(double milliseconds);
+
+// The texts in order with the separator between them.
+std::string JoinTexts(const std::vector<std::string>& texts, std::string_view separator);
 
 // printf-style formatting into a std::string.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
