@@ -99,8 +99,13 @@ public:
     // byte was read; -1 for any other method), the CRC-32 and, when asked for, the
     // content hash of the same bytes.
     int ReadCrc32(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash) const;
+    // The checksum pass: every record's key, computed ahead on a pool of threads.
     void CalculateChecksums();
+    // One record's key under the engine's method; the record becomes invalid
+    // when its file cannot be read.
     void ComputeKey(ClFileInfo& record) const;
+    // Method 9: the MD5 digest, "_" and the decimal CRC-32; empty when unreadable.
+    std::string ComputeBinaryText(const std::string& path) const;
     void RemoveInvalidFiles();
     void SortByKey();
     // Equal keys and sizes under the engine's method: the two records are duplicates.

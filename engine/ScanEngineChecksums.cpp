@@ -79,18 +79,21 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
         return;
     }
     if (m_comparisonMethod == kMethodBinary) {
-        ClCrc32Dynamic table;
-        table.Init();
-        std::uint32_t crc32 = 0;
-        if (table.FileCrc32Assembly(record.Path(), crc32) != 0) {
-            record.m_valid = false;
-            return;
-        }
-        const std::string digest = ComputeMd5(record.Path());
-        record.m_valid = !digest.empty();
-        if (record.m_valid)
-            record.SetChecksumText(digest + "_" + UInt64ToString(crc32));
+        record.SetChecksumText(ComputeBinaryText(record.Path()));
+        record.m_valid = !record.m_checksumText.empty();
     }
+}
+
+std::string ClScanEngine::ComputeBinaryText(const std::string& path) const
+{
+    ClCrc32Dynamic table;
+    table.Init();
+    std::uint32_t crc32 = 0;
+    // A file that cannot be read through is not worth its digest.
+    if (table.FileCrc32Assembly(path, crc32) != 0)
+        return {};
+    const std::string digest = ComputeMd5(path);
+    return digest.empty() ? digest : digest + "_" + UInt64ToString(crc32);
 }
 
 void ClScanEngine::CalculateChecksums()
