@@ -9,6 +9,11 @@ namespace {
 // Deeper nesting than this is refused rather than risking the stack.
 constexpr int kMaxNesting = 200;
 
+// Steps a match may take when a "!" refers back to a group: such answers cannot
+// be remembered, and nesting them would otherwise cost the name's length to the
+// power of the nesting. Far more than any sensible pattern needs on a file name.
+constexpr std::size_t kStepBudget = 2'000'000;
+
 unsigned char Fold(unsigned char ch)
 {
     return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch - 'A' + 'a') : ch;
@@ -437,6 +442,10 @@ struct CAtlRegExp::Run {
     // Results of "!" sub-programs by instruction and position: 0 unknown, 1 matches, 2 does not.
     std::vector<std::uint8_t> notAheadMemo;
     int depth = 0;
+    // Counted down only when the budget applies; once spent nothing matches.
+    bool budgeted = false;
+    std::size_t stepsLeft = kStepBudget;
+    bool exhausted = false;
 };
 
 int CAtlRegExp::Parse(std::string_view pattern, bool caseSensitive)
@@ -462,8 +471,16 @@ int CAtlRegExp::Parse(std::string_view pattern, bool caseSensitive)
     compiler.Add(Op::Accept);
     m_startsAnchored = m_program.front().op == Op::Begin;
     m_hasNotAhead = false;
-    for (const auto& instruction : m_program)
-        m_hasNotAhead = m_hasNotAhead || instruction.op == Op::NotAhead;
+    m_refersBackInNotAhead = false;
+    for (auto& instruction : m_program) {
+        if (instruction.op != Op::NotAhead)
+            continue;
+        m_hasNotAhead = true;
+        // The sub-program runs from a up to b, its own Accept included.
+        for (int pc = instruction.a; pc < instruction.b && !instruction.refersBack; ++pc)
+            instruction.refersBack = m_program[static_cast<std::size_t>(pc)].op == Op::BackReference;
+        m_refersBackInNotAhead = m_refersBackInNotAhead || instruction.refersBack;
+    }
     m_acceptMask = 0;
     m_consumerMask = 0;
     for (std::size_t pc = 0; pc < m_program.size() && pc < 64; ++pc) {
@@ -486,10 +503,12 @@ bool CAtlRegExp::Match(std::string_view text) const
         return MatchSmall(text);
     Run run;
     run.text = text;
-    if (m_hasNotAhead && !m_tracksCaptures)
+    if (m_hasNotAhead)
         run.notAheadMemo.assign(m_program.size() * (text.size() + 1), 0);
+    run.budgeted = m_refersBackInNotAhead;
     const std::vector<int> captures(m_tracksCaptures ? 2 * static_cast<std::size_t>(m_groupCount) : 0, -1);
-    return Execute(run, 0, 0, !m_startsAnchored, captures);
+    const bool matched = Execute(run, 0, 0, !m_startsAnchored, captures);
+    return matched && !run.exhausted;
 }
 
 // Every mask a user writes compiles to a few dozen instructions: the live states
@@ -571,6 +590,8 @@ bool CAtlRegExp::Execute(Run& run, int startPc, std::size_t startPos, bool searc
         for (auto& thread : waiting) {
             if (AddThread(run, startPos, pos, std::move(thread), consumers, pending))
                 return true;
+            if (run.exhausted)
+                return false;
         }
         waiting.clear();
         if (pos == length)
@@ -593,6 +614,10 @@ bool CAtlRegExp::AddThread(Run& run, std::size_t startPos, std::size_t pos, Thre
     std::vector<Thread> stack;
     stack.push_back(std::move(thread));
     while (!stack.empty()) {
+        if (run.budgeted && (run.exhausted || run.stepsLeft-- == 0)) {
+            run.exhausted = true;
+            return false;
+        }
         Thread current = std::move(stack.back());
         stack.pop_back();
         const auto pc = static_cast<std::size_t>(current.pc);
@@ -650,7 +675,10 @@ bool CAtlRegExp::AddThread(Run& run, std::size_t startPos, std::size_t pos, Thre
 // "!" at pc matches.
 bool CAtlRegExp::NotAheadHolds(Run& run, int pc, std::size_t pos, const std::vector<int>& captures) const
 {
-    std::uint8_t* memo = run.notAheadMemo.empty() ? nullptr : &run.notAheadMemo[static_cast<std::size_t>(pc) * (run.text.size() + 1) + pos];
+    // Without a back-reference the sub-program's answer depends only on where it
+    // starts, whatever the groups hold: remember it.
+    const bool rememberable = !run.notAheadMemo.empty() && !m_program[static_cast<std::size_t>(pc)].refersBack;
+    std::uint8_t* memo = rememberable ? &run.notAheadMemo[static_cast<std::size_t>(pc) * (run.text.size() + 1) + pos] : nullptr;
     if (memo && *memo != 0)
         return *memo == 2;
     ++run.depth;

@@ -10,7 +10,9 @@
 // A pattern that does not parse gives one of the codes below. Matching runs the
 // compiled program on all its states at once, so no pattern can make it take
 // exponential time: the work is bounded by the pattern size times the text length
-// (times the text length again for each nesting of "!").
+// (times the text length again for each nesting of "!"). A "!" whose sub-pattern
+// refers back to a group cannot have its answers remembered; a match that nests
+// such "!" runs on a fixed budget of steps and, when that is spent, does not match.
 
 #include <bitset>
 #include <cstdint>
@@ -54,6 +56,9 @@ public:
         int a = 0;
         // Split: the other target; NotAhead: where to go on when the sub-program fails.
         int b = 0;
+        // NotAhead: the sub-program refers back to a group, so its answer at a
+        // position depends on what the groups hold and cannot be remembered.
+        bool refersBack = false;
     };
 
 private:
@@ -77,6 +82,8 @@ private:
     int m_groupCount = 0;
     bool m_tracksCaptures = false;
     bool m_hasNotAhead = false;
+    // Some "!" holds a back-reference: such a match runs on a bounded budget.
+    bool m_refersBackInNotAhead = false;
     bool m_startsAnchored = false;
     bool m_caseSensitive = true;
     bool m_parsed = false;

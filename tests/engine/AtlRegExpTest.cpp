@@ -28,6 +28,15 @@ std::string WithIdleNegation(const std::string& pattern)
     return pattern.substr(0, at) + "!\x01" + pattern.substr(at);
 }
 
+// Wraps the innermost "!" `levels` times as "!(.*" + inner + "z)": each level
+// looks at every position after it for the level inside, which fails.
+std::string NestedNegations(int levels, std::string inner)
+{
+    for (int i = 0; i < levels; ++i)
+        inner = "!(.*" + inner + "z)";
+    return inner;
+}
+
 } // namespace
 
 TEST(AtlRegExp, MatchesTheSyntaxOfMasksWithoutCase)
@@ -65,6 +74,8 @@ TEST(AtlRegExp, MatchesTheSyntaxOfMasksWithoutCase)
         {"^{ab}-\\0$", "ab-ac", false},
         {"^{a*}x\\0$", "aaxaa", true},
         {"^{a*}x\\0$", "aaxa", false},
+        {"^{ab}(!\\0.)*$", "abxyz", true},
+        {"^{ab}(!\\0.)*$", "abxab", false},
         {"^x??y$", "y", true},
         {"^x+?y$", "xxy", true},
         {"^(ab)*$", "ABAB", true},
@@ -161,6 +172,10 @@ TEST(AtlRegExp, PathologicalPatternsStayBounded)
         {"^(!b.)*$", longName, true},
         {"^(!(!(!a)))*c$", longName, false},
         {"^{(a*)*}\\0$", almost, false},
+        // Nested "!" in a pattern that refers back, once around the reference
+        // and once with the reference inside the innermost "!".
+        {"^{a}\\0" + NestedNegations(6, "!(.*z)") + "c$", longName, false},
+        {"^{a}\\0" + NestedNegations(6, "!(.*\\0z)") + "c$", longName, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Matches(c.pattern, c.name), c.matches) << c.pattern;
