@@ -28,15 +28,20 @@ std::string FitToColumns(const std::string& text, std::size_t columns)
     return fitted + std::string(columns - used, ' ');
 }
 
-ClConfigLines::ClConfigLines(const std::vector<std::string>& lines) : m_lineCount(lines.size())
+ClConfigLines::ClConfigLines(const std::vector<std::string>& lines)
 {
-    for (const std::string& line : lines) {
-        const auto equals = line.find('=');
-        if (equals == std::string::npos)
-            continue;
-        // emplace keeps the first value of a key that occurs again.
-        m_firstValues.emplace(IndexKey(std::string_view(line).substr(0, equals)), Trim(std::string_view(line).substr(equals + 1)));
-    }
+    for (const std::string& line : lines)
+        AddLine(line);
+}
+
+void ClConfigLines::AddLine(std::string_view line)
+{
+    ++m_lineCount;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return;
+    // emplace keeps the first value of a key that occurs again.
+    m_firstValues.emplace(IndexKey(line.substr(0, equals)), Trim(line.substr(equals + 1)));
 }
 
 const std::string* ClConfigLines::Find(std::string_view key) const

@@ -9,11 +9,19 @@
 
 class ClConfigLines {
 public:
+    ClConfigLines() = default;
     // Indexes the lines once, so that each look-up costs the same whatever the
     // file holds. Lines without "=" are kept out of the index.
     explicit ClConfigLines(const std::vector<std::string>& lines);
 
+    // Indexes one more line, as a file is read: nothing of a line without "="
+    // is kept, so blank or binary lines cost no memory.
+    void AddLine(std::string_view line);
+
     std::size_t GetLineCount() const { return m_lineCount; }
+    // The number of different keys: no count read from the file can be backed
+    // by more items than this.
+    std::size_t GetKeyCount() const { return m_firstValues.size(); }
     // The trimmed text after the first "=" of the first line whose key equals
     // `key` (trimmed, any case); null when no line has that key.
     const std::string* Find(std::string_view key) const;

@@ -68,12 +68,12 @@ void WriteFilters(ClTextArchive& archive, const std::string& prefix, const ClFil
     }
 }
 
-// A count read from the file, bounded by the lines the file has: a count no file
-// can back costs no time.
+// A count read from the file, bounded by the keys the file has: a count no file
+// can back, or a file of blank lines, costs neither time nor memory.
 int ReadCount(const ClConfigLines& lines, const std::string& key)
 {
     const int count = StringToInt(FindConfigValue(lines, key, "0"));
-    return std::min<long long>(count, static_cast<long long>(lines.GetLineCount()));
+    return static_cast<int>(std::min<long long>(count, static_cast<long long>(lines.GetKeyCount())));
 }
 
 bool ReadFlag(const ClConfigLines& lines, const std::string& key)
@@ -142,10 +142,9 @@ void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
 
 void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
 {
-    std::vector<std::string> fileLines;
+    ClConfigLines lines;
     for (std::string line; archive.ReadString(line);)
-        fileLines.push_back(std::move(line));
-    const ClConfigLines lines(fileLines);
+        lines.AddLine(line);
 
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod = StringToInt(FindConfigValue(lines, "Checksum", "1"));

@@ -305,6 +305,17 @@ TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "X");
 }
 
+TEST_F(ConfigFileTest, BlankLinesBackNoItems)
+{
+    // Lines that carry no key cannot hold an item: a file padded with them must
+    // not turn a huge count into as many empty filters.
+    ASSERT_TRUE(Open("Include Mask Count = 2000000000\nExclude Mask Count = 2000000000\n"
+                     "Scan Include Folder Count = 2000000000\n" + std::string(200000, '\n')));
+    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 3u);
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 3u);
+    EXPECT_TRUE(GetAppSettings().m_includeFolders.empty());
+}
+
 TEST_F(ConfigFileTest, BinaryAndTruncatedFilesAreReadAsWhatTheyHold)
 {
     std::string binary;
