@@ -7,6 +7,16 @@
 #include <array>
 #include <string_view>
 
+namespace {
+
+// Masks are equal when they are, trimmed, equal without regard to case.
+std::string MaskKey(const std::string& mask)
+{
+    return ToLowerAscii(Trim(mask));
+}
+
+} // namespace
+
 ClFileFilterMask::ClFileFilterMask(const std::string& name, const std::string& filterText, bool selected)
     : m_selected(selected), m_name(name)
 {
@@ -16,6 +26,7 @@ ClFileFilterMask::ClFileFilterMask(const std::string& name, const std::string& f
 void ClFileFilterMask::SetFilters(const std::string& text)
 {
     m_masks.clear();
+    m_maskIndex.clear();
     ClStringTokenizer pieces(text, ";", false);
     while (pieces.HasMoreTokens()) {
         const std::string mask = Trim(pieces.NextToken());
@@ -31,16 +42,14 @@ std::string ClFileFilterMask::GetFilters() const
 
 void ClFileFilterMask::AddMask(const std::string& mask)
 {
-    if (!HasMask(mask))
+    if (m_maskIndex.emplace(MaskKey(mask), GetMaskCount()).second)
         m_masks.push_back(mask);
 }
 
 int ClFileFilterMask::FindMask(const std::string& mask) const
 {
-    const std::string wanted = Trim(mask);
-    const auto found = std::find_if(m_masks.begin(), m_masks.end(),
-                                    [&](const std::string& own) { return EqualsNoCase(Trim(own), wanted); });
-    return found == m_masks.end() ? -1 : static_cast<int>(found - m_masks.begin());
+    const auto found = m_maskIndex.find(MaskKey(mask));
+    return found == m_maskIndex.end() ? -1 : found->second;
 }
 
 std::string ClFileFilterMask::GetMaskAt(int index) const

@@ -3,6 +3,7 @@
 // selected flag. Only selected filters take part in a scan.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class ClFileFilterMask {
@@ -39,4 +40,7 @@ public:
 private:
     std::string m_name;
     std::vector<std::string> m_masks;
+    // Each mask, trimmed and in lower case, to its index: finding a mask never
+    // walks the list, so a text of many thousand masks is split at once.
+    std::unordered_map<std::string, int> m_maskIndex;
 };

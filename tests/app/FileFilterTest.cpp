@@ -58,6 +58,32 @@ TEST(FileFilterMask, SplitsTrimsAndDropsRepeatsWhateverTheirCase)
     }
 }
 
+TEST(FileFilterMask, AVeryLongFilterTextIsSplitWhole)
+{
+    // A hand-edited or damaged file may hold one filter with a huge number of
+    // masks; each is kept once, in its first spelling, whatever the count.
+    constexpr int kMasks = 200000;
+    std::string text;
+    for (int i = 0; i < kMasks; ++i)
+        text += "*.x" + std::to_string(i) + ";";
+    for (int i = 0; i < kMasks; i += 1000)
+        text += " *.X" + std::to_string(i) + " ;";
+    const ClFileFilterMask filter("many", text, true);
+    ASSERT_EQ(filter.GetMaskCount(), kMasks);
+    EXPECT_EQ(filter.GetMaskAt(0), "*.x0");
+    EXPECT_EQ(filter.GetMaskAt(kMasks - 1), "*.x" + std::to_string(kMasks - 1));
+    EXPECT_EQ(filter.FindMask("*.X123456"), 123456);
+
+    ClFileFilterList list(2, filter);
+    list[1].SetFilters("*.new;*.X7");
+    ClFileFilterStore store;
+    store.m_includeFilters = list;
+    std::vector<std::string> masks;
+    store.GetIncludeMasks(masks);
+    ASSERT_EQ(masks.size(), static_cast<std::size_t>(kMasks + 1));
+    EXPECT_EQ(masks.back(), "*.new");
+}
+
 TEST(FileFilterMask, SetFiltersReplacesEveryMask)
 {
     ClFileFilterMask filter("name", "*.A;*.B", true);
