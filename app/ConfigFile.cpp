@@ -50,6 +50,15 @@ const std::string* ClConfigLines::Find(std::string_view key) const
     return found == m_firstValues.end() ? nullptr : &found->second;
 }
 
+std::size_t ClConfigLines::CountKeysStartingWith(std::string_view prefix) const
+{
+    const std::string wanted = ToLowerAscii(prefix);
+    std::size_t count = 0;
+    for (const auto& entry : m_firstValues)
+        count += entry.first.starts_with(wanted);
+    return count;
+}
+
 std::string FindConfigValue(const ClConfigLines& lines, const std::string& key, const std::string& defaultValue)
 {
     const std::string* value = lines.Find(key);

@@ -68,12 +68,13 @@ void WriteFilters(ClTextArchive& archive, const std::string& prefix, const ClFil
     }
 }
 
-// A count read from the file, bounded by the keys the file has: a count no file
-// can back, or a file of blank lines, costs neither time nor memory.
-int ReadCount(const ClConfigLines& lines, const std::string& key)
+// A count read from the file, bounded by the keys of the file that can belong to
+// the list (those beginning with `listPrefix`): a count the file cannot back
+// costs neither time nor memory.
+int ReadCount(const ClConfigLines& lines, const std::string& key, const std::string& listPrefix)
 {
     const int count = StringToInt(FindConfigValue(lines, key, "0"));
-    return static_cast<int>(std::min<long long>(count, static_cast<long long>(lines.GetKeyCount())));
+    return static_cast<int>(std::min<long long>(count, static_cast<long long>(lines.CountKeysStartingWith(listPrefix))));
 }
 
 bool ReadFlag(const ClConfigLines& lines, const std::string& key)
@@ -85,7 +86,7 @@ void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const 
                  std::vector<std::string>& settingsFolders, std::vector<std::string>& documentFolders)
 {
     settingsFolders.clear();
-    const int count = ReadCount(lines, countKey);
+    const int count = ReadCount(lines, countKey, itemKey);
     for (int i = 0; i < count; ++i) {
         std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
         if (!folder.empty())
@@ -97,7 +98,7 @@ void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const 
 template <typename AddFilter>
 void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFilterList& filters, AddFilter addFilter)
 {
-    const int count = ReadCount(lines, prefix + " Mask Count");
+    const int count = ReadCount(lines, prefix + " Mask Count", prefix + " Mask ");
     if (count <= 0)
         return;
     DeleteAllFilters(filters);

@@ -300,19 +300,23 @@ TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
     ASSERT_TRUE(Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
                      "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
     EXPECT_EQ(GetAppSettings().m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
-    // Bounded by the five lines of the file.
-    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 5u);
+    // Bounded by the two exclude mask lines of the file.
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 2u);
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "X");
 }
 
-TEST_F(ConfigFileTest, BlankLinesBackNoItems)
+TEST_F(ConfigFileTest, OnlyKeysOfAListBackItsCount)
 {
-    // Lines that carry no key cannot hold an item: a file padded with them must
-    // not turn a huge count into as many empty filters.
+    // Blank lines and keys of other names cannot hold an item of a list: a file
+    // padded with them must not turn a huge count into as many empty filters.
+    std::string padding(200000, '\n');
+    for (int i = 0; i < 100000; ++i)
+        padding += std::to_string(i) + " = x\n";
     ASSERT_TRUE(Open("Include Mask Count = 2000000000\nExclude Mask Count = 2000000000\n"
-                     "Scan Include Folder Count = 2000000000\n" + std::string(200000, '\n')));
-    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 3u);
-    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 3u);
+                     "Exclude Mask Name 7 = Seven\nScan Include Folder Count = 2000000000\n" + padding));
+    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 1u);
+    ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 2u);
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "");
     EXPECT_TRUE(GetAppSettings().m_includeFolders.empty());
 }
 
