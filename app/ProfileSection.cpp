@@ -38,6 +38,9 @@ ClProfileSection::ClProfileSection(const std::string& organization, const std::s
     if (organization.empty() || application.empty())
         return;
     m_settings = std::make_unique<QSettings>(ToQString(organization), ToQString(application));
+    // The user's own file only: values must not come from the organization's
+    // common file or from the system-wide files QSettings would consult too.
+    m_settings->setFallbacksEnabled(false);
     m_settings->beginGroup(ToQString(section));
 }
 

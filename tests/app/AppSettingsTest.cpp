@@ -423,6 +423,19 @@ TEST_F(AppSettingsTest, AFailedSaveKeepsThePreviousFileWhole)
     EXPECT_EQ(names, std::vector<std::string>{"Kelvaron.conf"});
 }
 
+TEST_F(AppSettingsTest, OnlyTheUsersOwnFileIsRead)
+{
+    // The organization's common file beside it holds values of the same names.
+    m_sandbox.Tree().Write("config/Orvantis.conf",
+                           "[KELVAR]\nChecksumMethod=8\nScanIncludeFolderCount=1\nScanIncludeFolder0=/shared/\n"
+                           "LastMoveDir=/shared/\n");
+    const ClAppSettings settings = LoadedFrom({{"ExportDir", "/mine/"}});
+    EXPECT_EQ(settings.m_checksumMethod, 3);
+    EXPECT_TRUE(settings.m_includeFolders.empty());
+    EXPECT_EQ(settings.GetExportDir(), "/mine/");
+    EXPECT_EQ(settings.ReadProfileString("LastMoveDir", "/"), "/");
+}
+
 TEST_F(AppSettingsTest, ProfileValuesKeepTheirTypes)
 {
     ClAppSettings settings;
