@@ -3,7 +3,9 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -70,6 +72,17 @@ bool WriteTemporary(int fd, const std::string& path, const std::string& content,
     return true;
 }
 
+// A link is saved through: the file it names gets the new content and the link
+// stays. A link that names nothing is replaced like a missing file.
+std::string FileBehindLinks(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return path;
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : path;
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
@@ -92,8 +105,9 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& c
     return ReadAll(file.Get(), maxBytes, content, error);
 }
 
-bool WriteFileReplacing(const std::string& path, const std::string& content, int& error)
+bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
 {
+    const std::string path = FileBehindLinks(givenPath);
     std::string temporary;
     ClFileDescriptor file(CreateTemporaryBeside(path, temporary));
     if (file.Get() < 0) {

@@ -11,6 +11,7 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& c
 
 // Replaces the file with `content` so that it is never seen half-written: the
 // bytes go to a new file beside it, reach the disk, and the new file is renamed
-// over the old one. An existing file's permissions are kept. On failure the old
-// file stays as it was and `error` holds the errno.
+// over the old one. An existing file's permissions are kept, and a symbolic
+// link is written through (the link stays). On failure the old file stays as
+// it was and `error` holds the errno.
 bool WriteFileReplacing(const std::string& path, const std::string& content, int& error);

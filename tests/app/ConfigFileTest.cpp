@@ -376,6 +376,17 @@ TEST_F(ConfigFileTest, SavingReplacesTheFileWholeAndKeepsItsPermissions)
     EXPECT_EQ(names, (std::vector<std::string>{"kept.kvr"}));
 }
 
+TEST_F(ConfigFileTest, SavingThroughALinkWritesTheFileItNames)
+{
+    const std::string target = tree.Write("elsewhere/real.kvr", "old content");
+    const std::string link = tree.PathOf("link.kvr");
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(doc.OnSaveDocument(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileText(target).rfind(std::string(64, '*') + "\n", 0), 0u);
+    EXPECT_EQ(doc.GetPathName(), link);
+}
+
 TEST_F(ConfigFileTest, ASaveThatFailsIsToldAndLeavesNothing)
 {
     const std::string path = tree.PathOf("no/such/folder/setup.kvr");
