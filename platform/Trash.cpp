@@ -147,13 +147,25 @@ int PrepareVolumeTrash(const std::string& path, dev_t device, ClTrashFolder& tra
     return PrepareOwnVolumeTrash(topdir, device, trash);
 }
 
+// The user may keep the home trash elsewhere through a link in their own data
+// folder; nobody else can have put it there, so it is followed.
+std::string FollowOwnLink(const std::string& folder)
+{
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return folder;
+    const std::string target = RealPath(folder);
+    return target.empty() ? folder : target;
+}
+
 int PrepareHomeTrash(dev_t device, ClTrashFolder& trash)
 {
-    const std::string root = HomeTrashFolder();
-    if (root.empty())
+    const std::string home = HomeTrashFolder();
+    if (home.empty())
         return ENOENT;
-    if (const int error = MakeFolderWithParents(ParentOf(root)))
+    if (const int error = MakeFolderWithParents(ParentOf(home)))
         return error;
+    const std::string root = FollowOwnLink(home);
     if (const int error = PrepareTrash(root))
         return error;
     if (!IsOnDevice(root, device))

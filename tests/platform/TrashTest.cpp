@@ -123,6 +123,21 @@ TEST_F(TrashTest, LongestNameStillGetsItsRecord)
     EXPECT_EQ(ReadFileText(m_trash / "files" / info.stem()), "long");
 }
 
+TEST_F(TrashTest, HomeTrashKeptElsewhereThroughALinkIsUsed)
+{
+    const std::string elsewhere = m_tree.MakeFolder("elsewhere/Trash");
+    fs::create_directories(m_trash.parent_path());
+    fs::create_directory_symlink(elsewhere, m_trash);
+    const std::string path = m_tree.Write("linked.txt", "to the linked trash");
+
+    ASSERT_EQ(MoveToTrash(path), 0);
+
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_symlink(m_trash));
+    EXPECT_EQ(ReadFileText(fs::path(elsewhere) / "files" / "linked.txt"), "to the linked trash");
+    EXPECT_EQ(InfoPathLine(fs::path(elsewhere) / "info" / "linked.txt.trashinfo"), path);
+}
+
 TEST_F(TrashTest, MissingFileOrFolderIsRefusedAndLeavesNoRecord)
 {
     const std::string folder = m_tree.MakeFolder("folder");
