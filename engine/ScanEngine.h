@@ -3,6 +3,7 @@
 
 #include "engine/FileInfo.h"
 #include "engine/ScanStatistics.h"
+#include "platform/ParallelRunner.h"
 
 #include <atomic>
 #include <cstdint>
@@ -80,9 +81,15 @@ public:
 private:
     // Records the folder as walked in this scan; false when it was walked before.
     bool MarkFolderWalked(const std::string& folder);
+    // Lists one folder that is to be walked and walks its subfolders in turn.
+    void WalkFolder(const std::string& folder);
     void KeepFile(const std::string& path, std::uint64_t size, FileTime created, FileTime lastWritten);
     // The masks converted and parsed once, shared by the finder of every folder.
     std::shared_ptr<const struct ClMaskPatterns> m_walkPatterns;
+    // Threads that look at the files of large folders beside the walk; they
+    // live while an include folder is walked.
+    std::unique_ptr<ClParallelRunner> m_statHelpers;
+    int m_walkDepth = 0;
 
 public:
 

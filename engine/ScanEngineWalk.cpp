@@ -26,7 +26,21 @@ void ClScanEngine::ScanFolder(std::string folder)
 {
     if (IsExcludedFolder(folder) || !MarkFolderWalked(folder))
         return;
+    // The helpers start with the walk of an include folder and end with it.
+    const bool outermost = m_walkDepth == 0;
+    if (outermost)
+        m_statHelpers = std::make_unique<ClParallelRunner>(ClParallelRunner::SuitableHelperCount());
+    ++m_walkDepth;
+    WalkFolder(folder);
+    --m_walkDepth;
+    if (outermost)
+        m_statHelpers.reset();
+}
+
+void ClScanEngine::WalkFolder(const std::string& folder)
+{
     CFileFindEx finder;
+    finder.SetStatHelpers(m_statHelpers.get());
     finder.ShareMaskPatterns(m_walkPatterns);
     finder.SetMessageBoxHandler([this](const std::string& text, unsigned type) { return ShowMessageBox(text, type); });
     const bool found = finder.FindFile(WithTrailingSeparator(folder), m_includePattern, m_excludePattern, false);

@@ -1,5 +1,7 @@
 #include "platform/DirectoryReader.h"
 
+#include "platform/ParallelRunner.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,21 +50,36 @@ bool StatEntry(int folderFd, DirectoryEntry& entry)
     return FillFromStatus(status, entry);
 }
 
-// What the directory entry's type says without a status call: folders need
-// nothing more, links and special files are dropped, files and unknown types
-// are looked at. True when the entry is to be reported.
-bool ClassifyEntry(int folderFd, unsigned char type, DirectoryEntry& entry)
+// Below this many files a folder's files are looked at on the calling thread:
+// handing them out would cost more than it saves.
+constexpr std::size_t kFilesWorthSharing = 32;
+
+// Looks at the files of `entries` from `first` on whose type the folder entry
+// did not settle (kept[i] false), and drops what is neither a folder nor a
+// regular file, keeping the order.
+void StatAndKeep(int folderFd, std::vector<DirectoryEntry>& entries, std::size_t first, std::vector<std::uint8_t>& kept,
+                 std::size_t toStat, ClParallelRunner* helpers)
 {
-    switch (type) {
-    case DT_DIR:
-        entry.kind = DirectoryEntryKind::Folder;
-        return true;
-    case DT_REG:
-    case DT_UNKNOWN:
-        return StatEntry(folderFd, entry);
-    default:
-        return false;
+    const auto statOne = [&](std::size_t i) {
+        if (!kept[i])
+            kept[i] = StatEntry(folderFd, entries[first + i]) ? 1 : 0;
+    };
+    // Folders are settled already and files have kept[i] 0 until looked at, so
+    // the status calls go to every item; each writes only its own entry.
+    if (helpers && toStat >= kFilesWorthSharing)
+        helpers->ForEach(kept.size(), statOne);
+    else
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            statOne(i);
+    std::size_t out = first;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!kept[i])
+            continue;
+        if (out != first + i)
+            entries[out] = std::move(entries[first + i]);
+        ++out;
     }
+    entries.resize(out);
 }
 
 // "b" of "/a/b" and of "/a/b/"; "/" of "/".
@@ -86,7 +103,7 @@ std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds
     return static_cast<std::uint64_t>(since1601) * 10'000'000u + nanoseconds / 100u;
 }
 
-bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries)
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -96,12 +113,26 @@ bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
         ::close(fd);
         return false;
     }
+    // First the names and what their folder entries say: folders need nothing
+    // more, links and special files are dropped, files and unknown types are
+    // looked at afterwards, all in one go.
+    const std::size_t first = entries.size();
+    std::vector<std::uint8_t> kept;
+    std::size_t toStat = 0;
     while (const dirent* raw = ::readdir(dir.get())) {
-        DirectoryEntry entry;
+        const unsigned char type = raw->d_type;
+        if (type != DT_DIR && type != DT_REG && type != DT_UNKNOWN)
+            continue;
+        DirectoryEntry& entry = entries.emplace_back();
         entry.name = raw->d_name;
-        if (ClassifyEntry(fd, raw->d_type, entry))
-            entries.push_back(std::move(entry));
+        const bool isFolder = type == DT_DIR;
+        if (isFolder)
+            entry.kind = DirectoryEntryKind::Folder;
+        else
+            ++toStat;
+        kept.push_back(isFolder ? 1 : 0);
     }
+    StatAndKeep(fd, entries, first, kept, toStat, helpers);
     return true;
 }
 

@@ -31,10 +31,13 @@ struct FolderIdentity {
     std::uint64_t inode = 0;
 };
 
+class ClParallelRunner;
+
 // Appends the entries of `folder` to `entries` in the order the file system
 // enumerates them, and closes the folder before returning. Only the size and
 // times of files are filled in. False when the folder cannot be opened.
-bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries);
+// With helpers, the files of a large folder are looked at side by side.
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers = nullptr);
 
 // The path itself as an entry (named by its last component), without following
 // a link; nothing for links, special files and missing paths.

@@ -1,4 +1,5 @@
 #include "platform/DirectoryReader.h"
+#include "platform/ParallelRunner.h"
 
 #include "support/TempTree.h"
 
@@ -10,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -172,4 +174,50 @@ TEST(DirectoryReader, FolderIdentityIgnoresTheSpelling)
     EXPECT_FALSE(GetFolderIdentity(tree.PathOf("missing")));
     EXPECT_TRUE(IsExistingFolder(tree.PathOf("link")));
     EXPECT_FALSE(IsExistingFolder(file));
+}
+
+TEST(DirectoryReader, HelpersGiveTheSameEntriesInTheSameOrder)
+{
+    TempTree tree;
+    for (int i = 0; i < 150; ++i)
+        tree.Write("file-" + std::to_string(i), std::string(static_cast<std::size_t>(i), 'x'));
+    for (int i = 0; i < 5; ++i)
+        tree.MakeFolder("folder-" + std::to_string(i));
+    ASSERT_EQ(::symlink(tree.PathOf("file-1").c_str(), tree.PathOf("link").c_str()), 0);
+    ASSERT_EQ(::symlink(tree.PathOf("gone").c_str(), tree.PathOf("dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo(tree.PathOf("pipe").c_str(), 0600), 0);
+
+    // Entries already in the list stay in front of the folder's.
+    std::vector<DirectoryEntry> alone(1);
+    alone.front().name = "before";
+    std::vector<DirectoryEntry> helped = alone;
+    ASSERT_TRUE(ReadDirectory(tree.Root().string(), alone));
+    ClParallelRunner helpers(3);
+    ASSERT_TRUE(ReadDirectory(tree.Root().string(), helped, &helpers));
+
+    ASSERT_EQ(alone.size(), 1u + 2u + 150u + 5u);
+    ASSERT_EQ(helped.size(), alone.size());
+    EXPECT_EQ(helped.front().name, "before");
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(helped[i].name, alone[i].name) << i;
+        EXPECT_EQ(helped[i].kind, alone[i].kind) << alone[i].name;
+        EXPECT_EQ(helped[i].size, alone[i].size) << alone[i].name;
+        EXPECT_EQ(helped[i].lastWritten, alone[i].lastWritten) << alone[i].name;
+        EXPECT_EQ(helped[i].created, alone[i].created) << alone[i].name;
+    }
+}
+
+TEST(ParallelRunner, RunsEveryItemOfEveryJobOnceBeforeReturning)
+{
+    for (const unsigned helperCount : {0u, 1u, 3u}) {
+        ClParallelRunner runner(helperCount);
+        // Many short jobs one after the other: a helper that wakes late must
+        // find nothing left of the job it woke for.
+        for (std::size_t count = 0; count < 300; ++count) {
+            std::vector<std::atomic<int>> calls(count);
+            runner.ForEach(count, [&calls](std::size_t i) { ++calls[i]; });
+            for (std::size_t i = 0; i < count; ++i)
+                ASSERT_EQ(calls[i].load(), 1) << helperCount << " helpers, item " << i << " of " << count;
+        }
+    }
 }
