@@ -25,8 +25,12 @@ namespace {
 
 bool IsDirectory(const std::string& path, bool& exists)
 {
+    // Looked at without its closing "/": "file/" fails with ENOTDIR, which would
+    // make a file standing in the way look like nothing at all.
+    const auto last = path.find_last_not_of('/');
+    const std::string plain = last == std::string::npos ? path.substr(0, 1) : path.substr(0, last + 1);
     struct stat info {};
-    exists = ::stat(path.c_str(), &info) == 0;
+    exists = ::stat(plain.c_str(), &info) == 0;
     return exists && S_ISDIR(info.st_mode);
 }
 
@@ -43,7 +47,11 @@ bool CreateTree(const std::string& folder)
         if (!CreateTree(withoutSlash.substr(0, parentEnd + 1)))
             return false;
     }
-    return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return true;
+    // Made by someone else meanwhile counts; a file of that name does not.
+    bool madeMeanwhile = false;
+    return errno == EEXIST && IsDirectory(folder, madeMeanwhile);
 }
 
 } // namespace

@@ -70,6 +70,10 @@ TEST(PathHelpers, CreateDirectoryTreeCreatesMissingFoldersTopDown)
     tree.Write("Target/blocker", "x");
     EXPECT_FALSE(CreateDirectoryTree(target + "blocker/below/a.txt"));
     EXPECT_FALSE(fs::exists(target + "blocker/below"));
+    // A file where the folder itself should be.
+    EXPECT_FALSE(CreateDirectoryTree(target + "blocker/a.txt"));
+    EXPECT_FALSE(CreateDirectoryTree(target + "blocker/"));
+    EXPECT_TRUE(fs::is_regular_file(target + "blocker"));
 }
 
 TEST(PathHelpers, CreateFolderPathOnlyReportsNewFolders)
@@ -79,4 +83,9 @@ TEST(PathHelpers, CreateFolderPathOnlyReportsNewFolders)
     EXPECT_TRUE(CreateFolderPath(tree.PathOf("a/b/c")));
     EXPECT_TRUE(fs::is_directory(tree.PathOf("a/b/c")));
     EXPECT_FALSE(CreateFolderPath(tree.PathOf("a/b/c") + "//"));
+    // A file of the folder's name is no folder made.
+    tree.Write("a/file", "x");
+    EXPECT_FALSE(CreateFolderPath(tree.PathOf("a/file")));
+    EXPECT_FALSE(CreateFolderPath(tree.PathOf("a/file/below")));
+    EXPECT_TRUE(fs::is_regular_file(tree.PathOf("a/file")));
 }
