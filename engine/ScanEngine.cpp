@@ -64,8 +64,8 @@ void ClScanEngine::WaitForWorker()
     if (!m_worker.joinable())
         return;
     // The worker may be blocked in a send to this very thread: keep handling.
-    if (m_target)
-        m_target->WaitWhileHandlingMessages([this] { return m_workerDone.load(); });
+    if (ClMessageTarget* target = m_target.load())
+        target->WaitWhileHandlingMessages([this] { return m_workerDone.load(); });
     m_worker.join();
 }
 
@@ -88,8 +88,7 @@ void ClScanEngine::Run()
     m_statistics.Reset();
     m_walkedFolders.clear();
     SendStatistics();
-    if (m_target)
-        m_target->SendMessage(WM_SCAN_STATE, 0, 0);
+    Send(WM_SCAN_STATE, 0);
     SendStatusText("Scanning Engine .... Initializing");
     m_statistics.Compute(m_results);
     SendStatistics();
@@ -119,11 +118,9 @@ void ClScanEngine::Run()
     const double elapsedSeconds = elapsedMs / 1000.0;
     m_runState = kScanIdle;
     // From here the engine's fields belong to the user-interface thread again.
-    if (m_target)
-        m_target->SendMessage(WM_SCAN_FINISHED, 0, 0);
+    Send(WM_SCAN_FINISHED, 0);
     SendStatusText("Finished Scanning. Time Elapsed: " + DoubleToString(elapsedSeconds) + " seconds");
-    if (m_target)
-        m_target->SendMessage(WM_SCAN_STATE, 0, 1);
+    Send(WM_SCAN_STATE, 1);
 }
 
 void ClScanEngine::PruneIncludeMasks()
@@ -157,19 +154,24 @@ std::string ClScanEngine::GetExcludeMaskPattern() const
 
 void ClScanEngine::SendStatusText(std::string text)
 {
-    if (m_target)
-        m_target->SendMessage(WM_STATUS_TEXT, 0, reinterpret_cast<std::intptr_t>(text.c_str()));
+    Send(WM_STATUS_TEXT, reinterpret_cast<std::intptr_t>(text.c_str()));
 }
 
 void ClScanEngine::SendStatistics()
 {
-    if (m_target)
-        m_target->SendMessage(WM_SCAN_STATISTICS, 0, reinterpret_cast<std::intptr_t>(&m_statistics));
+    Send(WM_SCAN_STATISTICS, reinterpret_cast<std::intptr_t>(&m_statistics));
 }
 
 int ClScanEngine::ShowMessageBox(const std::string& text, unsigned type)
 {
-    return m_target ? m_target->MessageBox(text, type) : IDOK;
+    ClMessageTarget* target = m_target.load();
+    return target ? target->MessageBox(text, type) : IDOK;
+}
+
+std::intptr_t ClScanEngine::Send(unsigned message, std::intptr_t lParam)
+{
+    ClMessageTarget* target = m_target.load();
+    return target ? target->SendMessage(message, 0, lParam) : 0;
 }
 
 bool ClScanEngine::CheckPauseAndStop() const

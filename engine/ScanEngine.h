@@ -31,7 +31,7 @@ public:
 
     // Where the worker sends its messages; null drops them.
     void SetMessageTarget(ClMessageTarget* target) { m_target = target; }
-    ClMessageTarget* GetMessageTarget() const { return m_target; }
+    ClMessageTarget* GetMessageTarget() const { return m_target.load(); }
 
     // --- control, from the user-interface thread ---
     // Starts a worker on the inputs set in the fields: the stop request is cleared
@@ -145,7 +145,11 @@ private:
     void PruneIncludeMasks();
     void JoinFinishedWorker();
 
-    ClMessageTarget* m_target = nullptr;
+    // Sends to the target if there is one; returns its answer, or 0.
+    std::intptr_t Send(unsigned message, std::intptr_t lParam);
+
+    // Atomic: the main window may be taken away while a worker sends.
+    std::atomic<ClMessageTarget*> m_target{nullptr};
     std::thread m_worker;
     // True from the moment the worker has sent its last message.
     std::atomic<bool> m_workerDone{true};
