@@ -99,7 +99,7 @@ std::string ClScanEngine::ComputeBinaryText(const std::string& path) const
 void ClScanEngine::CalculateChecksums()
 {
     const std::size_t count = m_results.size();
-    ClUniqueFileSurvey survey(m_results);
+    ClUniqueFileSurvey survey(m_results, [this] { return IsStopRequested(); });
     ClKeyWorkers::Jobs jobs;
     if (IsKnownMethod(m_comparisonMethod)) {
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});

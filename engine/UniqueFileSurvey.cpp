@@ -29,23 +29,35 @@ bool ReadEdgeSignature(const std::string& path, std::uint64_t size, std::uint64_
     return true;
 }
 
-bool ReadContentHash(const std::string& path, ClContentHash& hash)
+bool ReadContentHash(const std::string& path, ClContentHash& hash, const std::function<bool()>& stopRequested)
 {
     const std::unique_ptr<XXH3_state_t, decltype(&XXH3_freeState)> state(XXH3_createState(), &XXH3_freeState);
     if (!state || XXH3_128bits_reset(state.get()) != XXH_OK)
         return false;
-    const int error = ReadFileSequentially(path, kContentReadSize, [&](const std::uint8_t* data, std::size_t size) {
-        XXH3_128bits_update(state.get(), data, size);
-    });
-    if (error != 0)
+    int error = 0;
+    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
+    if (!file.IsOpen())
         return false;
+    file.AdviseSequential();
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kContentReadSize);
+    for (;;) {
+        if (stopRequested && stopRequested())
+            return false;
+        const ssize_t count = file.Read(buffer.get(), kContentReadSize);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        XXH3_128bits_update(state.get(), buffer.get(), static_cast<std::size_t>(count));
+    }
     const XXH128_hash_t digest = XXH3_128bits_digest(state.get());
     hash = {digest.low64, digest.high64};
     return true;
 }
 
-ClUniqueFileSurvey::ClUniqueFileSurvey(const std::vector<std::unique_ptr<ClFileInfo>>& records)
-    : m_records(records), m_signatures(records.size())
+ClUniqueFileSurvey::ClUniqueFileSurvey(const std::vector<std::unique_ptr<ClFileInfo>>& records,
+                                       std::function<bool()> stopRequested)
+    : m_records(records), m_signatures(records.size()), m_stopRequested(std::move(stopRequested))
 {
 }
 
@@ -65,7 +77,7 @@ void ClUniqueFileSurvey::ReadEdges(std::size_t item)
 void ClUniqueFileSurvey::ReadContent(std::size_t item)
 {
     ClContentHash hash;
-    if (IsSurveyed(item) && ReadContentHash(m_records[item]->Path(), hash))
+    if (IsSurveyed(item) && ReadContentHash(m_records[item]->Path(), hash, m_stopRequested))
         m_signatures[item] = hash;
 }
 

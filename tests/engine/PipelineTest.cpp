@@ -1,14 +1,18 @@
 #include "engine/Crc32Core.h"
 #include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
+#include "engine/UniqueFileSurvey.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
+#include <xxhash.h>
 
 namespace {
 
@@ -353,4 +357,21 @@ TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Scanning Engine .... Initializing");
     EXPECT_EQ(texts.back().rfind("Finished Scanning. Time Elapsed: ", 0), 0u);
+}
+
+TEST(ContentSurveyTest, AStopRequestEndsAWholeFileReadBeforeItsNextChunk)
+{
+    TempTree tree;
+    // More than one 2 MiB chunk, so a stop must be seen before the end.
+    const std::string path = tree.WriteSized("big.bin", 5 * 1024 * 1024 + 3, 6);
+    int looks = 0;
+    ClContentHash hash;
+    EXPECT_FALSE(ReadContentHash(path, hash, [&] { return ++looks == 2; }));
+    EXPECT_EQ(looks, 2);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const XXH128_hash_t expected = XXH3_128bits(content.data(), content.size());
+    ASSERT_TRUE(ReadContentHash(path, hash, [] { return false; }));
+    EXPECT_EQ(hash, (ClContentHash{expected.low64, expected.high64}));
 }
