@@ -26,6 +26,11 @@ std::unique_ptr<std::uint8_t[]> MakeReadBuffer()
 
 int FeedFileByStream(const std::string& path, ClCrc32Digest& digest)
 {
+    // The stream would wait on a pipe, or read a device without end, that was
+    // put in the file's place after the walk: look at what the path is first.
+    int error = 0;
+    if (!ClFileHandle::OpenForReading(path, error).IsOpen())
+        return kCrcReadFailed;
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open())
         return kCrcReadFailed;

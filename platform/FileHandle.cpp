@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 ClFileHandle& ClFileHandle::operator=(ClFileHandle&& other) noexcept
@@ -18,10 +19,27 @@ ClFileHandle& ClFileHandle::operator=(ClFileHandle&& other) noexcept
 ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
 {
     ClFileHandle handle;
+    // Not blocking: a path that became a pipe since the walk would otherwise
+    // hold this thread until some writer came, and no stop could end the wait.
     do {
-        handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     } while (handle.m_fd < 0 && errno == EINTR);
-    error = handle.m_fd < 0 ? errno : 0;
+    if (handle.m_fd < 0) {
+        error = errno;
+        return handle;
+    }
+    // Only a regular file has contents to compare: a device or a pipe put in
+    // its place reads as endless or empty data.
+    struct stat info{};
+    if (::fstat(handle.m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = info.st_mode == 0 ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        handle.Close();
+        return handle;
+    }
+    const int flags = ::fcntl(handle.m_fd, F_GETFL);
+    if (flags >= 0)
+        (void)::fcntl(handle.m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    error = 0;
     return handle;
 }
 

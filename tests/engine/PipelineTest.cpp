@@ -210,6 +210,29 @@ TEST_F(PipelineTest, AReadableFileWithCrcZeroIsKeptAndUnreadableFilesAreDropped)
     EXPECT_EQ(ResultGroups(engine), (Groups{zeros}));
 }
 
+TEST_F(PipelineTest, APathThatIsNoLongerARegularFileIsDropped)
+{
+    // Two files of five bytes walked, then replaced by links to a device that
+    // reads as empty: they are not two equal files.
+    const std::string first = tree.PathOf("first");
+    const std::string second = tree.PathOf("second");
+    std::filesystem::create_symlink("/dev/null", first);
+    std::filesystem::create_symlink("/dev/null", second);
+    const std::string same = "12345";
+    const Group real = {tree.Write("real1", same), tree.Write("real2", same)};
+    for (int method = 0; method <= 9; ++method) {
+        SCOPED_TRACE(method);
+        ClScanEngine scan;
+        AddRecord(scan, first, same.size());
+        AddRecord(scan, second, same.size());
+        for (const auto& path : real)
+            AddFile(scan, path);
+        scan.m_comparisonMethod = method;
+        scan.FindDuplicates();
+        EXPECT_EQ(ResultGroups(scan), (Groups{real}));
+    }
+}
+
 TEST_F(PipelineTest, BinaryMethodJoinsDigestAndDecimalCrc)
 {
     AddFile(engine, tree.Write("abc1", "abc"));

@@ -64,3 +64,24 @@ TEST(FileHandleTest, OpeningAMissingFileGivesItsError)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(error, ENOENT);
 }
+
+TEST(FileHandleTest, OnlyARegularFileOpens)
+{
+    TempTree tree;
+    const std::string device = tree.PathOf("device");
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {device, EINVAL},
+        {tree.MakeFolder("folder"), EISDIR},
+        {tree.Write("file", "x"), 0},
+    };
+    for (const auto& c : cases) {
+        int error = -1;
+        const ClFileHandle file = ClFileHandle::OpenForReading(c.path, error);
+        EXPECT_EQ(file.IsOpen(), c.error == 0) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+}
