@@ -9,8 +9,10 @@ int ClMappedView::Map(int fd, std::uint64_t offset, std::size_t length)
     void* address = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, static_cast<off_t>(offset));
     if (address == MAP_FAILED)
         return errno;
-    // The view is read once from start to end.
-    (void)::madvise(address, length, MADV_SEQUENTIAL | MADV_WILLNEED);
+    // The view is read once from start to end. Each advice is a value of its
+    // own, not a flag: or-ing them would give only the second.
+    (void)::madvise(address, length, MADV_SEQUENTIAL);
+    (void)::madvise(address, length, MADV_WILLNEED);
     m_data = static_cast<const std::uint8_t*>(address);
     m_size = length;
     return 0;
