@@ -21,8 +21,10 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
     ClFileHandle handle;
     // Not blocking: a path that became a pipe since the walk would otherwise
     // hold this thread until some writer came, and no stop could end the wait.
+    // Not through a link: the walk takes no links, so a link here was put in
+    // place of the file, and its target's bytes are not the file's.
     do {
-        handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     } while (handle.m_fd < 0 && errno == EINTR);
     if (handle.m_fd < 0) {
         error = errno;

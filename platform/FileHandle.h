@@ -16,9 +16,10 @@ public:
     ClFileHandle(const ClFileHandle&) = delete;
     ClFileHandle& operator=(const ClFileHandle&) = delete;
 
-    // Opens the regular file read-only; on failure the handle stays closed and
-    // `error` holds the errno value (EISDIR for a folder, EINVAL for anything
-    // else that is not a regular file), else 0.
+    // Opens the regular file read-only, not through a link; on failure the
+    // handle stays closed and `error` holds the errno value (ELOOP for a link,
+    // EISDIR for a folder, EINVAL for anything else that is not a regular
+    // file), else 0.
     static ClFileHandle OpenForReading(const std::string& path, int& error);
 
     bool IsOpen() const { return m_fd >= 0; }

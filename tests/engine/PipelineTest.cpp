@@ -212,19 +212,18 @@ TEST_F(PipelineTest, AReadableFileWithCrcZeroIsKeptAndUnreadableFilesAreDropped)
 
 TEST_F(PipelineTest, APathThatIsNoLongerARegularFileIsDropped)
 {
-    // Two files of five bytes walked, then replaced by links to a device that
-    // reads as empty: they are not two equal files.
-    const std::string first = tree.PathOf("first");
-    const std::string second = tree.PathOf("second");
-    std::filesystem::create_symlink("/dev/null", first);
-    std::filesystem::create_symlink("/dev/null", second);
+    // Files of five bytes walked, then replaced: one by a link to an equal
+    // file (the walk never takes links), two by a device that reads as empty.
+    // None of them is a copy of anything.
     const std::string same = "12345";
     const Group real = {tree.Write("real1", same), tree.Write("real2", same)};
+    const std::string link = tree.PathOf("link");
+    std::filesystem::create_symlink(*real.begin(), link);
     for (int method = 0; method <= 9; ++method) {
         SCOPED_TRACE(method);
         ClScanEngine scan;
-        AddRecord(scan, first, same.size());
-        AddRecord(scan, second, same.size());
+        for (const auto& path : {link, std::string("/dev/null"), std::string("/dev/null")})
+            AddRecord(scan, path, same.size());
         for (const auto& path : real)
             AddFile(scan, path);
         scan.m_comparisonMethod = method;

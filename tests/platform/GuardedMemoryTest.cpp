@@ -68,15 +68,17 @@ TEST(FileHandleTest, OpeningAMissingFileGivesItsError)
 TEST(FileHandleTest, OnlyARegularFileOpens)
 {
     TempTree tree;
-    const std::string device = tree.PathOf("device");
-    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    const std::string file = tree.Write("file", "x");
+    const std::string link = tree.PathOf("link");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
     const struct {
         std::string path;
         int error;
     } cases[] = {
-        {device, EINVAL},
+        {"/dev/null", EINVAL},
         {tree.MakeFolder("folder"), EISDIR},
-        {tree.Write("file", "x"), 0},
+        {link, ELOOP},
+        {file, 0},
     };
     for (const auto& c : cases) {
         int error = -1;
