@@ -91,14 +91,22 @@ void ClUniqueFileSurvey::MarkUnique()
         bool SameAs(const Entry& other) const { return size == other.size && signature == other.signature; }
     };
     std::vector<Entry> entries;
-    for (std::size_t i = 0; i < m_signatures.size(); ++i)
+    // A file of a size that could not be looked at may still be read whole
+    // later and equal any file of its size: none of them is known unique.
+    std::vector<std::uint64_t> unsettledSizes;
+    for (std::size_t i = 0; i < m_signatures.size(); ++i) {
         if (m_signatures[i])
             entries.push_back({m_records[i]->m_size, *m_signatures[i], i});
+        else if (IsSurveyed(i))
+            unsettledSizes.push_back(m_records[i]->m_size);
+    }
     std::sort(entries.begin(), entries.end());
+    std::sort(unsettledSizes.begin(), unsettledSizes.end());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool sameAsPrevious = i > 0 && entries[i - 1].SameAs(entries[i]);
         const bool sameAsNext = i + 1 < entries.size() && entries[i + 1].SameAs(entries[i]);
-        if (!sameAsPrevious && !sameAsNext)
+        if (!sameAsPrevious && !sameAsNext
+            && !std::binary_search(unsettledSizes.begin(), unsettledSizes.end(), entries[i].size))
             m_records[entries[i].item]->m_knownUnique = true;
     }
     // The next survey starts afresh.

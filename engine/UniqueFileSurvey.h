@@ -30,7 +30,8 @@ bool ReadContentHash(const std::string& path, ClContentHash& hash,
 // One survey of the records of a checksum pass. The Read functions may run on
 // many threads at once, each on its own item; MarkUnique runs once after them
 // and marks every record whose size and signature no other surveyed record
-// shares. A record already marked, or too small, is left out of later surveys.
+// shares, unless a file of its size could not be looked at. A record already
+// marked, or too small, is left out of later surveys.
 class ClUniqueFileSurvey {
 public:
     // `stopRequested`, when given, ends a content read part-way.

@@ -397,3 +397,42 @@ TEST(ContentSurveyTest, AStopRequestEndsAWholeFileReadBeforeItsNextChunk)
     ASSERT_TRUE(ReadContentHash(path, hash, [] { return false; }));
     EXPECT_EQ(hash, (ClContentHash{expected.low64, expected.high64}));
 }
+
+TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)
+{
+    TempTree tree;
+    std::string content(100 * 1024, 'x');
+    content[500] = 'y';
+    const std::string late = tree.PathOf("late");
+    std::vector<std::unique_ptr<ClFileInfo>> records;
+    for (const auto& path : {late, tree.Write("present", content), tree.Write("other", std::string(content.size(), 'o'))}) {
+        records.push_back(std::make_unique<ClFileInfo>());
+        records.back()->SetPath(path);
+        records.back()->m_size = content.size();
+    }
+    // The first file is not there while the survey looks, as when it is being
+    // written; it is complete, and equal to the second, by the time it is read.
+    for (const bool wholeRead : {false, true}) {
+        SCOPED_TRACE(wholeRead);
+        ClUniqueFileSurvey survey(records);
+        for (std::size_t item = 0; item < records.size(); ++item) {
+            if (wholeRead)
+                survey.ReadContent(item);
+            else
+                survey.ReadEdges(item);
+        }
+        survey.MarkUnique();
+        for (const auto& record : records)
+            EXPECT_FALSE(record->m_knownUnique) << record->GetPath();
+    }
+    tree.Write("late", content);
+
+    // Once every file of the size could be looked at, the odd ones are known.
+    ClUniqueFileSurvey survey(records);
+    for (std::size_t item = 0; item < records.size(); ++item)
+        survey.ReadEdges(item);
+    survey.MarkUnique();
+    EXPECT_FALSE(records[0]->m_knownUnique);
+    EXPECT_FALSE(records[1]->m_knownUnique);
+    EXPECT_TRUE(records[2]->m_knownUnique);
+}
