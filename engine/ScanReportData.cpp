@@ -4,6 +4,7 @@
 #include "engine/PathHelpers.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
+#include "platform/DirectoryReader.h"
 
 #include <cerrno>
 #include <chrono>
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <limits>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -22,10 +22,6 @@ constexpr std::size_t kLineWidth = 65;
 constexpr std::size_t kTitleIndent = 23;
 constexpr std::size_t kLabelWidth = 20;
 constexpr const char* kRowFormat = "%8s   %6s   %10s   %25s   %25s  %s\n";
-
-// FILETIME counts 100 ns ticks from 1601-01-01 UTC.
-constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000LL;
-constexpr std::int64_t kNanosecondsPerTick = 100;
 
 std::string Rule()
 {
@@ -77,15 +73,11 @@ SummaryCounts CountResults(const std::vector<std::unique_ptr<ClFileInfo>>& resul
 // nanoseconds in 64 bits, so a time it cannot hold counts as one that cannot be converted.
 std::string FileTimeText(FileTime time)
 {
-    constexpr auto kLargestTicks = std::numeric_limits<std::int64_t>::max() / kNanosecondsPerTick;
-    if (time > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    const auto sinceEpoch = FileTimeToUnixNanoseconds(time);
+    if (!sinceEpoch)
         return "Invalid DateTime";
-    const std::int64_t ticksSince1970 = static_cast<std::int64_t>(time) - kTicksFrom1601To1970;
-    if (ticksSince1970 > kLargestTicks || ticksSince1970 < -kLargestTicks)
-        return "Invalid DateTime";
-    const std::chrono::nanoseconds sinceEpoch(ticksSince1970 * kNanosecondsPerTick);
-    const ClDateTime local{std::chrono::system_clock::time_point(
-                               std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch)),
+    const ClDateTime local{std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                               std::chrono::nanoseconds(*sinceEpoch))),
                            true};
     return local.Format();
 }

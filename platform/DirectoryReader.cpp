@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -101,6 +102,19 @@ std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds
     if (since1601 < 0)
         return 0;
     return static_cast<std::uint64_t>(since1601) * 10'000'000u + nanoseconds / 100u;
+}
+
+std::optional<std::int64_t> FileTimeToUnixNanoseconds(std::uint64_t fileTime)
+{
+    constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    constexpr std::int64_t kNanosecondsPerTick = 100;
+    constexpr std::int64_t kLargestTicks = std::numeric_limits<std::int64_t>::max() / kNanosecondsPerTick;
+    if (fileTime > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    const std::int64_t ticksSince1970 = static_cast<std::int64_t>(fileTime) - kSecondsFrom1601To1970 * kTicksPerSecond;
+    if (ticksSince1970 > kLargestTicks || ticksSince1970 < -kLargestTicks)
+        return std::nullopt;
+    return ticksSince1970 * kNanosecondsPerTick;
 }
 
 bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers)

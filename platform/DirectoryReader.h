@@ -52,3 +52,5 @@ bool IsExistingFolder(const std::string& path);
 
 // Seconds and nanoseconds since 1970 as 100-nanosecond intervals since 1601.
 std::uint64_t UnixTimeToFileTime(std::int64_t seconds, std::uint32_t nanoseconds);
+// The way back: nanoseconds since 1970, or nothing for a time 64-bit nanoseconds cannot hold.
+std::optional<std::int64_t> FileTimeToUnixNanoseconds(std::uint64_t fileTime);
