@@ -28,9 +28,9 @@ class RecordingTarget : public ClMessageTarget {
 public:
     std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override
     {
-        Record(message, wParam, lParam, false);
+        const RecordedMessage recorded = Record(message, wParam, lParam, false);
         if (m_onSend)
-            m_onSend(m_messages.back());
+            m_onSend(recorded);
         return 0;
     }
 
@@ -104,7 +104,8 @@ public:
     }
 
 private:
-    void Record(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, bool posted)
+    // Returns a copy, so the handler never reads the list while another thread grows it.
+    RecordedMessage Record(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, bool posted)
     {
         RecordedMessage m;
         m.message = message;
@@ -118,6 +119,7 @@ private:
         std::lock_guard lock(m_mutex);
         m_messages.push_back(m);
         m_changed.notify_all();
+        return m;
     }
 
     std::size_t CountLocked(unsigned message) const
