@@ -9,10 +9,7 @@ namespace {
 // empty entry becomes "/" and so covers every folder.
 std::string NormaliseFolder(const std::string& folder)
 {
-    const auto last = folder.find_last_not_of('/');
-    std::string normal = last == std::string::npos ? std::string() : folder.substr(0, last + 1);
-    normal += '/';
-    return TrimLeft(normal);
+    return TrimLeft(folder.empty() ? std::string("/") : WithTrailingSeparator(folder));
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix)
