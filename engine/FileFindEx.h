@@ -81,6 +81,9 @@ public:
     std::uint64_t GetLength() const { return Current().size; }
     FileTime GetCreationTime() const { return Current().created; }
     FileTime GetLastWriteTime() const { return Current().lastWritten; }
+    // The file the entry named when the folder was read.
+    std::uint64_t GetDevice() const { return Current().device; }
+    std::uint64_t GetInode() const { return Current().inode; }
 
     // The acceptance test of the look-ahead entry: folders always, files by the masks.
     bool MatchesMasks();

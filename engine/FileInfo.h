@@ -48,6 +48,9 @@ public:
     std::uint64_t m_size = 0;
     FileTime m_created = 0;
     FileTime m_lastWritten = 0;
+    // The file the walk saw: an action on it later must find the same one.
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
     ClContentHash m_contentHash;
     std::uint32_t m_crc32 = 0;
     std::int32_t m_group = 0;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class CFileFindEx;
 class ClMessageTarget;
 
 // Run states.
@@ -83,7 +84,7 @@ private:
     bool MarkFolderWalked(const std::string& folder);
     // Lists one folder that is to be walked and walks its subfolders in turn.
     void WalkFolder(const std::string& folder);
-    void KeepFile(const std::string& path, std::uint64_t size, FileTime created, FileTime lastWritten);
+    void KeepFile(const CFileFindEx& finder);
     // The masks converted and parsed once, shared by the finder of every folder.
     std::shared_ptr<const struct ClMaskPatterns> m_walkPatterns;
     // Threads that look at the files of large folders beside the walk; they

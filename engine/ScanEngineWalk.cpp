@@ -54,21 +54,25 @@ void ClScanEngine::WalkFolder(const std::string& folder)
         if (finder.IsDirectory())
             ScanFolder(finder.GetFilePath());
         else
-            KeepFile(finder.GetFilePath(), finder.GetLength(), finder.GetCreationTime(), finder.GetLastWriteTime());
+            KeepFile(finder);
         if (CheckPauseAndStop())
             break;
     }
 }
 
-void ClScanEngine::KeepFile(const std::string& path, std::uint64_t size, FileTime created, FileTime lastWritten)
+void ClScanEngine::KeepFile(const CFileFindEx& finder)
 {
+    const std::uint64_t size = finder.GetLength();
     if ((m_minSizeOn && size < m_minSize) || (m_maxSizeOn && size > m_maxSize))
         return;
     auto info = std::make_unique<ClFileInfo>();
+    const std::string path = finder.GetFilePath();
     info->SetPath(path);
     info->m_size = size;
-    info->m_created = created;
-    info->m_lastWritten = lastWritten;
+    info->m_created = finder.GetCreationTime();
+    info->m_lastWritten = finder.GetLastWriteTime();
+    info->m_device = finder.GetDevice();
+    info->m_inode = finder.GetInode();
     m_results.push_back(std::move(info));
     ++m_statistics.m_filesWalked;
     m_statistics.m_bytesWalked += size;

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <limits>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr std::int64_t kSecondsFrom1601To1970 = 11644473600LL;
-constexpr unsigned kStatxWanted = STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
+constexpr unsigned kStatxWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME | STATX_BTIME;
 
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
@@ -37,6 +38,8 @@ bool FillFromStatus(const struct statx& status, DirectoryEntry& entry)
         return false;
     }
     entry.size = status.stx_size;
+    entry.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    entry.inode = status.stx_ino;
     entry.lastWritten = ToFileTime(status.stx_mtime);
     const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0 && status.stx_btime.tv_sec != 0;
     entry.created = ToFileTime(hasBirth ? status.stx_btime : status.stx_ctime);

@@ -9,6 +9,7 @@ packages=(
   libssl-dev libcurl4-openssl-dev libxxhash-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 fdupes jdupes xdg-utils time
+  qt6-svg-dev qt6-image-formats-plugins xvfb xauth x11-utils imagemagick fonts-dejavu-core
 )
 
 missing=()
