@@ -1,7 +1,7 @@
 #include <cstdio>
 
-// The main window comes with the user interface. Until then the program says so
-// and points at the headless scan, which runs the same engine.
+// The main window is being built. Until it opens, the program points at the
+// headless scan, which runs the same engine.
 int main()
 {
     std::puts("Kelvaron 1.0.2: the main window is not built yet.\n"
