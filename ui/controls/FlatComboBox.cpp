@@ -1,0 +1,3 @@
+#include "ui/controls/FlatComboBox.h"
+
+ClFlatComboBox::ClFlatComboBox(QWidget* parent) : QComboBox(parent) {}

@@ -1,0 +1,5 @@
+#include "ui/controls/ImageButton.h"
+
+ClImageButton::ClImageButton(QWidget* parent) : QAbstractButton(parent) {}
+
+void ClImageButton::paintEvent(QPaintEvent*) {}
