@@ -1,0 +1,25 @@
+#pragma once
+// Dialog units turned into pixels the way Windows does it: a horizontal unit is
+// a quarter of the font's average character width, a vertical unit an eighth
+// of its height. A form laid out in these units keeps its proportions at any
+// font and scale.
+
+#include <QFont>
+#include <QRect>
+
+class ClDialogUnits {
+public:
+    explicit ClDialogUnits(const QFont& font);
+
+    int X(int units) const;
+    int Y(int units) const;
+    // The rectangle at (x, y) of size cx by cy, all in dialog units.
+    QRect Rect(int x, int y, int cx, int cy) const;
+
+    int BaseWidth() const { return m_baseWidth; }
+    int BaseHeight() const { return m_baseHeight; }
+
+private:
+    int m_baseWidth;
+    int m_baseHeight;
+};
