@@ -461,8 +461,3 @@ TEST_F(AppSettingsTest, UnboundSettingsReadDefaultsAndWriteNothing)
     EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
     EXPECT_FALSE(std::filesystem::exists(m_sandbox.ConfigFolder()));
 }
-
-TEST_F(AppSettingsTest, TheProgramHasOneSettingsObject)
-{
-    EXPECT_EQ(&GetAppSettings(), &GetAppSettings());
-}

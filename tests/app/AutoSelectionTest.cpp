@@ -104,9 +104,13 @@ TEST(AutoSelection, LongestEndsAreKeptWhenOptionBIsChosen)
 
 TEST(AutoSelection, AnUnknownCriterionIsSkipped)
 {
-    const ClAutoSelectionRules rules = {{kAutoSelName, false, 0, 1}, {5, true, 0, 1}, {kAutoSelPath, true, 0, 1}};
-    EXPECT_EQ(Kept({{"/x/yy/long1", kBase, 1}, {"/x/long2", kBase, 1}, {"/x/sh", kBase + kHour, 1}}, rules),
-              std::vector<std::string>{"/x/long2"});
+    // Taken as any known criterion with its keep flag, the unknown rule would keep
+    // the newest file (/x/ab/newer) or the shortest name or folder (/x/n); skipped,
+    // the next rule keeps the longest folder.
+    const ClAutoSelectionRules rules = {{5, true, 0, 1}, {kAutoSelPath, false, 0, 1}};
+    const std::vector<FileSpec> files = {{"/x/n", kBase, 1}, {"/x/longfolder/mid", kBase, 1},
+                                         {"/x/ab/newer", kBase + kHour, 1}};
+    EXPECT_EQ(Kept(files, rules), std::vector<std::string>{"/x/longfolder/mid"});
 }
 
 TEST(AutoSelection, CandidatesEqualAfterTheLastRuleKeepListOrder)

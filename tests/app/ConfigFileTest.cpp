@@ -7,8 +7,11 @@
 #include "app/ConfigFile.h"
 #include "app/ProductInfo.h"
 #include "app/TextArchive.h"
+#include "engine/DateTime.h"
 #include "engine/SystemFolders.h"
 #include "support/FileText.h"
+
+#include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,7 +107,9 @@ protected:
 
 TEST_F(ConfigFileTest, TheHeaderBoxIsSixtyFourColumnsWide)
 {
+    const std::string before = ClDateTime::Now().Format("%m/%d/%Y");
     const std::vector<std::string> lines = SplitLines(Save());
+    const std::string after = ClDateTime::Now().Format("%m/%d/%Y");
     ASSERT_GT(lines.size(), 9u);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(Columns(lines[i]), 64u) << "line " << i + 1 << ": " << lines[i];
@@ -114,8 +119,11 @@ TEST_F(ConfigFileTest, TheHeaderBoxIsSixtyFourColumnsWide)
     EXPECT_EQ(lines[3], "* APP VER  : 1.0.2" + std::string(45, ' ') + "*");
     EXPECT_EQ(lines[4], "* FILE VER : 1.0" + std::string(47, ' ') + "*");
     EXPECT_EQ(lines[5].substr(0, 13), "* DATE     : ");
-    EXPECT_EQ(lines[5][15], '/');
-    EXPECT_EQ(lines[5][18], '/');
+    // Month, day, year, then the time: today's date in that order (either side of midnight).
+    EXPECT_THAT(lines[5].substr(13, 10), ::testing::AnyOf(before, after));
+    EXPECT_EQ(lines[5][23], ' ');
+    EXPECT_EQ(lines[5][26], ':');
+    EXPECT_EQ(lines[5][29], ':');
     EXPECT_EQ(lines[5].substr(32), std::string(31, ' ') + "*");
     EXPECT_EQ(lines[6], "* USER     : " + FitToColumns(GetCurrentUserName(), 50) + "*");
     EXPECT_EQ(lines[7], std::string(64, '*'));

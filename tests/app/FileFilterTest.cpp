@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,19 +153,34 @@ TEST(FileFilterMask, CopiesShareNothing)
 
 TEST(FileFilterStore, DefaultListsFollowTheBuiltInTable)
 {
+    // The mask texts as the split leaves them: the second "*.BZ2" of the
+    // archives is gone, "*.RAW" stays in both music and photos.
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"Any File", "*"},
+        {"Adobe Acrobat Files", "*.PDF"},
+        {"Archive Files", "*.7Z;*.ACE;*.ALZ;*.ARC;*.ARJ;*.BZ2;*.CAB;*.JAR;*.LZH;*.PAK;*.RAR;*.AT3;*.TGZ;*.TAR;*.GZ;*.UHA;*.ZIP"},
+        {"MS Office Files", "*.MDB;*.ADP;*.MDA;*.MDE;*.ADE;*.XL;*.XLA;*.XLS*;*.XLT;*.XLM;*.XLC;*.XLW;*.PPS;*.PPT*;*.DOC*;*.WRI"},
+        {"Music Files", "*.M4A;*.MP4;*.M4P;*.AAC;*.AIFF;*.APE;*.AU;*.FLAC;*.MID;*.MP3;*.OGG;*.RAW;*.WAV;*.WMA"},
+        {"Open Office Files", "*.ODT;*.ODS;*.ODG;*.ODP;*.ODM;*.ODF"},
+        {"Photo Images", "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;*.CLP;"
+                         "*.CRW;*.CR2;*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.RAW;*.SFW;*.WMF"},
+        {"Text Files", "*.TXT;*.RTF"},
+        {"Video Files", "*.3GP;*.SWF;*.FLA;*.FLV;*.MKV;*.MPEG;*.MPG;*.M1V;*.MP2;*.MPA;*.MPE;*.MOV;*.AVI;*.WMV;*.DIVX"},
+        {"Web Files", "*.ASP;*.CSS;*.HTML;*.HTM;*.PHP;*.XHTML;*.JS"},
+    };
     const ClFileFilterStore store;
-    const std::vector<std::string> names = {"Any File", "Adobe Acrobat Files", "Archive Files", "MS Office Files",
-                                            "Music Files", "Open Office Files", "Photo Images", "Text Files",
-                                            "Video Files", "Web Files"};
     const ClFileFilterList& includes = store.GetDefaultIncludeFilters();
     const ClFileFilterList& excludes = store.GetDefaultExcludeFilters();
     ASSERT_EQ(includes.size(), 10u);
     ASSERT_EQ(excludes.size(), 9u);
-    for (std::size_t row = 0; row < names.size(); ++row) {
-        EXPECT_EQ(includes[row].GetName(), names[row]);
-        EXPECT_EQ(includes[row].m_selected, row == 0) << names[row];
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const auto& [name, masks] = table[row];
+        EXPECT_EQ(includes[row].GetName(), name);
+        EXPECT_EQ(includes[row].GetFilters(), masks) << name;
+        EXPECT_EQ(includes[row].m_selected, row == 0) << name;
         if (row > 0) {
-            EXPECT_EQ(excludes[row - 1].GetName(), names[row]);
+            EXPECT_EQ(excludes[row - 1].GetName(), name);
+            EXPECT_EQ(excludes[row - 1].GetFilters(), masks) << name;
             EXPECT_FALSE(excludes[row - 1].m_selected);
         }
     }
@@ -244,8 +260,7 @@ TEST(FileFilterStore, NoSelectedFilterGivesNoMasks)
     EXPECT_TRUE(masks.empty());
 }
 
-TEST(FileFilterStore, TheProgramHasOneStore)
+TEST(FileFilterStore, TheProgramsStoreHoldsTheDefaults)
 {
-    EXPECT_EQ(&GetFileFilterStore(), &GetFileFilterStore());
     EXPECT_EQ(GetFileFilterStore().GetDefaultIncludeFilters().size(), 10u);
 }

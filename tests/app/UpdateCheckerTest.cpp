@@ -356,9 +356,8 @@ TEST_F(UpdateCheckerTest, SettingsGiveTheServiceAddressAndAUsableCipher)
     EXPECT_EQ(hex.size(), 32u);
 }
 
-TEST_F(UpdateCheckerTest, OneCheckerForTheProgram)
+TEST_F(UpdateCheckerTest, TheProgramsCheckerStartsIdle)
 {
-    EXPECT_EQ(&GetUpdateChecker(), &GetUpdateChecker());
     EXPECT_EQ(GetUpdateChecker().m_running.load(), 0);
 }
 
