@@ -1,0 +1,167 @@
+#include "ui/controls/HyperLink.h"
+
+#include "app/ProductInfo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+namespace {
+
+// On a dark background the classic link colours cannot be read; these lighter
+// ones keep the same meaning.
+const QColor kLinkColor(0, 0, 238);
+const QColor kVisitedColor(85, 26, 139);
+const QColor kHoverColor(255, 0, 0);
+const QColor kDarkLinkColor(120, 170, 255);
+const QColor kDarkVisitedColor(196, 160, 240);
+const QColor kDarkHoverColor(255, 120, 120);
+
+} // namespace
+
+ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClHyperLink::SetURL(const std::string& address)
+{
+    m_address = address;
+    if (text().isEmpty())
+        setText(QString::fromStdString(address));
+    // The tooltip shows the address as it is, never as rich text.
+    setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(QString::fromStdString(address).toHtmlEscaped()));
+    PositionWindow();
+}
+
+void ClHyperLink::SetLinkText(const QString& text)
+{
+    setText(text);
+    if (m_address.empty())
+        SetURL(text.toStdString());
+    PositionWindow();
+}
+
+QColor ClHyperLink::CurrentColor() const
+{
+    const bool dark = OnDarkBackground();
+    if (m_over)
+        return dark ? kDarkHoverColor : kHoverColor;
+    if (m_visited)
+        return dark ? kDarkVisitedColor : kVisitedColor;
+    return dark ? kDarkLinkColor : kLinkColor;
+}
+
+bool ClHyperLink::OnDarkBackground() const
+{
+    return palette().color(backgroundRole()).lightness() < 128;
+}
+
+QFont ClHyperLink::UnderlineFont() const
+{
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    return underlined;
+}
+
+bool ClHyperLink::OnClicked()
+{
+    m_over = false;
+    const std::string error = m_opener.Open(m_address);
+    m_visited = error.empty();
+    update();
+    if (!m_visited) {
+        QApplication::beep();
+        ReportError(error);
+    }
+    return m_visited;
+}
+
+void ClHyperLink::ReportError(const std::string& reason)
+{
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName),
+                    QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromStdString(reason), QMessageBox::Ok,
+                    this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ClHyperLink::PositionWindow()
+{
+    const QFontMetrics metrics(UnderlineFont());
+    const QMargins frame = contentsMargins();
+    const int neededWidth = metrics.horizontalAdvance(text()) + frame.left() + frame.right();
+    const int neededHeight = metrics.height() + frame.top() + frame.bottom();
+    QRect rect = geometry();
+    const Qt::Alignment align = alignment();
+    if (align & Qt::AlignVCenter)
+        rect.adjust(0, (rect.height() - neededHeight) / 2, 0, -(rect.height() - neededHeight) / 2);
+    else
+        rect.setHeight(neededHeight);
+    if (align & Qt::AlignHCenter)
+        rect.adjust((rect.width() - neededWidth) / 2, 0, -(rect.width() - neededWidth) / 2, 0);
+    else if (align & Qt::AlignRight)
+        rect.setLeft(rect.right() + 1 - neededWidth);
+    else
+        rect.setWidth(neededWidth);
+    if (parentWidget())
+        rect = rect.intersected(parentWidget()->rect());
+    setGeometry(rect);
+}
+
+void ClHyperLink::enterEvent(QEnterEvent* event)
+{
+    m_over = true;
+    update();
+    QLabel::enterEvent(event);
+}
+
+void ClHyperLink::leaveEvent(QEvent* event)
+{
+    m_over = false;
+    update();
+    QLabel::leaveEvent(event);
+}
+
+void ClHyperLink::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        OnClicked();
+    else
+        QLabel::mouseReleaseEvent(event);
+}
+
+void ClHyperLink::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        OnClicked();
+        break;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
+void ClHyperLink::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QFont drawFont = m_over ? UnderlineFont() : font();
+    painter.setFont(drawFont);
+    painter.setPen(CurrentColor());
+    const QRect area = contentsRect();
+    const QString shown = QFontMetrics(drawFont).elidedText(text(), Qt::ElideRight, area.width());
+    painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}

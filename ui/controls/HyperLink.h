@@ -1,0 +1,54 @@
+#pragma once
+// A text link: drawn in the link colour (the visited colour once it has been
+// opened), underlined and red while the pointer is over it, with a hand cursor
+// and its address as tooltip. A click, Enter or Space opens the address in the
+// browser; a failure beeps and says why.
+
+#include "ui/controls/UrlOpener.h"
+
+#include <QColor>
+#include <QLabel>
+
+#include <string>
+
+class ClHyperLink : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClHyperLink(QWidget* parent = nullptr);
+
+    // The address opened by a click. An empty text shows the address; an empty
+    // address takes the text.
+    void SetURL(const std::string& address);
+    std::string GetURL() const { return m_address; }
+    // The text shown, as plain text; the control is fitted to it.
+    void SetLinkText(const QString& text);
+    void SetOpener(ClUrlOpener opener) { m_opener = std::move(opener); }
+
+    bool IsVisited() const { return m_visited; }
+    bool IsOver() const { return m_over; }
+    QColor CurrentColor() const;
+
+    // Opens the address as a click does; true when it was opened.
+    bool OnClicked();
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Fits the control to its text, keeping the edge (or the centre) its
+    // alignment names, and never past its parent's edge; a longer text is
+    // elided when drawn.
+    void PositionWindow();
+    void ReportError(const std::string& reason);
+    QFont UnderlineFont() const;
+    bool OnDarkBackground() const;
+
+    std::string m_address;
+    bool m_over = false;
+    bool m_visited = false;
+    ClUrlOpener m_opener;
+};
