@@ -1,13 +1,54 @@
 #pragma once
-// A small button that shows a picture.
+// A small push button that shows a picture instead of text. Pure black pixels
+// of the picture are transparent; a disabled button shows an embossed grey
+// copy made from the same picture. Enter clicks once per key-down (auto-repeats
+// included), Space clicks on release like any button.
 
 #include <QAbstractButton>
+#include <QImage>
 
 class ClImageButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit ClImageButton(QWidget* parent = nullptr);
 
+    // Loads the picture at `path` (a Qt resource or file; SVG is drawn at the
+    // screen's scale) and builds both images. False when it cannot be read.
+    bool SetBitmap(const QString& path, bool highlight);
+    // Builds both images from `picture`; its device pixel ratio gives its size
+    // on screen. False for a null picture.
+    bool SetBitmap(const QImage& picture, bool highlight);
+    void SetToolTip(const QString& text);
+    void SetFlat(bool flat);
+    void SetDrawFocusRect(bool draw);
+
+    bool IsFlat() const { return m_flat; }
+    // The images as built, for a look at the pixels.
+    const QImage& NormalImage() const { return m_normal; }
+    const QImage& DisabledImage() const { return m_disabled; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildImages();
+    void SizeToImage();
+    QSize ImageSize() const;  // W x H in device-independent pixels
+    bool IsPushed() const { return isDown() || m_keyPushed; }
+
+    QImage m_source;
+    QImage m_normal;
+    QImage m_disabled;
+    bool m_sized = false;
+    bool m_hasImage = false;
+    bool m_highlight = false;
+    bool m_keyPushed = false;
+    bool m_flat = false;
+    bool m_drawFocusRect = true;
 };
