@@ -2,6 +2,7 @@
 #include "ui/controls/UrlOpener.h"
 
 #include "platform/Process.h"
+#include "ui/support/LaunchRecorder.h"
 #include "ui/support/MessageBoxCatcher.h"
 
 #include <QEnterEvent>
@@ -13,20 +14,6 @@
 #include <optional>
 
 namespace {
-
-// Records what would have been started instead of starting it.
-struct LaunchRecorder {
-    std::vector<std::vector<std::string>> launches;
-    int result = 0;
-
-    ClUrlOpener Opener()
-    {
-        return ClUrlOpener([this](const std::vector<std::string>& argv) {
-            launches.push_back(argv);
-            return result;
-        });
-    }
-};
 
 TEST(UrlOpenerTest, OnlyWellFormedWebAddressesReachTheBrowser)
 {
