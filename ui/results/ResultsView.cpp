@@ -1,0 +1,69 @@
+#include "ui/results/ResultsView.h"
+
+#include "ui/results/ResultsModel.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+ClResultsView::ClResultsView(const ClScanEngine& engine, QWidget* parent)
+    : QTableView(parent), m_model(new ClResultsModel(engine, this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    verticalHeader()->hide();
+    // Every row is one line high: the header then never measures a row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        setColumnWidth(column, ClResultsModel::ColumnWidth(column));
+}
+
+void ClResultsView::Refresh()
+{
+    const int current = currentIndex().row();
+    m_model->Refresh();
+    clearSelection();
+    const int rows = m_model->rowCount();
+    if (current >= 0 && rows > 0) {
+        const QModelIndex kept = m_model->index(std::min(current, rows - 1), 0);
+        selectionModel()->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+    }
+}
+
+std::vector<ClFileInfo*> ClResultsView::SelectedRecords() const
+{
+    QModelIndexList rows = selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<ClFileInfo*> records;
+    records.reserve(std::size_t(rows.size()));
+    for (const QModelIndex& row : rows) {
+        if (ClFileInfo* record = m_model->Record(row.row()))
+            records.push_back(record);
+    }
+    return records;
+}
+
+void ClResultsView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && currentIndex().isValid()) {
+        m_model->ToggleChecked(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void ClResultsView::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit ContextMenuRequested(event->globalPos());
+    event->accept();
+}

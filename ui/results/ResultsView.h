@@ -1,0 +1,36 @@
+#pragma once
+// The list of duplicate files: a table over the engine's result list with a
+// check box per row, rows shaded by group, several rows selectable. A click on
+// a row's check box or Space on the current row toggles its check mark.
+
+#include <QTableView>
+
+#include <vector>
+
+class ClFileInfo;
+class ClResultsModel;
+class ClScanEngine;
+
+class ClResultsView : public QTableView {
+    Q_OBJECT
+public:
+    explicit ClResultsView(const ClScanEngine& engine, QWidget* parent = nullptr);
+
+    ClResultsModel& Model() const { return *m_model; }
+    // Takes the engine's rows afresh. The selection is cleared, since the rows
+    // may now be other files; the current row stays within the rows.
+    void Refresh();
+    // The records of the selected rows, in ascending row order.
+    std::vector<ClFileInfo*> SelectedRecords() const;
+
+signals:
+    // The user asked for the rows' menu at `globalPos`.
+    void ContextMenuRequested(const QPoint& globalPos);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    ClResultsModel* m_model;
+};
