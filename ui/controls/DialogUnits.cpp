@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,4 +42,11 @@ int ClDialogUnits::Y(int units) const
 QRect ClDialogUnits::Rect(int x, int y, int cx, int cy) const
 {
     return QRect(X(x), Y(y), X(cx), Y(cy));
+}
+
+void ClDialogUnits::Place(QWidget* control, int x, int y, int cx, int cy) const
+{
+    QRect rect = Rect(x, y, cx, cy);
+    rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
+    control->setGeometry(rect);
 }

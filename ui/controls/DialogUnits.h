@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QRect>
 
+class QWidget;
+
 class ClDialogUnits {
 public:
     explicit ClDialogUnits(const QFont& font);
@@ -15,6 +17,9 @@ public:
     int Y(int units) const;
     // The rectangle at (x, y) of size cx by cy, all in dialog units.
     QRect Rect(int x, int y, int cx, int cy) const;
+    // Places the control at that rectangle, as wide as its text needs when that
+    // is more (another font than the form was drawn for may run wider).
+    void Place(QWidget* control, int x, int y, int cx, int cy) const;
 
     int BaseWidth() const { return m_baseWidth; }
     int BaseHeight() const { return m_baseHeight; }

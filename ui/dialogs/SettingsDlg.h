@@ -1,0 +1,43 @@
+#pragma once
+// The settings sheet: one page, "General", and OK and Cancel only. OK stores the
+// page's values in the settings, shows or hides the status bar at once and
+// saves every setting; Cancel stores nothing.
+
+#include <QDialog>
+
+#include <functional>
+
+class ClAppSettings;
+class ClSettingsGeneralPage;
+class QPushButton;
+
+// How the sheet reaches the main window's status bar; both empty when there is
+// none (the check box then stays on and OK touches no window).
+struct ClStatusBarAccess {
+    std::function<bool()> isVisible;
+    std::function<void(bool show)> show;
+};
+
+class ClSettingsDlg : public QDialog {
+    Q_OBJECT
+public:
+    ClSettingsDlg(ClAppSettings& settings, QWidget* parent, ClStatusBarAccess statusBar = {});
+
+    ClSettingsGeneralPage& Page() const { return *m_page; }
+    QPushButton* OkButton() const { return m_ok; }
+    QPushButton* CancelButton() const { return m_cancel; }
+
+    void OnBnClickedOk();
+    void OnBnClickedCancel();
+
+private:
+    void CreateControls();
+    void OnInitDialog();
+    void StoreSettings();
+
+    ClAppSettings& m_settings;
+    ClStatusBarAccess m_statusBar;
+    ClSettingsGeneralPage* m_page = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
+};

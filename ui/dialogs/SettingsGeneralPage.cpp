@@ -1,0 +1,153 @@
+#include "ui/dialogs/SettingsGeneralPage.h"
+
+#include "app/AppSettings.h"
+#include "engine/PathHelpers.h"
+#include "ui/controls/DialogUnits.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int kChoiceCrc = 0;
+constexpr int kChoiceMd5 = 1;
+constexpr int kChoiceBinary = 2;
+constexpr int kMethodCrc = 3;
+constexpr int kMethodMd5 = 8;
+constexpr int kMethodBinary = 9;
+
+QString ToDisplay(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string ToBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+int ComparisonMethodToChoice(int method)
+{
+    if (method == kMethodMd5)
+        return kChoiceMd5;
+    if (method == kMethodBinary)
+        return kChoiceBinary;
+    return kChoiceCrc;
+}
+
+int ChoiceToComparisonMethod(int choice)
+{
+    if (choice == kChoiceMd5)
+        return kMethodMd5;
+    if (choice == kChoiceBinary)
+        return kMethodBinary;
+    return kMethodCrc;
+}
+
+ClSettingsGeneralPage::ClSettingsGeneralPage(QWidget* parent) : QWidget(parent)
+{
+    const ClDialogUnits du(font());
+    setFixedSize(du.X(235), du.Y(201));
+    CreateMethodGroup();
+    CreateReportGroup();
+    m_statusBarCheck = new QCheckBox(tr("&View Status Bar"), this);
+    du.Place(m_statusBarCheck, 10, 128, 66, 10);
+    m_restoreDefaults = new QPushButton(tr("&Restore Defaults"), this);
+    m_restoreDefaults->setGeometry(du.Rect(7, 154, 80, 14));
+    connect(m_restoreDefaults, &QPushButton::clicked, this, &ClSettingsGeneralPage::OnRestoreDefaults);
+}
+
+void ClSettingsGeneralPage::CreateMethodGroup()
+{
+    const ClDialogUnits du(font());
+    (new QGroupBox(tr("Comparison Method"), this))->setGeometry(du.Rect(7, 7, 221, 67));
+    m_methods = new QButtonGroup(this);
+    const struct {
+        const char* text;
+        int y;
+        int width;
+    } buttons[] = {
+        {"&CRC (Fastest)", 22, 61},
+        {"&MD5 (Fast and accurate)", 36, 95},
+        {"&Binary (Slow but most accurate)", 50, 118},
+    };
+    for (int choice = 0; choice < 3; ++choice) {
+        auto* radio = new QRadioButton(tr(buttons[choice].text), this);
+        du.Place(radio, 30, buttons[choice].y, buttons[choice].width, 10);
+        m_methods->addButton(radio, choice);
+    }
+}
+
+void ClSettingsGeneralPage::CreateReportGroup()
+{
+    const ClDialogUnits du(font());
+    (new QGroupBox(tr("Reports"), this))->setGeometry(du.Rect(7, 79, 221, 40));
+    auto* pathLabel = new QLabel(tr("&Path:"), this);
+    du.Place(pathLabel, 13, 88, 19, 8);
+    m_reportDirEdit = new QLineEdit(this);
+    m_reportDirEdit->setReadOnly(true);
+    m_reportDirEdit->setGeometry(du.Rect(12, 97, 194, 14));
+    pathLabel->setBuddy(m_reportDirEdit);
+    m_browse = new QPushButton(QStringLiteral("..."), this);
+    m_browse->setAccessibleName(tr("Browse"));
+    m_browse->setGeometry(du.Rect(210, 97, 15, 14));
+    connect(m_browse, &QPushButton::clicked, this, &ClSettingsGeneralPage::OnBrowseReportDir);
+}
+
+QAbstractButton* ClSettingsGeneralPage::MethodButton(int choice) const
+{
+    return m_methods->button(choice);
+}
+
+void ClSettingsGeneralPage::CheckMethodButton(int choice)
+{
+    if (QAbstractButton* button = m_methods->button(choice)) {
+        button->setChecked(true);
+        return;
+    }
+    // No button for the choice: none is checked.
+    m_methods->setExclusive(false);
+    for (QAbstractButton* button : m_methods->buttons())
+        button->setChecked(false);
+    m_methods->setExclusive(true);
+}
+
+void ClSettingsGeneralPage::UpdateData(bool saveAndValidate)
+{
+    if (saveAndValidate) {
+        m_methodChoice = m_methods->checkedId();
+        m_showStatusBar = m_statusBarCheck->isChecked();
+        return;
+    }
+    CheckMethodButton(m_methodChoice);
+    m_reportDirEdit->setText(ToDisplay(m_reportDir));
+    m_reportDirEdit->setCursorPosition(0);
+    m_statusBarCheck->setChecked(m_showStatusBar);
+}
+
+void ClSettingsGeneralPage::OnRestoreDefaults()
+{
+    m_methodChoice = kChoiceCrc;
+    m_reportDir = ClAppSettings().GetReportDir();
+    m_showStatusBar = true;
+    UpdateData(false);
+}
+
+void ClSettingsGeneralPage::OnBrowseReportDir()
+{
+    UpdateData(true);
+    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Report Folder"), ToDisplay(m_reportDir));
+    if (chosen.isEmpty())
+        return;
+    m_reportDir = WithTrailingSeparator(ToBytes(chosen));
+    UpdateData(false);
+}
