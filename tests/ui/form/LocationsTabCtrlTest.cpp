@@ -1,0 +1,148 @@
+// The folder pages on their own: filling and reading back, the current list,
+// the buttons' enable rules and the protect page's checks.
+
+#include "ui/controls/ImageButton.h"
+#include "ui/form/LocationsPage.h"
+#include "ui/form/LocationsTabCtrl.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using Folders = std::vector<std::string>;
+
+class LocationsTabCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tabs.CreatePages();
+        tabs.FillLists({"/a/", "/b/", "/c/"}, {"/x/"}, {"/usr/", "/home/me/keep/"}, {"/usr/", "/etc/", "/tmp/"});
+        tabs.resize(500, 220);
+        tabs.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
+    }
+
+    CLocationsTabCtrl tabs;
+};
+
+TEST_F(LocationsTabCtrlTest, PagesHaveTheirLabelsAndTheFirstIsShown)
+{
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.tabText(0), "Include Folders In Scan");
+    EXPECT_EQ(tabs.tabText(1), "Exclude Folders From Scan");
+    EXPECT_EQ(tabs.tabText(2), "Protect (System) Folders From Scan");
+    EXPECT_EQ(tabs.GetCurrentPage(), 0);
+    tabs.CreatePages();
+    EXPECT_EQ(tabs.count(), 3);
+    if (const char* folder = std::getenv("KELVARON_SCREENSHOT_DIR")) {
+        tabs.IncludeTab()->SetSel(1);
+        tabs.grab().save(QString(folder) + "/locations-include.png");
+        tabs.setCurrentIndex(2);
+        tabs.grab().save(QString(folder) + "/locations-protect.png");
+    }
+}
+
+TEST_F(LocationsTabCtrlTest, CollectGivesBackWhatWasFilledWithAProtectedFolderOutsideTheDefaultsKept)
+{
+    Folders include, exclude, protect;
+    tabs.CollectLists(include, exclude, protect);
+    EXPECT_EQ(include, (Folders{"/a/", "/b/", "/c/"}));
+    EXPECT_EQ(exclude, (Folders{"/x/"}));
+    EXPECT_EQ(protect, (Folders{"/usr/", "/home/me/keep/"}));
+    QListWidget* list = tabs.ProtectTab()->List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(3)->text(), "/home/me/keep/");
+    EXPECT_EQ(list->item(3)->checkState(), Qt::Checked);
+}
+
+TEST_F(LocationsTabCtrlTest, TheCurrentListFollowsThePage)
+{
+    EXPECT_TRUE(tabs.IsInCurrentList("/b/"));
+    EXPECT_FALSE(tabs.IsInCurrentList("/B/"));
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(tabs.GetCurrentPage(), 1);
+    EXPECT_EQ(tabs.GetCurrentListItems(), (Folders{"/x/"}));
+    tabs.setCurrentIndex(2);
+    EXPECT_EQ(tabs.GetCurrentListCount(), 0);
+    EXPECT_EQ(tabs.GetCurrentListSel(), -1);
+    EXPECT_FALSE(tabs.IsInCurrentList("/usr/"));
+    tabs.AddToCurrentList("/new/");
+    EXPECT_FALSE(tabs.ClearCurrentList());
+    EXPECT_EQ(tabs.ProtectTab()->GetCount(), 4);
+}
+
+TEST_F(LocationsTabCtrlTest, ButtonsFollowRunStateAndSelection)
+{
+    using B = ClLocationsPage;
+    struct Case {
+        int state;
+        int sel;
+        bool up, down, add, remove;
+    };
+    const Case cases[] = {
+        {0, -1, false, true, true, false}, {0, 0, false, true, true, true}, {0, 1, true, true, true, true},
+        {0, 2, true, false, true, true},   {1, 1, false, false, false, false}, {2, 1, false, false, false, false},
+    };
+    ClLocationsPage* page = tabs.IncludeTab();
+    for (const Case& c : cases) {
+        page->SetSel(c.sel);
+        tabs.SetScanning(c.state);
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " sel " << c.sel);
+        EXPECT_EQ(page->GetButton(B::MoveUp)->isEnabled(), c.up);
+        EXPECT_EQ(page->GetButton(B::MoveDown)->isEnabled(), c.down);
+        EXPECT_EQ(page->GetButton(B::Add)->isEnabled(), c.add);
+        EXPECT_EQ(page->GetButton(B::Remove)->isEnabled(), c.remove);
+        EXPECT_EQ(tabs.ProtectTab()->List()->isEnabled(), c.state == 0);
+        EXPECT_FALSE(tabs.ProtectTab()->GetButton(B::Add)->isEnabled());
+        EXPECT_TRUE(page->List()->isEnabled());
+    }
+    EXPECT_TRUE(page->GetButton(B::Add)->toolTip().startsWith("Adds folder to the list"));
+    EXPECT_TRUE(page->GetButton(B::Clear)->isHidden());
+}
+
+TEST_F(LocationsTabCtrlTest, MovesKeepTheSelectionOnTheMovedFolder)
+{
+    EXPECT_FALSE(tabs.MoveCurrentItemUp());
+    tabs.SetCurrentListSel(0);
+    EXPECT_FALSE(tabs.MoveCurrentItemUp());
+    EXPECT_TRUE(tabs.MoveCurrentItemDown());
+    EXPECT_EQ(tabs.GetCurrentListItems(), (Folders{"/b/", "/a/", "/c/"}));
+    EXPECT_EQ(tabs.GetCurrentListSel(), 1);
+    tabs.SetCurrentListSel(2);
+    EXPECT_FALSE(tabs.MoveCurrentItemDown());
+}
+
+TEST_F(LocationsTabCtrlTest, ARefillTellsNothingAndSpaceOnAProtectRowTellsAtOnce)
+{
+    QSignalSpy spy(tabs.ProtectTab(), &ClLocationsProtectTab::ProtectListChanged);
+    tabs.FillLists({}, {}, {"/etc/"}, {"/usr/", "/etc/"});
+    EXPECT_EQ(spy.count(), 0);
+    tabs.setCurrentIndex(2);
+    QListWidget* list = tabs.ProtectTab()->List();
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(spy.count(), 1);
+    Folders include, exclude, protect;
+    tabs.CollectLists(include, exclude, protect);
+    EXPECT_EQ(protect, (Folders{"/usr/", "/etc/"}));
+}
+
+TEST(LocationsPage, AFolderNameThatIsNotUtf8GoesBackUnchanged)
+{
+    CLocationsTabCtrl tabs;
+    const std::string odd = std::string("/data/caf\xE9/", 11);
+    tabs.FillLists({odd}, {}, {}, {});
+    Folders include, exclude, protect;
+    tabs.CollectLists(include, exclude, protect);
+    ASSERT_EQ(include.size(), 1u);
+    EXPECT_EQ(include[0], odd);
+    EXPECT_TRUE(tabs.IsInCurrentList(odd));
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// Asks for one folder: the desktop's own folder dialog where the desktop has
+// one, Qt's own on the offscreen platform and on a bare X server. It opens at
+// the initial folder, or at its nearest existing parent when it is gone.
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QFileDialog;
+class QWidget;
+
+class CFolderDialog {
+public:
+    // An empty initial folder opens at the dialog's default and gives an empty path.
+    explicit CFolderDialog(const std::string& initialFolder = {}, QWidget* owner = nullptr);
+    virtual ~CFolderDialog();
+    CFolderDialog(const CFolderDialog&) = delete;
+    CFolderDialog& operator=(const CFolderDialog&) = delete;
+
+    // IDOK with the chosen folder, or IDCANCEL.
+    virtual int DoModal();
+    // The chosen folder as the file system names it; the initial folder until then.
+    std::string GetFolderPath() const { return m_folderPath; }
+    // The dialog itself, for a look before or while it runs.
+    QFileDialog& Dialog() const { return *m_dialog; }
+
+    // True where Qt's own dialog stands in for the desktop's.
+    static bool UsesWidgetDialog();
+
+private:
+    void OnSelChanged(const QString& path);
+
+    std::string m_initialFolder;
+    std::string m_folderPath;
+    std::unique_ptr<QFileDialog> m_dialog;
+};
+
+// Longer than 35 bytes: the first 35 and "...".
+std::string ShortenPathForStatus(const std::string& text);
+// The folder itself when it exists, else its nearest existing parent ("/" at worst).
+std::string NearestExistingFolder(const std::string& folder);
+// A path between the file system's bytes and Qt's text, as Qt names files.
+std::string FromQt(const QString& path);
+QString ToQt(const std::string& path);

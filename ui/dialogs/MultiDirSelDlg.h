@@ -1,0 +1,56 @@
+#pragma once
+// "Select Multiple Folders": a folder tree, the subfolders of the folder chosen
+// in it, "Add Selection" that appends the selected subfolders to an editable
+// text of folders (one per line), and a current folder the caller keeps as the
+// next starting point.
+
+#include <QDialog>
+
+#include <string>
+
+class QFileSystemModel;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeView;
+
+class ClMultiDirSelDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit ClMultiDirSelDlg(QWidget* parent = nullptr);
+
+    // Set before exec(), read after it.
+    void SetFolderText(const std::string& text);
+    std::string GetFolderText() const;
+    void SetCurrentFolder(const std::string& folder);
+    // After OK: the parent of the last folder added, or of the starting folder.
+    std::string GetCurrentFolder() const { return m_currentFolder; }
+
+    QTreeView* FolderTree() const { return m_tree; }
+    QTreeView* FolderList() const { return m_list; }
+    QPlainTextEdit* FolderEdit() const { return m_edit; }
+    QPushButton* AddSelectionButton() const { return m_addSelection; }
+    QFileSystemModel* Model() const { return m_model; }
+
+    // Opens the tree and the list at the current folder; exec() does it too.
+    void ShowCurrentFolder();
+    void OnAddSelection();
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void MakeLayout();
+    void OnTreeFolderChanged();
+
+    QFileSystemModel* m_model;
+    QTreeView* m_tree;
+    QTreeView* m_list;
+    QPlainTextEdit* m_edit;
+    QPushButton* m_addSelection;
+    std::string m_currentFolder;
+};
+
+// The folder above `folder`: "/a" for "/a/b/", "/" for "/data/" and for "/".
+// A text without "/" is kept as it is.
+std::string ParentFolderForNextStart(const std::string& folder);

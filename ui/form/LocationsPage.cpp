@@ -1,0 +1,235 @@
+#include "ui/form/LocationsPage.h"
+
+#include "ui/controls/DialogUnits.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/form/FolderButtonImages.h"
+
+#include <QListWidget>
+
+namespace {
+
+constexpr int kFolderRole = Qt::UserRole + 1;
+
+// The view's folder commands the page buttons send.
+constexpr unsigned kCommandAdd = 32771;
+constexpr unsigned kCommandRemove = 32773;
+constexpr unsigned kCommandMoveUp = 32775;
+constexpr unsigned kCommandMoveDown = 32776;
+
+struct ButtonSetup {
+    ClFolderButton picture;
+    const char* toolTip;
+    unsigned command;  // 0: the button sends nothing
+};
+
+// In the order of ClLocationsPage::Button.
+const ButtonSetup kButtonSetups[] = {
+    {ClFolderButton::MoveUp, "Moves the selected folder up", kCommandMoveUp},
+    {ClFolderButton::MoveDown, "Moves the selected folder down", kCommandMoveDown},
+    {ClFolderButton::Add, "Adds folder to the list", kCommandAdd},
+    {ClFolderButton::Remove, "Removes selected folder from the list", kCommandRemove},
+    {ClFolderButton::Clear, "Clears the list", 0},
+};
+
+} // namespace
+
+ClLocationsPage::ClLocationsPage(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+{
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setUniformItemSizes(true);
+    MakeButtons();
+    PlaceControls();
+    connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateLocationButtons(); });
+    UpdateLocationButtons();
+}
+
+void ClLocationsPage::PlaceControls()
+{
+    // The page's design in dialog units: the list at the left, the buttons in a
+    // column at its right, the hidden Clear under the list's corner.
+    const ClDialogUnits units(font());
+    m_designSize = units.Rect(0, 0, 205, 83).size();
+    resize(m_designSize);
+    m_list->setGeometry(units.Rect(7, 7, 174, 68));
+    const int buttonTops[ButtonCount] = {41, 58, 7, 24, 64};
+    for (int index = 0; index < ButtonCount; ++index)
+        m_buttons[static_cast<std::size_t>(index)]->setGeometry(units.Rect(index == Clear ? 0 : 185, buttonTops[index], 16, 16));
+    m_positioner.SetParent(this);
+    m_positioner.SetDesignSize(m_designSize);
+    m_positioner.UpdateParentSize();
+    m_positioner.AddControl(m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
+    for (ClImageButton* button : m_buttons)
+        m_positioner.AddControl(button, ClControlPos::kMoveRight);
+    // The keys go down the buttons as they stand: Add, Remove, Move Up, Move Down.
+    setTabOrder(m_list, m_buttons[Add]);
+    setTabOrder(m_buttons[Add], m_buttons[Remove]);
+    setTabOrder(m_buttons[Remove], m_buttons[MoveUp]);
+    setTabOrder(m_buttons[MoveUp], m_buttons[MoveDown]);
+}
+
+void ClLocationsPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_positioner.MoveControls();
+}
+
+void ClLocationsPage::MakeButtons()
+{
+    for (int index = 0; index < ButtonCount; ++index) {
+        const ButtonSetup& setup = kButtonSetups[index];
+        auto* button = new ClImageButton(this);
+        if (button->SetBitmap(MakeFolderButtonImage(setup.picture, devicePixelRatioF()), true))
+            button->SetToolTip(setup.toolTip);
+        button->SetFlat(true);
+        button->SetDrawFocusRect(false);
+        button->setAccessibleName(setup.toolTip);
+        if (setup.command != 0)
+            connect(button, &QAbstractButton::clicked, this, [this, id = setup.command] { emit CommandRequested(id); });
+        m_buttons[static_cast<std::size_t>(index)] = button;
+    }
+    m_buttons[Clear]->hide();
+}
+
+std::string ClLocationsPage::FolderOf(const QListWidgetItem* item)
+{
+    return item ? item->data(kFolderRole).toByteArray().toStdString() : std::string();
+}
+
+QListWidgetItem* ClLocationsPage::MakeItem(const std::string& folder)
+{
+    auto* item = new QListWidgetItem(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+    item->setData(kFolderRole, QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
+    return item;
+}
+
+int ClLocationsPage::GetCount() const
+{
+    return m_list->count();
+}
+
+int ClLocationsPage::GetSel() const
+{
+    const QListWidgetItem* item = m_list->currentItem();
+    return item && item->isSelected() ? m_list->row(item) : -1;
+}
+
+void ClLocationsPage::SetSel(int index)
+{
+    if (index < 0 || index >= GetCount()) {
+        m_list->setCurrentRow(-1);
+        return;
+    }
+    m_list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    m_list->scrollToItem(m_list->item(index));
+}
+
+std::vector<std::string> ClLocationsPage::GetItems() const
+{
+    std::vector<std::string> folders;
+    folders.reserve(static_cast<std::size_t>(GetCount()));
+    for (int row = 0; row < GetCount(); ++row)
+        folders.push_back(FolderOf(m_list->item(row)));
+    return folders;
+}
+
+bool ClLocationsPage::Contains(const std::string& folder) const
+{
+    for (int row = 0; row < GetCount(); ++row) {
+        if (FolderOf(m_list->item(row)) == folder)
+            return true;
+    }
+    return false;
+}
+
+void ClLocationsPage::Append(const std::string& folder)
+{
+    m_list->addItem(MakeItem(folder));
+}
+
+void ClLocationsPage::Delete(int index)
+{
+    delete m_list->takeItem(index);
+}
+
+void ClLocationsPage::RemoveAll()
+{
+    m_list->clear();
+}
+
+bool ClLocationsPage::MoveSelected(int step)
+{
+    const int from = GetSel();
+    const int to = from + step;
+    if (from < 0 || to < 0 || to >= GetCount())
+        return false;
+    QListWidgetItem* item = m_list->takeItem(from);
+    m_list->insertItem(to, item);
+    SetSel(to);
+    return true;
+}
+
+void ClLocationsPage::SetScanning(int state)
+{
+    m_scanning = state;
+    UpdateLocationButtons();
+}
+
+void ClLocationsPage::UpdateLocationButtons()
+{
+    const bool idle = m_scanning == 0;
+    const int sel = GetSel();
+    m_buttons[MoveUp]->setEnabled(idle && sel > 0);
+    m_buttons[MoveDown]->setEnabled(idle && sel < GetCount() - 1);
+    m_buttons[Add]->setEnabled(idle);
+    m_buttons[Remove]->setEnabled(idle && sel != -1);
+}
+
+ClLocationsProtectTab::ClLocationsProtectTab(QWidget* parent) : ClLocationsPage(parent)
+{
+    connect(List(), &QListWidget::itemChanged, this, [this] { emit ProtectListChanged(); });
+    UpdateLocationButtons();
+}
+
+void ClLocationsProtectTab::Fill(const std::vector<std::string>& all, const std::vector<std::string>& checked)
+{
+    const QSignalBlocker quiet(List());
+    RemoveAll();
+    for (const std::string& folder : all) {
+        QListWidgetItem* item = MakeItem(folder);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        List()->addItem(item);
+    }
+    for (const std::string& folder : checked) {
+        QListWidgetItem* found = nullptr;
+        for (int row = 0; row < GetCount() && !found; ++row) {
+            if (FolderOf(List()->item(row)) == folder)
+                found = List()->item(row);
+        }
+        if (!found) {
+            // Protected by the loaded set-up though this system does not list it:
+            // shown and kept, so it is never scanned behind the user's back.
+            found = MakeItem(folder);
+            found->setFlags(found->flags() | Qt::ItemIsUserCheckable);
+            List()->addItem(found);
+        }
+        found->setCheckState(Qt::Checked);
+    }
+}
+
+std::vector<std::string> ClLocationsProtectTab::GetChecked() const
+{
+    std::vector<std::string> folders;
+    for (int row = 0; row < GetCount(); ++row) {
+        if (List()->item(row)->checkState() == Qt::Checked)
+            folders.push_back(FolderOf(List()->item(row)));
+    }
+    return folders;
+}
+
+void ClLocationsProtectTab::UpdateLocationButtons()
+{
+    List()->setEnabled(GetScanning() == 0);
+    for (int button = MoveUp; button <= Remove; ++button)
+        GetButton(static_cast<Button>(button))->setEnabled(false);
+}
