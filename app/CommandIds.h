@@ -1,6 +1,14 @@
 #pragma once
-// The ids of the commands the document handles, and of the framework's file
-// commands that it handles or gives an enable rule.
+// The ids of the program's commands: the view's folder commands, the document's
+// commands, the framework's file commands, the recent files, About, Exit and the
+// application looks.
+
+inline constexpr unsigned ID_FOLDER_ADD = 32771;
+inline constexpr unsigned ID_FOLDER_MULTI_ADD = 32772;
+inline constexpr unsigned ID_FOLDER_REMOVE = 32773;
+inline constexpr unsigned ID_FOLDER_CLEAR = 32774;
+inline constexpr unsigned ID_FOLDER_MOVE_UP = 32775;
+inline constexpr unsigned ID_FOLDER_MOVE_DOWN = 32776;
 
 inline constexpr unsigned ID_SCAN_START = 32777;
 inline constexpr unsigned ID_SCAN_STOP = 32778;
@@ -27,6 +35,22 @@ inline constexpr unsigned ID_FILE_OPEN = 57601;
 inline constexpr unsigned ID_FILE_CLOSE = 57602;
 inline constexpr unsigned ID_FILE_SAVE = 57603;
 inline constexpr unsigned ID_FILE_SAVE_AS = 57604;
+// The four entries of the recent-file list.
+inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
+inline constexpr unsigned ID_FILE_MRU_COUNT = 4;
+inline constexpr unsigned ID_APP_ABOUT = 57664;
+inline constexpr unsigned ID_APP_EXIT = 57665;
+
+// The application looks; only the four Office 2007 colours can be chosen.
+inline constexpr unsigned ID_VIEW_APPLOOK_WIN_2000 = 210;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_XP = 211;
+inline constexpr unsigned ID_VIEW_APPLOOK_WIN_XP = 212;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2003 = 213;
+inline constexpr unsigned ID_VIEW_APPLOOK_VS_2005 = 214;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_BLUE = 215;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_BLACK = 216;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_SILVER = 217;
+inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_AQUA = 218;
 
 // The status-bar prompt and, after the line break, the tooltip title of a
 // command; empty for an id without one.

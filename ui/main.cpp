@@ -1,10 +1,35 @@
-#include <cstdio>
+// The program: the command line read from the system's own bytes, the Qt
+// application, and the application object that starts and ends everything.
 
-// The main window is being built. Until it opens, the program points at the
-// headless scan, which runs the same engine.
-int main()
+#include "app/AppSettings.h"
+#include "app/UpdateChecker.h"
+#include "ui/app/CommandLineInfo.h"
+#include "ui/app/KelvaronApp.h"
+
+#include <QApplication>
+
+#include <clocale>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
 {
-    std::puts("Kelvaron 1.0.2: the main window is not built yet.\n"
-              "To scan folders now, run the headless scan: build/bench/kelvaron-scan [--method N] FOLDER...");
-    return 0;
+    // Before Qt decodes them: a folder whose name is not UTF-8 is still found.
+    ClCommandLineInfo commandLine;
+    commandLine.ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+
+    QApplication application(argc, argv);
+    // The pictures live in a static library: registered by name.
+    Q_INIT_RESOURCE(kelvaron);
+    // Qt takes the whole locale from the environment; the program's numbers
+    // and reports keep "." as their decimal point, dates follow the user.
+    std::setlocale(LC_NUMERIC, "C");
+
+    ClKelvaronApp app(GetAppSettings(), GetUpdateChecker());
+    if (!app.InitInstance(commandLine)) {
+        app.ExitInstance();
+        return 1;
+    }
+    QApplication::exec();
+    return app.ExitInstance();
 }

@@ -1,0 +1,250 @@
+#include "ui/app/KelvaronApp.h"
+
+#include "app/AppSettings.h"
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/KelvaronDoc.h"
+#include "app/ProductInfo.h"
+#include "app/UpdateChecker.h"
+#include "ui/app/CommandLineInfo.h"
+#include "ui/app/FileTypeRegistration.h"
+#include "ui/dialogs/StartupSplashDlg.h"
+#include "ui/frame/MainFrame.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+std::string DataHome()
+{
+    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+}
+
+std::string ProgramPath()
+{
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+}
+
+bool IsRecentFileCommand(unsigned id)
+{
+    return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + ID_FILE_MRU_COUNT;
+}
+
+} // namespace
+
+ClKelvaronApp::ClKelvaronApp(ClAppSettings& settings, ClUpdateChecker& updateChecker)
+    : m_settings(settings), m_updateChecker(updateChecker)
+{
+}
+
+ClKelvaronApp::~ClKelvaronApp()
+{
+    ExitInstance();
+}
+
+bool ClKelvaronApp::InitInstance(const ClCommandLineInfo& commandLine)
+{
+    ShowStartupSplash(true);
+    m_settings.SetProfileInfo(kCompanyName, kProductName, kProductCode);
+    m_settings.Load();
+    m_recentFiles.Load(m_settings);
+    WaitWithSplash();
+    RegisterShellFileTypes(DataHome(), ProgramPath());
+    if (!ProcessShellCommand(commandLine))
+        return false;
+    m_frame->show();
+    StartUpdateCheck();
+    // Files dropped on the window open as documents: the frame accepts drops
+    // and hands them to OpenDocumentFile.
+    ShowStartupSplash(false);
+    return ProcessStartupCommands(commandLine);
+}
+
+void ClKelvaronApp::WaitWithSplash()
+{
+    // The splash stays painted while nothing else happens; no user input is taken.
+    QEventLoop loop;
+    QTimer::singleShot(m_splashWaitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool ClKelvaronApp::ProcessShellCommand(const ClCommandLineInfo& commandLine)
+{
+    m_doc = std::make_unique<ClKelvaronDoc>();
+    m_frame = std::make_unique<ClMainFrame>(*m_doc, m_settings, m_updateChecker);
+    m_frame->SetOwner(this);
+    connect(m_frame.get(), &ClMainFrame::commandDone, this, &ClKelvaronApp::NoteDocumentPath);
+    connect(qApp, &QGuiApplication::commitDataRequest, m_frame.get(), [this](QSessionManager& manager) {
+        if (manager.allowsInteraction() && !m_frame->OnQueryEndSession())
+            manager.cancel();
+        manager.release();
+    });
+    ShowRecentFiles();
+    if (commandLine.m_nShellCommand == ClCommandLineInfo::ShellCommand::FileOpen) {
+        if (!m_doc->OnOpenDocument(commandLine.m_strFileName))
+            return false;
+    } else if (!m_doc->OnNewDocument()) {
+        return false;
+    }
+    m_doc->UpdateAllViews(nullptr);
+    NoteDocumentPath();
+    return true;
+}
+
+void ClKelvaronApp::StartUpdateCheck()
+{
+    m_updateChecker.SetMessageTarget(m_frame.get());
+    if (!m_settings.m_enableAutoUpdate)
+        return;
+    m_updateChecker.m_notify = 1;
+    m_updateChecker.Start();
+}
+
+bool ClKelvaronApp::ProcessStartupCommands(const ClCommandLineInfo& commandLine)
+{
+    if (!m_frame)
+        return true;
+    if (commandLine.m_bAutoScan) {
+        m_frame->show();
+        m_frame->SendMessage(WM_AUTO_SCAN, 0, 0);
+    } else if (commandLine.m_bScanFolder) {
+        m_frame->show();
+        m_frame->SendMessage(WM_SCAN_FOLDER, 0, reinterpret_cast<std::intptr_t>(commandLine.m_strScanFolder.c_str()));
+    }
+    return true;
+}
+
+void ClKelvaronApp::ShowStartupSplash(bool show)
+{
+    if (!show) {
+        m_splash.reset();
+        return;
+    }
+    if (!m_splash)
+        m_splash = std::make_unique<ClStartupSplashDlg>();
+    m_splash->show();
+    m_splash->repaint();
+}
+
+int ClKelvaronApp::ExitInstance()
+{
+    if (m_exited)
+        return 0;
+    m_exited = true;
+    ShowStartupSplash(false);
+    if (m_doc && m_frame && !m_frame->IsDocumentClosed())
+        m_doc->OnCloseDocument();
+    m_updateChecker.SetMessageTarget(nullptr);
+    m_updateChecker.Shutdown();
+    m_frame.reset();
+    m_doc.reset();
+    m_recentFiles.Save(m_settings);
+    m_settings.Save();
+    return 0;
+}
+
+// --- the application's commands ---
+
+bool ClKelvaronApp::OnCommand(unsigned id)
+{
+    if (id == ID_APP_ABOUT)
+        OnAppAbout();
+    else if (id == ID_FILE_NEW)
+        OnFileNew();
+    else if (id == ID_FILE_OPEN)
+        OnFileOpen();
+    else if (id == ID_APP_EXIT)
+        OnAppExit();
+    else if (IsRecentFileCommand(id))
+        OnOpenRecentFile(id - ID_FILE_MRU_FILE1);
+    else
+        return false;
+    return true;
+}
+
+bool ClKelvaronApp::OnUpdateCommand(ClCmdUI& cmdUI)
+{
+    const unsigned id = cmdUI.GetId();
+    if (id == ID_APP_ABOUT || id == ID_APP_EXIT) {
+        cmdUI.Enable(true);
+        return true;
+    }
+    if (!IsRecentFileCommand(id))
+        return false;
+    // Like Open: a document is not loaded under a running scan.
+    const bool idle = m_doc && m_doc->m_engine.m_runState.load() == kScanIdle;
+    cmdUI.Enable(idle && id - ID_FILE_MRU_FILE1 < m_recentFiles.Entries().size());
+    return true;
+}
+
+void ClKelvaronApp::OnAppAbout()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("About ") + QString::fromLatin1(kProductName),
+                    QString::fromLatin1(kProductName) + QStringLiteral(", Version: ") +
+                        QString::fromStdString(GetProductVersion()).trimmed(),
+                    QMessageBox::Ok, m_frame.get());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void ClKelvaronApp::OnFileNew()
+{
+    m_doc->NewDocumentFile();
+}
+
+void ClKelvaronApp::OnFileOpen()
+{
+    m_doc->OnFileOpen();
+    m_doc->UpdateAllViews(nullptr);
+}
+
+void ClKelvaronApp::OpenDocumentFile(const std::string& path)
+{
+    if (m_doc->OpenDocumentFile(path))
+        m_doc->UpdateAllViews(nullptr);
+    NoteDocumentPath();
+}
+
+void ClKelvaronApp::OnOpenRecentFile(std::size_t index)
+{
+    if (index >= m_recentFiles.Entries().size() || !m_doc->SaveModified())
+        return;
+    const std::string path = m_recentFiles.Entries()[index];
+    // An entry that can no longer be opened leaves the list.
+    if (!m_doc->OnOpenDocument(path)) {
+        m_recentFiles.Remove(index);
+        ShowRecentFiles();
+        return;
+    }
+    m_doc->UpdateAllViews(nullptr);
+    NoteDocumentPath();
+}
+
+void ClKelvaronApp::OnAppExit()
+{
+    m_frame->close();
+}
+
+void ClKelvaronApp::NoteDocumentPath()
+{
+    if (!m_doc)
+        return;
+    const std::string& path = m_doc->GetPathName();
+    if (path.empty() || path == m_notedPath)
+        return;
+    m_notedPath = path;
+    m_recentFiles.Add(path);
+    ShowRecentFiles();
+}
+
+void ClKelvaronApp::ShowRecentFiles()
+{
+    if (m_frame)
+        m_frame->SetRecentFiles(m_recentFiles.Entries());
+}

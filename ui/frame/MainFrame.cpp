@@ -1,0 +1,279 @@
+#include "ui/frame/MainFrame.h"
+
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/KelvaronDoc.h"
+#include "app/ProductInfo.h"
+#include "ui/commands/CommandActions.h"
+#include "ui/form/KelvaronView.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/FrameOwner.h"
+#include "ui/frame/RibbonStatusBar.h"
+#include "ui/ribbon/RibbonBar.h"
+#include "ui/ribbon/RibbonCategory.h"
+#include "ui/ribbon/RibbonPanel.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// How often enable states follow the document while nothing else happens, and
+// the most the status line and counters are repainted per second (20).
+constexpr int kIdleIntervalMs = 200;
+constexpr int kRepaintIntervalMs = 50;
+constexpr int kAutoScanIntervalMs = 5000;
+constexpr int kDefaultWidth = 1100;
+constexpr int kDefaultHeight = 760;
+
+struct ClPanelButton {
+    unsigned id;
+    const char* label;
+};
+
+QIcon PanelIcon()
+{
+    return QIcon(QStringLiteral(":/icons/ribbon-panel.svg"));
+}
+
+bool IsLookCommand(unsigned id)
+{
+    return id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_OFF_2007_AQUA;
+}
+
+} // namespace
+
+ClMainFrame::ClMainFrame(ClKelvaronDoc& doc, ClAppSettings& settings, ClUpdateChecker& updateChecker, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_settings(settings), m_updateChecker(updateChecker),
+      m_applicationLook(ReadApplicationLook(settings))
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/kelvaron.svg")));
+    CreateActions();
+    // The look first, so every part is built in its colours.
+    OnApplicationLook(static_cast<unsigned>(m_applicationLook));
+    InitializeRibbon();
+    CreateView();
+    CreateStatusBar();
+    StartTimers();
+    setAcceptDrops(true);
+    resize(kDefaultWidth, kDefaultHeight);
+    m_doc.SetMainWindow(this);
+    UpdateCommandUI();
+    UpdateWindowTitle();
+}
+
+ClMainFrame::~ClMainFrame()
+{
+    m_doc.SetMainWindow(nullptr);
+    if (m_view)
+        m_doc.RemoveView(m_view);
+}
+
+void ClMainFrame::UpdateWindowTitle()
+{
+    // The document's name, then the program's, as a single-document window shows them.
+    const QString title = QFile::decodeName(QByteArray::fromStdString(m_doc.GetTitle())) + QStringLiteral(" - ") +
+                          QString::fromLatin1(kProductName);
+    if (windowTitle() != title)
+        setWindowTitle(title);
+}
+
+void ClMainFrame::CreateActions()
+{
+    m_actions = new ClCommandActions(this);
+    connect(m_actions, &ClCommandActions::commandTriggered, this, &ClMainFrame::OnCommand);
+    // Shortcuts work wherever the focus is in the window.
+    for (const unsigned id : m_actions->Ids())
+        addAction(m_actions->Action(id));
+}
+
+void ClMainFrame::InitializeRibbon()
+{
+    m_ribbon = new ClRibbonBar(this);
+    m_ribbon->SetApplicationButton(QStringLiteral("&File"), CreateApplicationMenu());
+    m_ribbon->ApplicationButton()->setToolTip(QStringLiteral("File"));
+    CreateHomeCategory();
+    CreateTabRowButtons();
+    m_ribbon->SetQuickAccessActions({m_actions->Action(ID_FILE_NEW), m_actions->Action(ID_FILE_OPEN),
+                                     m_actions->Action(ID_FILE_SAVE)});
+    m_ribbon->FinishLayout();
+    setMenuWidget(m_ribbon);
+}
+
+QMenu* ClMainFrame::CreateApplicationMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("applicationMenu"));
+    for (const unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        menu->addAction(m_actions->Action(id));
+    menu->addSeparator();
+    menu->addAction(m_actions->Action(ID_FILE_CLOSE));
+    menu->addSection(QStringLiteral("Recent Documents"));
+    for (unsigned index = 0; index < ID_FILE_MRU_COUNT; ++index)
+        menu->addAction(m_actions->Action(ID_FILE_MRU_FILE1 + index));
+    menu->addSeparator();
+    menu->addAction(m_actions->Action(ID_APP_EXIT));
+    return menu;
+}
+
+void ClMainFrame::CreateHomeCategory()
+{
+    ClRibbonCategory* home = m_ribbon->AddCategory(QStringLiteral("&Home"));
+    const auto addPanel = [&](const char* caption, std::initializer_list<ClPanelButton> buttons) {
+        ClRibbonPanel* panel = home->AddPanel(QString::fromLatin1(caption), PanelIcon());
+        for (const ClPanelButton& button : buttons)
+            panel->AddButton(m_actions->Action(button.id), QString::fromLatin1(button.label));
+        return panel;
+    };
+    addPanel("Folders", {{ID_FOLDER_ADD, "Add"}, {ID_FOLDER_MULTI_ADD, "Multi-Add"}, {ID_FOLDER_REMOVE, "Remove"}});
+    addPanel("Scan", {{ID_SCAN_START, "Start"}, {ID_SCAN_STOP, "Stop"}, {ID_SCAN_PAUSE, "Pause"},
+                      {ID_SCAN_RESUME, "Resume"}, {ID_SCAN_RESET, "Reset"}});
+    addPanel("Reports", {{ID_REPORT_SUMMARY, "Summary"}, {ID_REPORT_DETAILED, "Detailed"}});
+
+    ClRibbonPanel* cleanup = home->AddPanel(QStringLiteral("Cleanup"), PanelIcon());
+    auto* selectMenu = new QMenu(this);
+    for (const unsigned id : {ID_SELECT_AUTO, ID_SELECT_INVERT, ID_SELECT_ALL, ID_SELECT_CLEAR})
+        selectMenu->addAction(m_actions->Action(id));
+    auto* deleteMenu = new QMenu(this);
+    for (const unsigned id : {ID_DELETE_RECYCLE, ID_DELETE_MOVE, ID_DELETE_PERMANENTLY})
+        deleteMenu->addAction(m_actions->Action(id));
+    cleanup->AddButton(m_actions->Action(ID_SELECT_MENU), QStringLiteral("Select Duplicates"), selectMenu);
+    cleanup->AddButton(m_actions->Action(ID_DELETE_MENU), QStringLiteral("Delete Files"), deleteMenu);
+
+    addPanel("Export", {{ID_EXPORT_LIST, "Duplicate List"}});
+    addPanel("Options", {{ID_SETTINGS, "Settings"}});
+    addPanel("Help", {{ID_CHECK_FOR_UPDATE, "Auto Update"}, {ID_APP_ABOUT, "About..."}});
+}
+
+void ClMainFrame::CreateTabRowButtons()
+{
+    auto* styleMenu = new QMenu(this);
+    for (const unsigned id : {ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_2007_BLACK,
+                              ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA})
+        styleMenu->addAction(m_actions->Action(id));
+    auto* style = new QToolButton;
+    style->setObjectName(QStringLiteral("styleButton"));
+    style->setText(QStringLiteral("St&yle"));
+    style->setToolTip(QStringLiteral("Modify Visual Style"));
+    style->setStatusTip(QStringLiteral("Choose one of the Office 2007 themes"));
+    style->setMenu(styleMenu);
+    style->setPopupMode(QToolButton::InstantPopup);
+    style->setAutoRaise(true);
+    style->setFocusPolicy(Qt::TabFocus);
+    m_ribbon->AddToTabs(style);
+
+    auto* about = new QToolButton;
+    about->setObjectName(QStringLiteral("aboutButton"));
+    about->setDefaultAction(m_actions->Action(ID_APP_ABOUT));
+    about->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    about->setAutoRaise(true);
+    about->setFocusPolicy(Qt::TabFocus);
+    about->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
+    m_ribbon->AddToTabs(about);
+}
+
+void ClMainFrame::CreateView()
+{
+    m_view = new ClKelvaronView(m_doc, m_settings, this);
+    setCentralWidget(m_view);
+    m_doc.AddView(m_view);
+}
+
+void ClMainFrame::CreateStatusBar()
+{
+    m_statusBar = new ClRibbonStatusBar(this);
+    setStatusBar(m_statusBar);
+}
+
+void ClMainFrame::StartTimers()
+{
+    m_autoScanTimer.setObjectName(QStringLiteral("autoScanTimer"));
+    m_autoScanTimer.setInterval(kAutoScanIntervalMs);
+    connect(&m_autoScanTimer, &QTimer::timeout, this, &ClMainFrame::OnAutoScanTimer);
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setInterval(kRepaintIntervalMs);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &ClMainFrame::FlushRepaint);
+    m_idleTimer.setInterval(kIdleIntervalMs);
+    connect(&m_idleTimer, &QTimer::timeout, this, &ClMainFrame::OnIdle);
+    m_idleTimer.start();
+}
+
+void ClMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
+{
+    for (unsigned index = 0; index < ID_FILE_MRU_COUNT; ++index) {
+        QAction* action = m_actions->Action(ID_FILE_MRU_FILE1 + index);
+        const bool used = index < paths.size();
+        action->setVisible(used);
+        if (!used)
+            continue;
+        // The number is the entry's key tip; a name's own "&" is shown as it is.
+        const QString path = QFile::decodeName(QByteArray::fromStdString(paths[index]));
+        QString name = QFileInfo(path).fileName();
+        action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(name.replace(u'&', QStringLiteral("&&"))));
+        action->setStatusTip(path);
+        action->setToolTip(path);
+    }
+}
+
+// --- commands ---
+
+void ClMainFrame::OnCommand(unsigned id)
+{
+    if (!(m_view && m_view->OnCommand(id)) && !m_doc.OnCommand(id) && !OnFrameCommand(id) && m_owner)
+        m_owner->OnCommand(id);
+    UpdateCommandUI();
+    emit commandDone(id);
+}
+
+void ClMainFrame::UpdateCommandUI()
+{
+    for (const unsigned id : m_actions->Ids()) {
+        ClCmdUI cmdUI(id);
+        const bool ruled = (m_view && m_view->OnUpdateCommand(cmdUI)) || m_doc.OnUpdateCommand(cmdUI) ||
+                           OnFrameUpdateCommand(cmdUI) || (m_owner && m_owner->OnUpdateCommand(cmdUI));
+        // A rule that leaves the state alone keeps the command available; a
+        // command nobody rules is available only where a handler takes it
+        // without a rule (the document's Save and Save As).
+        const bool handledWithoutRule = id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
+        const bool enabled = cmdUI.WasEnableCalled() ? cmdUI.IsEnabled() : (ruled || handledWithoutRule);
+        m_actions->Action(id)->setEnabled(enabled);
+    }
+}
+
+bool ClMainFrame::OnFrameCommand(unsigned id)
+{
+    if (!IsLookCommand(id))
+        return false;
+    OnApplicationLook(id);
+    return true;
+}
+
+bool ClMainFrame::OnFrameUpdateCommand(ClCmdUI& cmdUI) const
+{
+    if (!IsLookCommand(cmdUI.GetId()))
+        return false;
+    OnUpdateApplicationLook(cmdUI);
+    return true;
+}
+
+void ClMainFrame::OnApplicationLook(unsigned id)
+{
+    ClWaitCursor wait(*this);
+    m_applicationLook = NormalizeApplicationLook(static_cast<int>(id));
+    ApplyApplicationLook(m_applicationLook);
+    if (QAction* action = m_actions->Action(static_cast<unsigned>(m_applicationLook)))
+        action->setChecked(true);
+    update();
+    WriteApplicationLook(m_settings, m_applicationLook);
+}
+
+void ClMainFrame::OnUpdateApplicationLook(ClCmdUI& cmdUI) const
+{
+    cmdUI.Enable(true);
+    m_actions->Action(cmdUI.GetId())->setChecked(static_cast<int>(cmdUI.GetId()) == m_applicationLook);
+}

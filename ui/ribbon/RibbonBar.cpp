@@ -1,0 +1,124 @@
+#include "ui/ribbon/RibbonBar.h"
+
+#include "ui/ribbon/RibbonCategory.h"
+#include "ui/ribbon/RibbonPanel.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ClRibbonBar::ClRibbonBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ribbonBar"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_tabRow = new QHBoxLayout;
+    m_tabRow->setContentsMargins(2, 2, 4, 0);
+    m_tabRow->setSpacing(4);
+    m_quickAccess = new QHBoxLayout;
+    m_quickAccess->setSpacing(0);
+    m_tabRow->addLayout(m_quickAccess);
+    m_tabs = new QTabBar(this);
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabRow->addWidget(m_tabs, 0, Qt::AlignBottom);
+    m_tabRow->addStretch(1);
+    column->addLayout(m_tabRow);
+
+    m_pages = new QStackedWidget(this);
+    column->addWidget(m_pages);
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+}
+
+QToolButton* ClRibbonBar::SetApplicationButton(const QString& label, QMenu* menu)
+{
+    m_applicationButton = new QToolButton(this);
+    m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
+    m_applicationButton->setText(label);
+    m_applicationButton->setMenu(menu);
+    m_applicationButton->setPopupMode(QToolButton::InstantPopup);
+    m_applicationButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_applicationButton->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("File")) * 3);
+    m_tabRow->insertWidget(0, m_applicationButton);
+    ApplyAccent();
+    return m_applicationButton;
+}
+
+ClRibbonCategory* ClRibbonBar::AddCategory(const QString& name)
+{
+    auto* category = new ClRibbonCategory(name, m_pages);
+    m_pages->addWidget(category);
+    m_tabs->addTab(name);
+    m_categories.push_back(category);
+    return category;
+}
+
+void ClRibbonBar::SetQuickAccessActions(const std::vector<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(this);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(16, 16));
+        button->setFocusPolicy(Qt::TabFocus);
+        m_quickAccess->addWidget(button);
+    }
+}
+
+void ClRibbonBar::AddToTabs(QWidget* widget)
+{
+    widget->setParent(this);
+    m_tabRow->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ClRibbonBar::FinishLayout()
+{
+    for (ClRibbonCategory* category : m_categories) {
+        for (ClRibbonPanel* panel : category->Panels())
+            panel->SetMode(ClRibbonPanel::Mode::Large);
+        category->setFixedHeight(category->sizeHint().height());
+        category->FitToWidth(category->width());
+    }
+}
+
+void ClRibbonBar::ApplyAccent()
+{
+    if (!m_applicationButton)
+        return;
+    // The application button stands out in the look's accent colour.
+    QPalette accent = palette();
+    accent.setColor(QPalette::Button, palette().color(QPalette::Highlight));
+    accent.setColor(QPalette::ButtonText, palette().color(QPalette::HighlightedText));
+    m_applicationButton->setPalette(accent);
+    m_applicationButton->setAutoFillBackground(true);
+}
+
+void ClRibbonBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyAccent();
+}
+
+void ClRibbonBar::paintEvent(QPaintEvent*)
+{
+    // The category area slightly lighter than the tab row, with a line under it.
+    QPainter painter(this);
+    const QColor window = palette().color(QPalette::Window);
+    painter.fillRect(rect(), window);
+    const QRect area = m_pages->geometry();
+    QLinearGradient shade(area.topLeft(), area.bottomLeft());
+    shade.setColorAt(0, window.lighter(112));
+    shade.setColorAt(1, window);
+    painter.fillRect(area, shade);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// One panel of a ribbon category: a row of buttons over the panel's caption.
+// A panel shows its buttons large (icon over a two-line label), small (icon
+// beside the label, three to a column) or collapsed into one button that opens
+// the panel's commands as a menu, as the ribbon's width allows.
+
+#include <QIcon>
+#include <QWidget>
+
+#include <vector>
+
+class ClRibbonButton;
+class QAction;
+class QGridLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+class ClRibbonPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Large, Small, Collapsed };
+
+    ClRibbonPanel(const QString& caption, const QIcon& collapsedIcon, QWidget* parent = nullptr);
+
+    // A button for the action; with a menu it only opens the menu.
+    ClRibbonButton* AddButton(QAction* action, const QString& label, QMenu* menu = nullptr);
+
+    QString Caption() const { return m_caption; }
+    Mode GetMode() const { return m_mode; }
+    void SetMode(Mode mode);
+    const std::vector<ClRibbonButton*>& Buttons() const { return m_buttons; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Relayout();
+    void FillCollapsedMenu();
+
+    QString m_caption;
+    Mode m_mode = Mode::Large;
+    std::vector<ClRibbonButton*> m_buttons;
+    std::vector<QMenu*> m_buttonMenus;
+    QGridLayout* m_grid = nullptr;
+    QLabel* m_captionLabel = nullptr;
+    QToolButton* m_collapsed = nullptr;
+    QMenu* m_collapsedMenu = nullptr;
+};
