@@ -54,6 +54,9 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ClMultiDirSelDlg::OnTreeFolderChanged);
     connect(m_addSelection, &QPushButton::clicked, this, &ClMultiDirSelDlg::OnAddSelection);
+    // The model reads folders in the background: the chosen folder comes into
+    // view once its parents are read.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
     MakeLayout();
 }
 

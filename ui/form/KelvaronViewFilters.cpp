@@ -1,12 +1,105 @@
-// The size and mask filter fields of the main form.
+// The size and mask filter fields of the main form. Every user edit goes into
+// the settings at once and marks the document modified; the view's refresh
+// sets the fields with their signals blocked, so it marks nothing.
 #include "ui/form/KelvaronViewForm.h"
 
-void ClKelvaronView::OnMinSizeCheck() {}
-void ClKelvaronView::OnMaxSizeCheck() {}
-void ClKelvaronView::OnMinSizeUnitChange() {}
-void ClKelvaronView::OnMaxSizeUnitChange() {}
-void ClKelvaronView::OnMinSizeChange() {}
-void ClKelvaronView::OnMaxSizeChange() {}
-void ClKelvaronView::OnSetIncludeFilter() {}
-void ClKelvaronView::OnSetExcludeFilter() {}
-void ClKelvaronView::EnableSizeControls() {}
+#include "app/AppSettings.h"
+#include "app/FileFilterStore.h"
+#include "app/KelvaronDoc.h"
+#include "engine/TextHelpers.h"
+#include "ui/controls/FlatComboBox.h"
+#include "ui/dialogs/FileFilterDlg.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace {
+
+// Digits only: "-5" or "1.5" cannot become a size that keeps nothing. Twenty
+// digits hold every 64-bit size; a larger number is stored as the largest.
+void AcceptDigitsOnly(QLineEdit& edit)
+{
+    if (!edit.validator())
+        edit.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,20}"), &edit));
+}
+
+std::uint64_t SizeOf(const QLineEdit& edit)
+{
+    return StringToUInt64(edit.text().toStdString());
+}
+
+} // namespace
+
+void ClKelvaronView::OnMinSizeCheck()
+{
+    m_settings.m_minSizeEnabled = m_form->minSizeOn->isChecked();
+    EnableSizeControls();
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnMaxSizeCheck()
+{
+    m_settings.m_maxSizeEnabled = m_form->maxSizeOn->isChecked();
+    EnableSizeControls();
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnMinSizeUnitChange()
+{
+    m_settings.SetMinSizeUnit(m_form->minUnit->currentText().toStdString());
+    EnableSizeControls();
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnMaxSizeUnitChange()
+{
+    m_settings.SetMaxSizeUnit(m_form->maxUnit->currentText().toStdString());
+    EnableSizeControls();
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnMinSizeChange()
+{
+    m_settings.m_minSize = SizeOf(*m_form->minSize);
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnMaxSizeChange()
+{
+    m_settings.m_maxSize = SizeOf(*m_form->maxSize);
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnSetIncludeFilter()
+{
+    ClFileFilterStore& store = GetFileFilterStore();
+    ClFileFilterDlg dialog(store.m_includeFilters, store.GetDefaultIncludeFilters(), "Manage Include Filters", this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_form->includeMasks->setText(QString::fromStdString(store.GetIncludeMaskText()));
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::OnSetExcludeFilter()
+{
+    ClFileFilterStore& store = GetFileFilterStore();
+    ClFileFilterDlg dialog(store.m_excludeFilters, store.GetDefaultExcludeFilters(), "Manage Exclude Filters", this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_form->excludeMasks->setText(QString::fromStdString(store.GetExcludeMaskText()));
+    m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::EnableSizeControls()
+{
+    Form& form = *m_form;
+    if (!form.minSize || !form.maxSize || !form.minUnit || !form.maxUnit)
+        return;
+    AcceptDigitsOnly(*form.minSize);
+    AcceptDigitsOnly(*form.maxSize);
+    form.minSize->setEnabled(m_settings.m_minSizeEnabled);
+    form.minUnit->setEnabled(m_settings.m_minSizeEnabled);
+    form.maxSize->setEnabled(m_settings.m_maxSizeEnabled);
+    form.maxUnit->setEnabled(m_settings.m_maxSizeEnabled);
+}

@@ -1,0 +1,186 @@
+// The filter dialogs: the any-file rule by mouse and Space, Defaults with
+// Cancel and with OK, deleting rows, adding a filter, and the edit dialog's
+// refusal of a blank mask text.
+
+#include "app/FileFilterStore.h"
+#include "ui/controls/ListCtrl.h"
+#include "ui/dialogs/FileFilterDlg.h"
+#include "ui/dialogs/FileFilterEditDlg.h"
+#include "ui/support/ModalDriver.h"
+#include "ui/support/Screenshot.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<bool> Selected(const ClFileFilterList& filters)
+{
+    std::vector<bool> flags;
+    for (const ClFileFilterMask& filter : filters)
+        flags.push_back(filter.m_selected);
+    return flags;
+}
+
+class FileFilterDlgTest : public ::testing::Test {
+protected:
+    FileFilterDlgTest()
+        : target{{"Any File", "*.*", true}, {"Music", "*.mp3;*.wav", false}, {"Text", "*.txt", true}},
+          defaults{{"Any File", "*.*", true}, {"Images", "*.png", false}}
+    {
+        // Text and Any File both checked would break the rule; start from a valid list.
+        target[2].m_selected = false;
+    }
+
+    QPoint BoxOf(const ClListCtrl& list, int row) const
+    {
+        QRect rect;
+        list.GetSubItemRect(row, 0, rect);
+        return rect.center();
+    }
+
+    ClFileFilterList target;
+    ClFileFilterList defaults;
+};
+
+TEST_F(FileFilterDlgTest, CheckingAnyFileClearsTheRestAndCheckingAnotherClearsAnyFileByMouseAndSpace)
+{
+    ClFileFilterDlg dialog(target, defaults, "Manage Include Filters");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), "Manage Include Filters");
+    ClListCtrl* list = dialog.FilterList();
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BoxOf(*list, 1));
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, true, false}));
+    SaveScreenshot(dialog, "filter-dialog");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, BoxOf(*list, 2));
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, true, true}));
+
+    list->setFocus();
+    list->SelectItem(0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(list->GetCheckbox(1, 0), 0);
+    EXPECT_EQ(list->GetCheckbox(2, 0), 0);
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, false, false})) << "unchecking changes no other";
+    // Clicking a name selects the row without touching its box.
+    QRect name;
+    list->GetSubItemRect(1, 1, name);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
+    EXPECT_EQ(list->GetFirstSelectedItem(), 1);
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(target[0].m_selected) << "the list itself waits for OK";
+}
+
+TEST_F(FileFilterDlgTest, DefaultsThenCancelChangesNothingAndDefaultsThenOkGivesTheDefaults)
+{
+    {
+        ClFileFilterDlg dialog(target, defaults, "Manage Include Filters");
+        dialog.OnDefaults();
+        EXPECT_EQ(dialog.FilterList()->GetItemCount(), 2);
+        dialog.reject();
+    }
+    ASSERT_EQ(target.size(), 3u);
+    EXPECT_EQ(target[1].GetName(), "Music");
+
+    ClFileFilterStore store;
+    ClFileFilterDlg dialog(target, store.GetDefaultIncludeFilters(), "Manage Include Filters");
+    dialog.OnDefaults();
+    dialog.accept();
+    ASSERT_EQ(target.size(), 10u);
+    EXPECT_EQ(target[0].GetName(), "Any File");
+    EXPECT_EQ(Selected(target), (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+}
+
+TEST_F(FileFilterDlgTest, DeleteAsksAndOnlyYesDeletesTheLastRowSelectingTheNewLast)
+{
+    ClFileFilterDlg dialog(target, defaults, "Manage Include Filters");
+    ModalDriver driver;
+    driver.Answer(QMessageBox::No).Answer(QMessageBox::Yes);
+    dialog.FilterList()->SelectItem(2);
+    EXPECT_TRUE(dialog.DeleteButton()->isEnabled());
+    dialog.OnDeleteMask();
+    EXPECT_EQ(dialog.WorkingCopy().size(), 3u);
+    dialog.OnDeleteMask();
+    ASSERT_EQ(dialog.WorkingCopy().size(), 2u);
+    EXPECT_EQ(dialog.FilterList()->GetItemCount(), 2);
+    EXPECT_EQ(dialog.FilterList()->GetFirstSelectedItem(), 1);
+    ASSERT_EQ(driver.Boxes().size(), 2u);
+    EXPECT_EQ(driver.Boxes()[0].text, "Do you want to delete the filter: Text ?");
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
+}
+
+TEST_F(FileFilterDlgTest, AddMaskAppendsAnUncheckedSelectedRow)
+{
+    ClFileFilterDlg dialog(target, defaults, "Manage Include Filters");
+    ModalDriver driver;
+    driver.Then([](QDialog& shown) {
+        auto& edit = static_cast<ClFileFilterEditDlg&>(shown);
+        EXPECT_EQ(edit.windowTitle(), "Add Filter");
+        edit.NameEdit()->setText("  Logs ");
+        edit.FilterEdit()->setPlainText("*.log\n*.out\r\n");
+        edit.accept();
+    });
+    dialog.OnAddMask();
+    ASSERT_EQ(dialog.WorkingCopy().size(), 4u);
+    const ClFileFilterMask& added = dialog.WorkingCopy().back();
+    EXPECT_EQ(added.GetName(), "Logs");
+    EXPECT_EQ(added.GetFilters(), "*.log;*.out");
+    EXPECT_FALSE(added.m_selected);
+    EXPECT_EQ(dialog.FilterList()->GetFirstSelectedItem(), 3);
+}
+
+TEST(FileFilterEditDlg, ABlankOrSeparatorOnlyMaskTextKeepsTheDialogOpenWithItsMessage)
+{
+    for (const char* text : {"   ", "\n\r\n", " ; ;"}) {
+        ClFileFilterEditDlg edit;
+        edit.SetName(" Name ");
+        edit.SetFilterText(text);
+        ModalDriver driver;
+        driver.Answer(QMessageBox::Ok);
+        edit.accept();
+        EXPECT_NE(edit.result(), QDialog::Accepted) << text;
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].text, "Please provide the file filter.");
+        EXPECT_EQ(edit.NameEdit()->text(), "Name");
+    }
+}
+
+TEST(FileFilterEditDlg, LineBreaksInTheMasksBecomeSeparators)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"*.a\n*.b", "*.a;*.b"}, {"*.a\r\n*.b\r", "*.a;*.b;"}, {"  *.a  ", "*.a"}, {"\n", ";"},
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(FilterTextFromEdit(given), expected) << given;
+}
+
+TEST(FileFilterEditDlg, EnterInTheMaskFieldPressesOk)
+{
+    ClFileFilterEditDlg edit;
+    edit.SetFilterText("*.txt");
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    edit.FilterEdit()->setFocus();
+    SaveScreenshot(edit, "filter-edit-dialog");
+    QTest::keyClick(edit.FilterEdit(), Qt::Key_Return);
+    EXPECT_EQ(edit.result(), QDialog::Accepted);
+    EXPECT_EQ(edit.GetFilterText(), "*.txt");
+}
+
+TEST(AnyFileRule, ClearsOnlyWhatTheCheckedFilterExcludes)
+{
+    ClFileFilterList filters{{"Any", "*", false}, {"A", "*.a", true}, {"Dot", ".*", true}, {"B", "*.b", true}};
+    ApplyAnyFileRule(filters, 3);
+    EXPECT_EQ(Selected(filters), (std::vector<bool>{false, true, false, true}));
+    filters[0].m_selected = true;
+    ApplyAnyFileRule(filters, 0);
+    EXPECT_EQ(Selected(filters), (std::vector<bool>{true, false, false, false}));
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// "Manage Include Filters" / "Manage Exclude Filters": the filters of one list
+// with a check box each (checked filters take part in a scan), Add Mask, Edit
+// Mask, Delete Mask and Defaults. It works on a copy; only OK replaces the list.
+//
+// Checking an any-file filter ("*", "*.*", "*." or ".*") unchecks every other
+// filter; checking another filter unchecks the any-file ones. By mouse or Space alike.
+
+#include "app/FileFilterStore.h"
+
+#include <QDialog>
+
+class ClListCtrl;
+class QPushButton;
+
+class ClFileFilterDlg : public QDialog {
+    Q_OBJECT
+public:
+    // `target` is replaced on OK; `defaults` is only read. Both must outlive the dialog.
+    ClFileFilterDlg(ClFileFilterList& target, const ClFileFilterList& defaults, const QString& caption,
+                    QWidget* parent = nullptr);
+
+    ClListCtrl* FilterList() const { return m_list; }
+    QPushButton* AddButton() const { return m_add; }
+    QPushButton* EditButton() const { return m_edit; }
+    QPushButton* DeleteButton() const { return m_delete; }
+    QPushButton* DefaultsButton() const { return m_defaults; }
+    const ClFileFilterList& WorkingCopy() const { return m_working; }
+
+    void OnAddMask();
+    void OnEditMask();
+    void OnDeleteMask();
+    void OnDefaults();
+    void accept() override;
+
+private:
+    void MakeControls();
+    void FillRows();
+    void SetRow(int row);
+    void OnCheckboxClicked(int row, int column);
+    void UpdateButtons();
+
+    ClFileFilterList& m_target;
+    const ClFileFilterList& m_defaultList;
+    ClFileFilterList m_working;
+    ClListCtrl* m_list;
+    QPushButton* m_add;
+    QPushButton* m_edit;
+    QPushButton* m_delete;
+    QPushButton* m_defaults;
+};
+
+// The any-file rule after filter `changed` was toggled: clears the flags it
+// excludes. Nothing changes when the filter was unchecked.
+void ApplyAnyFileRule(ClFileFilterList& filters, std::size_t changed);
