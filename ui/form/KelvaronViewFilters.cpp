@@ -24,6 +24,19 @@ void AcceptDigitsOnly(QLineEdit& edit)
         edit.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,20}"), &edit));
 }
 
+// The box shows the stored unit in its own spelling; a unit it does not list
+// counts as bytes, as the scan counts it, and shows "B". Tells nothing.
+void ShowStoredUnit(QComboBox& box, const std::string& unit)
+{
+    int index = 0;
+    for (int i = 0; i < box.count(); ++i) {
+        if (EqualsNoCase(box.itemText(i).toStdString(), unit))
+            index = i;
+    }
+    const QSignalBlocker quiet(&box);
+    box.setCurrentIndex(index);
+}
+
 std::uint64_t SizeOf(const QLineEdit& edit)
 {
     return StringToUInt64(edit.text().toStdString());
@@ -98,6 +111,8 @@ void ClKelvaronView::EnableSizeControls()
         return;
     AcceptDigitsOnly(*form.minSize);
     AcceptDigitsOnly(*form.maxSize);
+    ShowStoredUnit(*form.minUnit, m_settings.GetMinSizeUnit());
+    ShowStoredUnit(*form.maxUnit, m_settings.GetMaxSizeUnit());
     form.minSize->setEnabled(m_settings.m_minSizeEnabled);
     form.minUnit->setEnabled(m_settings.m_minSizeEnabled);
     form.maxSize->setEnabled(m_settings.m_maxSizeEnabled);

@@ -1,5 +1,6 @@
 #include "ui/form/LocationsPage.h"
 
+#include "app/CommandIds.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/form/FolderButtonImages.h"
@@ -10,12 +11,6 @@ namespace {
 
 constexpr int kFolderRole = Qt::UserRole + 1;
 
-// The view's folder commands the page buttons send.
-constexpr unsigned kCommandAdd = 32771;
-constexpr unsigned kCommandRemove = 32773;
-constexpr unsigned kCommandMoveUp = 32775;
-constexpr unsigned kCommandMoveDown = 32776;
-
 struct ButtonSetup {
     ClFolderButton picture;
     const char* toolTip;
@@ -24,10 +19,10 @@ struct ButtonSetup {
 
 // In the order of ClLocationsPage::Button.
 const ButtonSetup kButtonSetups[] = {
-    {ClFolderButton::MoveUp, "Moves the selected folder up", kCommandMoveUp},
-    {ClFolderButton::MoveDown, "Moves the selected folder down", kCommandMoveDown},
-    {ClFolderButton::Add, "Adds folder to the list", kCommandAdd},
-    {ClFolderButton::Remove, "Removes selected folder from the list", kCommandRemove},
+    {ClFolderButton::MoveUp, "Moves the selected folder up", ID_FOLDER_MOVE_UP},
+    {ClFolderButton::MoveDown, "Moves the selected folder down", ID_FOLDER_MOVE_DOWN},
+    {ClFolderButton::Add, "Adds folder to the list", ID_FOLDER_ADD},
+    {ClFolderButton::Remove, "Removes selected folder from the list", ID_FOLDER_REMOVE},
     {ClFolderButton::Clear, "Clears the list", 0},
 };
 
