@@ -142,14 +142,14 @@ private:
     int m_applicationLook;
 
     // The unattended scan: armed by WM_AUTO_SCAN, never disarmed.
-    QTimer m_autoScanTimer;
+    QTimer m_autoScanTimer{this};
     bool m_autoScanStarted = false;
     // The latest status line and statistics not yet shown.
-    QTimer m_repaintTimer;
+    QTimer m_repaintTimer{this};
     std::optional<std::string> m_pendingStatus;
     std::optional<ClScanStatistics> m_pendingStatistics;
     // Enable states and the view's locks follow the document between commands.
-    QTimer m_idleTimer;
+    QTimer m_idleTimer{this};
     int m_waitCursorDepth = 0;
     bool m_updateDialogOpen = false;
     bool m_closing = false;

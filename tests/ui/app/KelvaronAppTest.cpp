@@ -1,0 +1,60 @@
+// Start-up and exit of the application: a file that cannot be opened ends
+// start-up, a configuration file joins the recent files, exit saves everything.
+
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "ui/app/MessageBoxAnswerer.h"
+#include "ui/app/StartedApp.h"
+#include "ui/commands/CommandActions.h"
+
+#include <QAction>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpened)
+{
+    StartedApp started;
+    MessageBoxAnswerer answerer;
+    EXPECT_FALSE(started.Start({started.Sandbox().Tree().PathOf("missing.kvr")}));
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(answerer.Boxes()[0].text.startsWith("Unable to open the configuration file"));
+    EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
+}
+
+TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
+{
+    TempTree files;
+    const std::string setup = files.PathOf("setup.kvr");
+    StartedApp started;
+    {
+        // A configuration file holds the settings' folder lists.
+        GetAppSettings().m_includeFolders = {files.Folder()};
+        ClKelvaronDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+        GetAppSettings().m_includeFolders.clear();
+    }
+    ASSERT_TRUE(started.Start({setup}));
+    EXPECT_EQ(started.Doc().GetPathName(), setup);
+    EXPECT_EQ(started.Doc().m_includeFolders, std::vector<std::string>{files.Folder()});
+    QAction* first = started.Frame().Actions().Action(ID_FILE_MRU_FILE1);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->text(), "&1 setup.kvr");
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
+    EXPECT_EQ(stored.value("KELVAR/ScanIncludeFolder0").toString().toStdString(), files.Folder());
+}
+
+TEST(KelvaronApp, ExitClosesTheWindowThroughTheFrame)
+{
+    StartedApp started;
+    ASSERT_TRUE(started.Start());
+    EXPECT_TRUE(started.Frame().isVisible());
+    started.Frame().OnCommand(ID_APP_EXIT);
+    EXPECT_FALSE(started.Frame().isVisible());
+}
+
+} // namespace

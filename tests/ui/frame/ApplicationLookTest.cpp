@@ -1,0 +1,79 @@
+// The looks: what a stored value gives at start-up, and what a choice writes.
+
+#include "app/CommandIds.h"
+#include "app/ProfileSection.h"
+#include "ui/app/StartedApp.h"
+#include "ui/commands/CommandActions.h"
+#include "ui/frame/ApplicationLook.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStyle>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LookCase {
+    const char* name;
+    const char* stored;  // the "[Workspace]" section, empty for none
+    int applied;
+    const char* style;
+    bool dark;
+};
+
+class ApplicationLookTest : public ::testing::TestWithParam<LookCase> {};
+
+int StoredLook()
+{
+    const ClProfileSection section(kCompanyName, kProductName, "Workspace");
+    return section.ReadInt("ApplicationLook", -1);
+}
+
+TEST_P(ApplicationLookTest, StoredValueGivesTheLook)
+{
+    const LookCase& c = GetParam();
+    StartedApp started(c.stored);
+    ASSERT_TRUE(started.Start());
+    EXPECT_EQ(started.Frame().GetApplicationLook(), c.applied);
+    EXPECT_EQ(QApplication::style()->name().toLower(), QString(c.style).toLower());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, c.dark);
+    EXPECT_EQ(StoredLook(), c.applied);
+    QAction* radio = started.Frame().Actions().Action(static_cast<unsigned>(c.applied));
+    ASSERT_NE(radio, nullptr);
+    EXPECT_TRUE(radio->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ApplicationLookTest,
+    ::testing::Values(LookCase{"NothingStored", "", 216, "Fusion", true},
+                      LookCase{"Aqua", "[Workspace]\nApplicationLook=218\n", 218, "Fusion", false},
+                      LookCase{"Windows2000", "[Workspace]\nApplicationLook=210\n", 210, "Windows", false},
+                      LookCase{"WindowsXp", "[Workspace]\nApplicationLook=212\n", 212, "Fusion", false},
+                      LookCase{"UnknownId", "[Workspace]\nApplicationLook=999\n", 216, "Fusion", true},
+                      LookCase{"NotANumber", "[Workspace]\nApplicationLook=blue\n", 216, "Fusion", true}),
+    [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+TEST(ApplicationLook, ChoosingFromTheStyleMenuWritesTheId)
+{
+    StartedApp started;
+    ASSERT_TRUE(started.Start());
+    started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->trigger();
+    EXPECT_EQ(started.Frame().GetApplicationLook(), 217);
+    EXPECT_EQ(StoredLook(), 217);
+    EXPECT_TRUE(started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->isChecked());
+    EXPECT_FALSE(started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_BLACK)->isChecked());
+}
+
+TEST(ApplicationLook, EveryLookKeepsTextReadable)
+{
+    for (int id = 210; id <= 218; ++id) {
+        const QPalette palette = ApplicationLookPalette(id);
+        for (const auto& [text, ground] : {std::pair{QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
+                                          {QPalette::ButtonText, QPalette::Button}, {QPalette::HighlightedText, QPalette::Highlight}}) {
+            const int contrast = std::abs(palette.color(text).lightness() - palette.color(ground).lightness());
+            EXPECT_GE(contrast, 90) << "look " << id << " role " << text;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The main frame: enable states over the scan's states, the unattended scan,
+// closing while scanning or paused, the status bar and the looks.
+
+#include "app/CommandIds.h"
+#include "app/ProfileSection.h"
+#include "engine/FileInfo.h"
+#include "ui/app/MessageBoxAnswerer.h"
+#include "ui/app/StartedApp.h"
+#include "ui/commands/CommandActions.h"
+#include "ui/frame/ApplicationLook.h"
+#include "ui/frame/RibbonStatusBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGateMs = 60000;
+
+enum Column { IdleEmpty, IdleResults, IdleReports, Running, Paused, ColumnCount };
+
+struct EnableRow {
+    unsigned id;
+    bool enabled[ColumnCount];
+};
+
+// Every ribbon and application-menu command with its rule, beside the folder
+// commands, whose rules are the folder pages' own.
+constexpr EnableRow kEnableTable[] = {
+    //                               idle  results reports running paused
+    {ID_SCAN_START,                  {true,  true,  true,  false, false}},
+    {ID_SCAN_STOP,                   {false, false, false, true,  true}},
+    {ID_SCAN_PAUSE,                  {false, false, false, true,  false}},
+    {ID_SCAN_RESUME,                 {false, false, false, false, true}},
+    {ID_SCAN_RESET,                  {true,  true,  true,  false, false}},
+    {ID_REPORT_SUMMARY,              {false, false, true,  false, false}},
+    {ID_REPORT_DETAILED,             {false, false, true,  false, false}},
+    {ID_EXPORT_LIST,                 {true,  true,  true,  false, false}},
+    {ID_SELECT_MENU,                 {true,  true,  true,  true,  true}},
+    {ID_SELECT_AUTO,                 {false, true,  true,  false, false}},
+    {ID_SELECT_INVERT,               {false, true,  true,  false, false}},
+    {ID_SELECT_ALL,                  {false, true,  true,  false, false}},
+    {ID_SELECT_CLEAR,                {false, true,  true,  false, false}},
+    {ID_DELETE_MENU,                 {true,  true,  true,  true,  true}},
+    {ID_DELETE_RECYCLE,              {false, true,  true,  false, false}},
+    {ID_DELETE_MOVE,                 {false, true,  true,  false, false}},
+    {ID_DELETE_PERMANENTLY,          {false, true,  true,  false, false}},
+    {ID_SETTINGS,                    {true,  true,  true,  false, false}},
+    {ID_CHECK_FOR_UPDATE,            {true,  true,  true,  true,  true}},
+    {ID_APP_ABOUT,                   {true,  true,  true,  true,  true}},
+    {ID_FILE_NEW,                    {true,  true,  true,  false, false}},
+    {ID_FILE_OPEN,                   {true,  true,  true,  false, false}},
+    {ID_FILE_CLOSE,                  {true,  true,  true,  false, false}},
+    {ID_FILE_SAVE,                   {true,  true,  true,  true,  true}},
+    {ID_FILE_SAVE_AS,                {true,  true,  true,  true,  true}},
+    {ID_FILE_MRU_FILE1,              {false, false, false, false, false}},
+    {ID_APP_EXIT,                    {true,  true,  true,  true,  true}},
+    {ID_VIEW_APPLOOK_OFF_2007_BLUE,  {true,  true,  true,  true,  true}},
+    {ID_VIEW_APPLOOK_OFF_2007_AQUA,  {true,  true,  true,  true,  true}},
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(started.Start()); }
+    void TearDown() override
+    {
+        // Whatever a test left, the worker ends while the window still answers it.
+        if (!started.App().Document())
+            return;
+        Doc().m_engine.m_results.clear();
+        if (Doc().m_engine.m_runState.load() != kScanIdle && !Doc().m_engine.Stop())
+            Doc().m_engine.m_runState = kScanIdle;
+        Doc().m_engine.WaitForWorker();
+    }
+
+    ClMainFrame& Frame() { return started.Frame(); }
+    ClKelvaronDoc& Doc() { return started.Doc(); }
+    bool Enabled(unsigned id) { return Frame().Actions().Action(id)->isEnabled(); }
+
+    // A tree with one pair of duplicates, set as the folder to scan.
+    void ScanTreeWithDuplicates()
+    {
+        tree.Write("a/one.txt", "same content");
+        tree.Write("b/two.txt", "same content");
+        tree.Write("b/other.txt", "other");
+        Doc().m_includeFolders = {tree.Folder()};
+        // The temporary folder is among the protected folders of this system.
+        Doc().m_protectFolders.clear();
+    }
+
+    StartedApp started;
+    TempTree tree;
+};
+
+TEST_F(MainFrameTest, EnableStatesFollowTheRulesOverEveryScanState)
+{
+    const std::string summary = tree.Write("summary.txt", "s");
+    const std::string detailed = tree.Write("detailed.txt", "d");
+    ClScanEngine& engine = Doc().m_engine;
+    const auto enter = [&](Column column) {
+        engine.m_results.clear();
+        if (column != IdleEmpty)
+            engine.m_results.push_back(std::make_unique<ClFileInfo>());
+        engine.m_summaryReportPath = column == IdleReports || column >= Running ? summary : "";
+        engine.m_detailedReportPath = engine.m_summaryReportPath;
+        engine.m_runState = column == Running ? kScanRunning : column == Paused ? kScanPaused : kScanIdle;
+        Frame().UpdateCommandUI();
+    };
+    for (int column = IdleEmpty; column < ColumnCount; ++column) {
+        enter(static_cast<Column>(column));
+        for (const EnableRow& row : kEnableTable)
+            EXPECT_EQ(Enabled(row.id), row.enabled[column]) << "command " << row.id << " in column " << column;
+    }
+    engine.m_runState = kScanIdle;
+}
+
+TEST_F(MainFrameTest, UnattendedScanArmsStartsAndClosesOnceNoDialogIsOpen)
+{
+    ScanTreeWithDuplicates();
+    Frame().SetAutoScanInterval(10);
+    Frame().SendMessage(WM_AUTO_SCAN, 0, 0);
+    EXPECT_TRUE(Frame().IsAutoScanArmed());
+    EXPECT_FALSE(Frame().isEnabled());
+    EXPECT_EQ(Frame().RibbonStatusBar()->InformationText(), "Initializing Auto Scan.......");
+
+    // Armed, the unattended scan wins over a folder to scan.
+    const std::string other = tree.MakeFolder("other") + "/";
+    Frame().SendMessage(WM_SCAN_FOLDER, 0, reinterpret_cast<std::intptr_t>(other.c_str()));
+    EXPECT_EQ(Doc().m_includeFolders, std::vector<std::string>{tree.Folder()});
+
+    // A message box open when the scan ends keeps the window until it is gone.
+    QMessageBox box(QMessageBox::Information, "Kelvaron", "open", QMessageBox::Ok, &Frame());
+    box.setModal(true);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().IsAutoScanStarted(); }, kGateMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Doc().m_engine.m_runState.load() == kScanIdle; }, kGateMs));
+    QSignalSpy ticks(Frame().findChild<QTimer*>("autoScanTimer"), &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 3; }, kGateMs));
+    EXPECT_TRUE(Frame().isVisible());
+
+    box.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame().isVisible(); }, kGateMs));
+    EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
+    EXPECT_FALSE(Doc().m_engine.GetSummaryReportPath().empty());
+}
+
+TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
+{
+    ScanTreeWithDuplicates();
+    Doc().m_includeFolders.push_back("/nowhere/");
+    const std::string folder = tree.Folder();
+    Frame().SendMessage(WM_SCAN_FOLDER, 0, reinterpret_cast<std::intptr_t>(folder.c_str()));
+    EXPECT_EQ(Doc().m_includeFolders, std::vector<std::string>{folder});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
+    EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
+    EXPECT_TRUE(Enabled(ID_SELECT_ALL));
+}
+
+TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
+{
+    Doc().m_engine.m_runState = kScanRunning;
+    MessageBoxAnswerer answerer;
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].text, "The application is scanning.\n Please stop the scanning process and then exit.");
+    EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
+    EXPECT_FALSE(Frame().OnQueryEndSession());
+    Doc().m_engine.m_runState = kScanIdle;
+}
+
+TEST_F(MainFrameTest, ClosingWhilePausedEndsTheWorkerBeforeTheDocumentGoes)
+{
+    ScanTreeWithDuplicates();
+    Doc().OnScanStart();
+    Doc().OnScanPause();
+    MessageBoxAnswerer answerer;
+    EXPECT_TRUE(Frame().close());
+    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+    EXPECT_EQ(started.App().Document(), nullptr);
+}
+
+TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
+{
+    ClRibbonStatusBar* bar = Frame().RibbonStatusBar();
+    EXPECT_EQ(bar->ReadyText(), "Ready.");
+    EXPECT_EQ(bar->VersionText(), "Kelvaron v1.0.2");
+    QStatusTipEvent prompt("Start scanning");
+    QApplication::sendEvent(&Frame(), &prompt);
+    EXPECT_EQ(bar->ReadyText(), "Start scanning");
+
+    const std::string line = "Scanning : /data/<b>bold</b>.txt";
+    Frame().SendMessage(WM_STATUS_TEXT, 0, reinterpret_cast<std::intptr_t>(line.c_str()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->IsInformationMode(); }, kGateMs));
+    EXPECT_EQ(bar->InformationText().toStdString(), line);
+    QStatusTipEvent clear("");
+    QApplication::sendEvent(&Frame(), &clear);
+    EXPECT_EQ(bar->InformationText().toStdString(), line);
+}
+
+} // namespace
