@@ -37,6 +37,12 @@ public:
     bool AddControl(QWidget* control, int flags);
     void RemoveAllControls() { m_controls.clear(); }
 
+    // The controls were just placed at their design layout for `design`.
+    void ResetLayout(QSize design)
+    {
+        m_design = design;
+        m_last = design;
+    }
     // The last size := the parent's current size.
     virtual void UpdateParentSize();
     // Moves and stretches the controls by the change since the last call.

@@ -1,16 +1,327 @@
+// The main form: its controls at the form's places, their anchors, the
+// counters, and the locking of the set-up while a scan runs.
 #include "ui/form/KelvaronViewForm.h"
 
+#include "app/AppSettings.h"
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
+#include "engine/TextHelpers.h"
+#include "ui/controls/ControlPos.h"
+#include "ui/controls/DialogUnits.h"
+#include "ui/controls/FlatComboBox.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/dialogs/DesktopServices.h"
+#include "ui/form/FilterButtonImages.h"
+#include "ui/form/LocationsTabCtrl.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+namespace {
+
+// The form's size in dialog units.
+constexpr int kFormWidth = 490;
+constexpr int kFormHeight = 299;
+
+// The counters' places: label x, label width, edit x.
+struct CounterPlace {
+    const char* label;
+    int labelX;
+    int labelWidth;
+    int editX;
+};
+constexpr std::array<CounterPlace, 4> kCounters{{
+    {"Files Scanned:", 9, 47, 57},
+    {"Original:", 143, 28, 174},
+    {"Duplicate:", 257, 33, 291},
+    {"Total:", 386, 20, 410},
+}};
+
+QLabel* MakeLabel(const char* text, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QLineEdit* MakeReadOnlyEdit(Qt::Alignment alignment, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly(true);
+    edit->setAlignment(alignment | Qt::AlignVCenter);
+    return edit;
+}
+
+ClFlatComboBox* MakeUnitBox(QWidget* parent)
+{
+    auto* box = new ClFlatComboBox(parent);
+    box->addItems({"B", "KB", "MB", "GB", "TB"});
+    return box;
+}
+
+// Selects the item that begins with `text` (letter case aside); any other
+// text counts as bytes, so the box shows "B" for it.
+void SelectUnit(QComboBox& box, const std::string& text)
+{
+    const int found = box.findText(QString::fromStdString(text), Qt::MatchStartsWith);
+    box.setCurrentIndex(std::max(found, 0));
+}
+
+QString Text(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+
+} // namespace
 
 ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_settings(settings), m_form(std::make_unique<Form>())
+    : QWidget(parent), m_doc(doc), m_settings(settings), m_form(std::make_unique<Form>()),
+      m_positioner(std::make_unique<ClControlPos>()), m_desktop(new ClDesktopServices(this))
 {
+    CreateForm();
+    PlaceForm();
+    AnchorForm();
+    ConnectForm();
+    SetFilterPictures();
+    m_form->locations->CreatePages();
+    for (std::size_t i = 0; i < kCounters.size(); ++i) {
+        m_form->counts[i]->setText(QString::fromStdString(IntToString(0)));
+        m_form->bytes[i]->setText(QString::fromStdString(FormatFileSize(0)));
+    }
+    OnUpdate(nullptr, 0, nullptr);
+    m_doc.SetModifiedFlag(false);
 }
 
 ClKelvaronView::~ClKelvaronView() = default;
 
-void ClKelvaronView::OnUpdate(ClDocumentView*, long, void*) {}
-void ClKelvaronView::OnScanStatistics(const ClScanStatistics&) {}
-void ClKelvaronView::OnIdleUpdateCmdUI() {}
-bool ClKelvaronView::OnCommand(unsigned) { return false; }
-bool ClKelvaronView::OnUpdateCommand(ClCmdUI&) { return false; }
+QSize ClKelvaronView::GetDesignSize() const
+{
+    const ClDialogUnits units(font());
+    return {units.X(kFormWidth), units.Y(kFormHeight)};
+}
+
+// The controls in the form's tab order; their places come from PlaceForm.
+void ClKelvaronView::CreateForm()
+{
+    m_form->locationsLabel = MakeLabel("Locations to check for duplicate files:", Qt::AlignLeft, this);
+    m_form->locations = new CLocationsTabCtrl(this);
+    CreateFilterRows();
+    m_form->duplicatesLabel = MakeLabel("Duplicate Files:", Qt::AlignLeft, this);
+    m_form->results = new ClResultsView(m_doc.m_engine, this);
+    CreateCounters();
+}
+
+void ClKelvaronView::CreateFilterRows()
+{
+    Form& f = *m_form;
+    f.minSizeOn = new QCheckBox(QStringLiteral("Min File Size"), this);
+    f.minSize = new QLineEdit(this);
+    f.minSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.minUnit = MakeUnitBox(this);
+    f.includeLabel = MakeLabel("Include:", Qt::AlignRight, this);
+    f.includeMasks = MakeReadOnlyEdit(Qt::AlignLeft, this);
+    f.includeFilter = new ClImageButton(this);
+    f.maxSizeOn = new QCheckBox(QStringLiteral("Max File Size"), this);
+    f.maxSize = new QLineEdit(this);
+    f.maxSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f.maxUnit = MakeUnitBox(this);
+    f.excludeLabel = MakeLabel("Exclude:", Qt::AlignRight, this);
+    f.excludeMasks = MakeReadOnlyEdit(Qt::AlignLeft, this);
+    f.excludeFilter = new ClImageButton(this);
+}
+
+void ClKelvaronView::CreateCounters()
+{
+    for (std::size_t i = 0; i < kCounters.size(); ++i) {
+        m_form->counterLabels[i] = MakeLabel(kCounters[i].label, Qt::AlignRight, this);
+        m_form->counts[i] = MakeReadOnlyEdit(Qt::AlignRight, this);
+        m_form->bytes[i] = MakeReadOnlyEdit(Qt::AlignRight, this);
+        // Read, not edited: the tab key passes them by.
+        m_form->counts[i]->setFocusPolicy(Qt::ClickFocus);
+        m_form->bytes[i]->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
+// Dialog units to pixels from the view's font, as the form was designed.
+void ClKelvaronView::PlaceForm()
+{
+    const ClDialogUnits u(font());
+    Form& f = *m_form;
+    f.locationsLabel->setGeometry(u.Rect(7, 7, 119, 8));
+    f.locations->setGeometry(u.Rect(7, 17, 476, 98));
+    u.Place(f.minSizeOn, 7, 123, 54, 10);
+    f.minSize->setGeometry(u.Rect(61, 121, 58, 12));
+    f.minUnit->setGeometry(u.Rect(122, 121, 36, 12));
+    f.includeLabel->setGeometry(u.Rect(164, 124, 27, 8));
+    f.includeMasks->setGeometry(u.Rect(193, 121, 272, 12));
+    f.includeFilter->move(u.X(468), u.Y(120));
+    u.Place(f.maxSizeOn, 7, 138, 53, 10);
+    f.maxSize->setGeometry(u.Rect(61, 137, 58, 12));
+    f.maxUnit->setGeometry(u.Rect(122, 137, 35, 12));
+    f.excludeLabel->setGeometry(u.Rect(163, 139, 28, 8));
+    f.excludeMasks->setGeometry(u.Rect(193, 137, 272, 12));
+    f.excludeFilter->move(u.X(468), u.Y(136));
+    f.duplicatesLabel->setGeometry(u.Rect(7, 153, 49, 8));
+    f.results->setGeometry(u.Rect(7, 162, 476, 94));
+    for (std::size_t i = 0; i < kCounters.size(); ++i) {
+        const CounterPlace& c = kCounters[i];
+        f.counterLabels[i]->setGeometry(u.Rect(c.labelX, 263, c.labelWidth, 8));
+        f.counts[i]->setGeometry(u.Rect(c.editX, 260, 73, 14));
+        f.bytes[i]->setGeometry(u.Rect(c.editX, 277, 73, 14));
+    }
+}
+
+// The list grows both ways, the counters follow the bottom edge, the folder
+// pages and mask fields grow to the right and the filter buttons follow the
+// right edge; the size filter rows stay.
+void ClKelvaronView::AnchorForm()
+{
+    Form& f = *m_form;
+    m_positioner->SetParent(this);
+    m_positioner->ResetLayout(GetDesignSize());
+    m_positioner->AddControl(f.locations, ClControlPos::kStretchWidth);
+    m_positioner->AddControl(f.results, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
+    for (std::size_t i = 0; i < kCounters.size(); ++i) {
+        m_positioner->AddControl(f.counterLabels[i], ClControlPos::kMoveDown);
+        m_positioner->AddControl(f.counts[i], ClControlPos::kMoveDown);
+        m_positioner->AddControl(f.bytes[i], ClControlPos::kMoveDown);
+    }
+    m_positioner->AddControl(f.includeMasks, ClControlPos::kStretchWidth);
+    m_positioner->AddControl(f.includeFilter, ClControlPos::kMoveRight);
+    m_positioner->AddControl(f.excludeMasks, ClControlPos::kStretchWidth);
+    m_positioner->AddControl(f.excludeFilter, ClControlPos::kMoveRight);
+}
+
+void ClKelvaronView::RelayoutForm()
+{
+    PlaceForm();
+    m_positioner->ResetLayout(GetDesignSize());
+    m_positioner->MoveControls();
+}
+
+void ClKelvaronView::ConnectForm()
+{
+    Form& f = *m_form;
+    connect(f.minSizeOn, &QCheckBox::clicked, this, [this] { OnMinSizeCheck(); });
+    connect(f.maxSizeOn, &QCheckBox::clicked, this, [this] { OnMaxSizeCheck(); });
+    connect(f.minUnit, &QComboBox::activated, this, [this] { OnMinSizeUnitChange(); });
+    connect(f.maxUnit, &QComboBox::activated, this, [this] { OnMaxSizeUnitChange(); });
+    connect(f.minSize, &QLineEdit::textEdited, this, [this] { OnMinSizeChange(); });
+    connect(f.maxSize, &QLineEdit::textEdited, this, [this] { OnMaxSizeChange(); });
+    connect(f.includeFilter, &QAbstractButton::clicked, this, [this] { OnSetIncludeFilter(); });
+    connect(f.excludeFilter, &QAbstractButton::clicked, this, [this] { OnSetExcludeFilter(); });
+    connect(&f.results->Model(), &ClResultsModel::CheckChanged, this, [this] { m_doc.SetModifiedFlag(); });
+    connect(f.results, &ClResultsView::ContextMenuRequested, this, &ClKelvaronView::OnRClickList);
+}
+
+void ClKelvaronView::SetFilterPictures()
+{
+    const qreal dpr = devicePixelRatioF();
+    const std::pair<ClImageButton*, bool> buttons[] = {{m_form->includeFilter, true}, {m_form->excludeFilter, false}};
+    for (const auto& [button, include] : buttons) {
+        if (button->SetBitmap(MakeFilterButtonImage(include, dpr), false))
+            button->SetToolTip(include ? QStringLiteral("Include Filter") : QStringLiteral("Exclude Filter"));
+        button->SetFlat(true);
+        button->SetDrawFocusRect(false);
+    }
+}
+
+void ClKelvaronView::OnUpdate(ClDocumentView*, long, void*)
+{
+    m_form->locations->FillLists(m_doc.m_includeFolders, m_doc.m_excludeFolders, m_doc.m_protectFolders,
+                                 m_settings.m_defaultProtectFolders);
+    m_form->results->Refresh();
+    RefreshFilterFields();
+    EnableSizeControls();
+}
+
+// Shown as the settings hold them; no handler runs, so nothing is modified.
+void ClKelvaronView::RefreshFilterFields()
+{
+    Form& f = *m_form;
+    const QSignalBlocker blockers[] = {QSignalBlocker(f.minSizeOn), QSignalBlocker(f.maxSizeOn),
+                                       QSignalBlocker(f.minSize), QSignalBlocker(f.maxSize),
+                                       QSignalBlocker(f.minUnit), QSignalBlocker(f.maxUnit)};
+    f.minSizeOn->setChecked(m_settings.m_minSizeEnabled);
+    f.minSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_minSize)));
+    SelectUnit(*f.minUnit, m_settings.GetMinSizeUnit());
+    f.maxSizeOn->setChecked(m_settings.m_maxSizeEnabled);
+    f.maxSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_maxSize)));
+    SelectUnit(*f.maxUnit, m_settings.GetMaxSizeUnit());
+    f.includeMasks->setText(Text(GetFileFilterStore().GetIncludeMaskText()));
+    f.excludeMasks->setText(Text(GetFileFilterStore().GetExcludeMaskText()));
+    f.includeMasks->setCursorPosition(0);
+    f.excludeMasks->setCursorPosition(0);
+}
+
+void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)
+{
+    const long counts[] = {s.m_filesWalked, s.m_groupCount, s.m_duplicateCount, s.m_resultCount};
+    const std::uint64_t bytes[] = {s.m_bytesWalked, s.m_originalBytes, s.m_wastedBytes, s.m_totalBytes};
+    for (std::size_t i = 0; i < kCounters.size(); ++i) {
+        m_form->counts[i]->setText(QString::fromStdString(LongToString(counts[i])));
+        m_form->bytes[i]->setText(QString::fromStdString(FormatFileSize(bytes[i])));
+    }
+}
+
+void ClKelvaronView::OnIdleUpdateCmdUI()
+{
+    const int state = m_doc.m_engine.m_runState.load();
+    m_form->locations->SetScanning(state);
+    const bool idle = state == kScanIdle;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_form->includeFilter, m_form->excludeFilter,
+                                                            m_form->minSizeOn, m_form->maxSizeOn})
+        control->setEnabled(idle);
+}
+
+bool ClKelvaronView::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_FOLDER_ADD: OnAddFolder(); return true;
+    case ID_FOLDER_MULTI_ADD: OnAddMultipleFolders(); return true;
+    case ID_FOLDER_REMOVE: OnRemoveFolder(); return true;
+    case ID_FOLDER_CLEAR: OnClearFolders(); return true;
+    case ID_FOLDER_MOVE_UP: OnMoveFolderUp(); return true;
+    case ID_FOLDER_MOVE_DOWN: OnMoveFolderDown(); return true;
+    default: return false;
+    }
+}
+
+bool ClKelvaronView::OnUpdateCommand(ClCmdUI& cmdUI)
+{
+    switch (cmdUI.GetId()) {
+    case ID_FOLDER_ADD:
+    case ID_FOLDER_MULTI_ADD: OnUpdateAddFolder(cmdUI); return true;
+    case ID_FOLDER_REMOVE: OnUpdateRemoveFolder(cmdUI); return true;
+    case ID_FOLDER_CLEAR: OnUpdateClearFolders(cmdUI); return true;
+    case ID_FOLDER_MOVE_UP: OnUpdateMoveFolderUp(cmdUI); return true;
+    case ID_FOLDER_MOVE_DOWN: OnUpdateMoveFolderDown(cmdUI); return true;
+    default: return false;
+    }
+}
+
+// Every size change passes through the positioner once, visible or not: the
+// layout is incremental, and a view first sized while hidden must still end
+// up anchored to its size.
+void ClKelvaronView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_positioner->MoveControls();
+}
+
+void ClKelvaronView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        RelayoutForm();
+}

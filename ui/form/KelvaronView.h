@@ -2,9 +2,10 @@
 // The main form: the folder pages, the size and mask filter fields, the list of
 // duplicate files and the counters. It shows the document and edits its set-up.
 //
-// Its member functions live in three files: KelvaronView.cpp (the form, the
-// results list, the counters), KelvaronViewFolders.cpp (the folder commands)
-// and KelvaronViewFilters.cpp (the size and mask filter fields).
+// Its member functions live in four files: KelvaronView.cpp (the form, the
+// counters, the locking while a scan runs), KelvaronViewResults.cpp (the
+// duplicate list's menu and what it does), KelvaronViewFolders.cpp (the folder
+// commands) and KelvaronViewFilters.cpp (the size and mask filter fields).
 
 #include "app/DocumentView.h"
 #include "engine/ScanStatistics.h"
@@ -12,14 +13,22 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class ClAppSettings;
 class ClCmdUI;
+class ClControlPos;
+class ClDesktopServices;
+class ClFileInfo;
 class ClKelvaronDoc;
 
 class ClKelvaronView : public QWidget, public ClDocumentView {
     Q_OBJECT
 public:
+    // The form's controls (KelvaronViewForm.h), made in KelvaronView.cpp.
+    struct Form;
+
     ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent = nullptr);
     ~ClKelvaronView() override;
 
@@ -62,11 +71,40 @@ public:
     void OnSetExcludeFilter();
     void EnableSizeControls();
 
+    // --- the duplicate list ---
+    // Shows the rows' menu at `globalPos` and carries out the chosen command.
+    void OnRClickList(const QPoint& globalPos);
+    // Carries out one command of the rows' menu on the selected rows.
+    void OnResultsCommand(unsigned id);
+
+    const Form& GetForm() const { return *m_form; }
+    ClDesktopServices& GetDesktop() const { return *m_desktop; }
+    // The form's size in pixels for the current font: below it nothing moves.
+    QSize GetDesignSize() const;
+
+    QSize sizeHint() const override { return GetDesignSize(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
-    // The form's controls (KelvaronViewForm.h), made in KelvaronView.cpp.
-    struct Form;
+    void CreateForm();
+    void CreateFilterRows();
+    void CreateCounters();
+    void PlaceForm();
+    // Places the form again for a new font, then anchors it to the current size.
+    void RelayoutForm();
+    void AnchorForm();
+    void ConnectForm();
+    void SetFilterPictures();
+    void RefreshFilterFields();
+    void ShowProperties(const std::vector<std::string>& paths);
+    void RecycleSelected(const std::vector<ClFileInfo*>& records);
 
     ClKelvaronDoc& m_doc;
     ClAppSettings& m_settings;
     std::unique_ptr<Form> m_form;
+    std::unique_ptr<ClControlPos> m_positioner;
+    ClDesktopServices* m_desktop = nullptr;
 };

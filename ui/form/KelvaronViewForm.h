@@ -4,10 +4,14 @@
 
 #include "ui/form/KelvaronView.h"
 
+#include <array>
+
 class CLocationsTabCtrl;
 class ClFlatComboBox;
 class ClImageButton;
+class ClResultsView;
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 struct ClKelvaronView::Form {
@@ -22,4 +26,13 @@ struct ClKelvaronView::Form {
     QLineEdit* excludeMasks = nullptr;
     ClImageButton* includeFilter = nullptr;
     ClImageButton* excludeFilter = nullptr;
+    ClResultsView* results = nullptr;
+    QLabel* locationsLabel = nullptr;
+    QLabel* includeLabel = nullptr;
+    QLabel* excludeLabel = nullptr;
+    QLabel* duplicatesLabel = nullptr;
+    // Files scanned, original, duplicate, total: the count above, the bytes below.
+    std::array<QLineEdit*, 4> counts{};
+    std::array<QLineEdit*, 4> bytes{};
+    std::array<QLabel*, 4> counterLabels{};
 };

@@ -1,0 +1,271 @@
+#include "ui/form/KelvaronView.h"
+#include "ui/form/KelvaronViewForm.h"
+
+#include "app/AppSettings.h"
+#include "app/KelvaronDoc.h"
+#include "platform/DirectoryReader.h"
+#include "platform/Trash.h"
+#include "support/TempTree.h"
+#include "ui/controls/DialogUnits.h"
+#include "ui/controls/ImageButton.h"
+#include "ui/dialogs/DesktopServices.h"
+#include "ui/dialogs/FilePropertiesDlg.h"
+#include "ui/form/LocationsTabCtrl.h"
+#include "ui/results/ResultsMenu.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+struct ViewFixture : ::testing::Test {
+    // Registered with the document as the main window registers it.
+    ViewFixture()
+    {
+        doc.AddView(&view);
+        view.show();
+    }
+    ~ViewFixture() override
+    {
+        doc.RemoveView(&view);
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<ClFilePropertiesDlg*>(widget))
+                delete widget;
+        }
+    }
+
+    // A scanned record of a real file, in group `group`.
+    void AddRecord(const std::string& path, int group)
+    {
+        const auto entry = ReadEntry(path);
+        ASSERT_TRUE(entry.has_value()) << path;
+        auto record = std::make_unique<ClFileInfo>();
+        record->SetPath(path);
+        record->m_size = entry->size;
+        record->m_lastWritten = entry->lastWritten;
+        record->m_group = group;
+        doc.m_engine.m_results.push_back(std::move(record));
+    }
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        ClResultsView& list = *view.GetForm().results;
+        list.clearSelection();
+        for (const int row : rows)
+            list.selectionModel()->select(list.Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static std::vector<ClFilePropertiesDlg*> PropertyDialogs()
+    {
+        std::vector<ClFilePropertiesDlg*> found;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<ClFilePropertiesDlg*>(widget); dialog && dialog->isVisible())
+                found.push_back(dialog);
+        }
+        return found;
+    }
+
+    TempTree tree;
+    ClKelvaronDoc doc;
+    ClAppSettings settings;
+    ClKelvaronView view{doc, settings};
+};
+
+TEST_F(ViewFixture, TheFormSitsAtItsDialogUnitsAndFollowsTheWindowBeyondItsDesignSize)
+{
+    const ClDialogUnits u(view.font());
+    const ClKelvaronView::Form& f = view.GetForm();
+    const QSize design(u.X(490), u.Y(299));
+    EXPECT_EQ(view.GetDesignSize(), design);
+    view.resize(design);
+    const QRect list = u.Rect(7, 162, 476, 94);
+    const QRect mask = u.Rect(193, 121, 272, 12);
+    const QRect count = u.Rect(410, 277, 73, 14);
+    const QPoint button(u.X(468), u.Y(120));
+    EXPECT_EQ(f.results->geometry(), list);
+    EXPECT_EQ(f.includeMasks->geometry(), mask);
+    EXPECT_EQ(f.bytes[3]->geometry(), count);
+    EXPECT_EQ(f.includeFilter->pos(), button);
+    const QRect minSize = f.minSize->geometry();
+
+    view.resize(design + QSize(120, 80));
+    EXPECT_EQ(f.results->geometry(), list.adjusted(0, 0, 120, 80));
+    EXPECT_EQ(f.includeMasks->geometry(), mask.adjusted(0, 0, 120, 0));
+    EXPECT_EQ(f.bytes[3]->geometry(), count.translated(0, 80));
+    EXPECT_EQ(f.includeFilter->pos(), button + QPoint(120, 0));
+    EXPECT_EQ(f.minSize->geometry(), minSize);
+
+    view.resize(design - QSize(50, 50));
+    view.resize(design);
+    EXPECT_EQ(f.results->geometry(), list);
+    EXPECT_EQ(f.bytes[3]->geometry(), count);
+    EXPECT_EQ(f.includeFilter->pos(), button);
+}
+
+TEST_F(ViewFixture, CountersShowTheStatisticsAndKeepThem)
+{
+    const ClKelvaronView::Form& f = view.GetForm();
+    EXPECT_EQ(f.counts[0]->text(), "0");
+    EXPECT_EQ(f.bytes[0]->text(), "0 B");
+    ClScanStatistics statistics;
+    statistics.m_filesWalked = 1200;
+    statistics.m_bytesWalked = 5ull << 30;
+    statistics.m_groupCount = 7;
+    statistics.m_originalBytes = 1536;
+    statistics.m_duplicateCount = 9;
+    statistics.m_wastedBytes = 100;
+    statistics.m_resultCount = 16;
+    statistics.m_totalBytes = 3 * 1024 * 1024;
+    view.OnScanStatistics(statistics);
+    const char* counts[] = {"1200", "7", "9", "16"};
+    const char* bytes[] = {"5.00 GB", "1.50 KB", "100 B", "3.00 MB"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(f.counts[i]->text(), counts[i]);
+        EXPECT_EQ(f.bytes[i]->text(), bytes[i]);
+    }
+    view.OnUpdate(nullptr, 0, nullptr);
+    EXPECT_EQ(f.counts[0]->text(), "1200");
+}
+
+TEST_F(ViewFixture, TheFilterButtonsAndChecksAreLockedWhileAScanRunsOrPauses)
+{
+    const ClKelvaronView::Form& f = view.GetForm();
+    for (const int state : {kScanRunning, kScanPaused, kScanIdle}) {
+        doc.m_engine.m_runState = state;
+        view.OnIdleUpdateCmdUI();
+        for (QWidget* control : std::initializer_list<QWidget*>{f.includeFilter, f.excludeFilter, f.minSizeOn, f.maxSizeOn})
+            EXPECT_EQ(control->isEnabled(), state == kScanIdle) << "state " << state;
+    }
+}
+
+TEST_F(ViewFixture, PropertiesOfOneOrSeveralRowsOpenOneDialog)
+{
+    AddRecord(tree.Write("a/one.txt", "12345"), 1);
+    AddRecord(tree.Write("b/two.txt", "12345"), 1);
+    AddRecord(tree.Write("b/three.txt", "123"), 2);
+    view.OnUpdate(nullptr, 0, nullptr);
+
+    view.OnResultsCommand(kResultsProperties);
+    EXPECT_TRUE(PropertyDialogs().empty());
+
+    SelectRows({0});
+    view.OnResultsCommand(kResultsProperties);
+    ASSERT_EQ(PropertyDialogs().size(), 1u);
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Name:"), "one.txt");
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Size:"), "5 B (5 bytes)");
+    PropertyDialogs()[0]->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    SelectRows({0, 1, 2});
+    view.OnResultsCommand(kResultsProperties);
+    ASSERT_EQ(PropertyDialogs().size(), 1u);
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Name:"), "3 files");
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Size:"), "13 B (13 bytes)");
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Folder:"), "(different for each file)");
+}
+
+TEST_F(ViewFixture, PropertiesOfAFileThatIsGoneSaySoInPlainText)
+{
+    const std::string path = tree.Write("gone.txt", "x");
+    AddRecord(path, 1);
+    view.OnUpdate(nullptr, 0, nullptr);
+    std::filesystem::remove(path);
+    SelectRows({0});
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->close();
+        }
+    });
+    view.OnResultsCommand(kResultsProperties);
+    EXPECT_EQ(shown, "Unable to display properties for the selected file(s)");
+    EXPECT_TRUE(PropertyDialogs().empty());
+}
+
+TEST_F(ViewFixture, DeleteRecyclesTheSelectedFilesAndKeepsRowsOfFilesStillThere)
+{
+    const std::string kept = tree.Write("keep.txt", "abc");
+    const std::string changed = tree.Write("changed.txt", "abc");
+    const std::string recycled = tree.Write("recycled.txt", "abc");
+    AddRecord(kept, 1);
+    AddRecord(changed, 1);
+    AddRecord(recycled, 1);
+    doc.m_engine.m_results[1]->m_checked = true;
+    view.OnUpdate(nullptr, 0, nullptr);
+    std::ofstream(changed, std::ios::app) << "more";
+    doc.SetModifiedFlag(false);
+
+    SelectRows({1, 2});
+    view.OnResultsCommand(kResultsDelete);
+    EXPECT_FALSE(std::filesystem::exists(recycled));
+    EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/recycled.txt"));
+    EXPECT_TRUE(std::filesystem::exists(changed));
+    ASSERT_EQ(doc.m_engine.m_results.size(), 2u);
+    EXPECT_EQ(doc.m_engine.m_results[1]->GetPath(), changed);
+    EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
+    EXPECT_EQ(view.GetForm().results->Model().rowCount(), 2);
+    EXPECT_TRUE(view.GetForm().results->SelectedRecords().empty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+// An opener that writes its one argument, byte for byte, beside itself.
+std::string WriteRecordingOpener(TempTree& tree)
+{
+    const std::string script = tree.Write("bin/opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
+    ::chmod(script.c_str(), 0755);
+    return script;
+}
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ViewFixture, ANameThatIsNotUtf8IsShownReplacedAndActedOnExactly)
+{
+    const std::string name = "caf\xE9 <img src=x>.txt";
+    const std::string path = tree.Write(name, "data");
+    AddRecord(path, 1);
+    view.OnUpdate(nullptr, 0, nullptr);
+    const ClResultsModel& model = view.GetForm().results->Model();
+    EXPECT_EQ(model.data(model.index(0, ClResultsModel::kName), Qt::DisplayRole).toString(),
+              QString::fromUtf8("caf\xEF\xBF\xBD <img src=x>.txt"));
+
+    const std::string opener = WriteRecordingOpener(tree);
+    view.GetDesktop().SetOpener(opener);
+    view.GetDesktop().SetFileManagerService(QString());
+    QSignalSpy finished(&view.GetDesktop(), &ClDesktopServices::OpenerFinished);
+    SelectRows({0});
+    view.OnResultsCommand(kResultsOpen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    EXPECT_EQ(ReadWhole(opener + ".args"), path);
+
+    view.OnResultsCommand(kResultsShowInFolder);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 20000));
+    EXPECT_EQ(ReadWhole(opener + ".args"), tree.Folder());
+
+    view.OnResultsCommand(kResultsDelete);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/" + name));
+    EXPECT_TRUE(doc.m_engine.m_results.empty());
+}
+
+TEST(DesktopServices, AFileAddressKeepsEveryByteOfThePath)
+{
+    EXPECT_EQ(ClDesktopServices::FileUri("/a b/caf\xE9%.txt"), "file:///a%20b/caf%E9%25.txt");
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+#include "ui/dialogs/FilePropertiesDlg.h"
+
+#include "app/FileTimeText.h"
+#include "engine/TextHelpers.h"
+#include "platform/FileStatus.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace {
+
+QString Shown(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+struct ClFileFacts {
+    std::string path;
+    ClFileStatus status;
+
+    std::string Name() const { return path.substr(path.rfind('/') + 1); }
+    std::string Folder() const { return path.substr(0, path.rfind('/') + 1); }
+};
+
+std::vector<ClFileFacts> LookAt(const std::vector<std::string>& paths)
+{
+    std::vector<ClFileFacts> files;
+    for (const std::string& path : paths) {
+        if (auto status = ReadFileStatus(path))
+            files.push_back({path, *status});
+    }
+    return files;
+}
+
+// The one value all files share, or a note that they differ.
+QString Shared(const std::vector<ClFileFacts>& files, const std::function<std::string(const ClFileFacts&)>& value)
+{
+    const std::string first = value(files.front());
+    for (const ClFileFacts& file : files) {
+        if (value(file) != first)
+            return QStringLiteral("(different for each file)");
+    }
+    return Shown(first);
+}
+
+std::string SizeText(std::uint64_t size)
+{
+    return FormatFileSize(size) + " (" + UInt64ToString(size) + " bytes)";
+}
+
+std::string PermissionText(unsigned mode)
+{
+    return FormatPermissions(mode) + " (" + FormatText("%04o", mode) + ")";
+}
+
+} // namespace
+
+ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, QWidget* parent)
+    : QDialog(parent), m_rows(new QFormLayout)
+{
+    const std::vector<ClFileFacts> files = LookAt(paths);
+    m_fileCount = int(files.size());
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_rows);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (files.empty())
+        return;
+
+    const bool one = files.size() == 1;
+    setWindowTitle(one ? Shown(files.front().Name()) + QStringLiteral(" Properties")
+                       : QStringLiteral("Properties of %1 files").arg(files.size()));
+    std::uint64_t total = 0;
+    for (const ClFileFacts& file : files)
+        total += file.status.size;
+    AddRow(QStringLiteral("Name:"), one ? Shown(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
+    AddRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
+    AddRow(QStringLiteral("Size:"), Shown(SizeText(total)));
+    AddRow(QStringLiteral("Created:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.created); }));
+    AddRow(QStringLiteral("Modified:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastWritten); }));
+    AddRow(QStringLiteral("Accessed:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastAccessed); }));
+    AddRow(QStringLiteral("Owner:"), Shared(files, [](const ClFileFacts& f) { return f.status.owner + " (" + f.status.group + ")"; }));
+    AddRow(QStringLiteral("Permissions:"), Shared(files, [](const ClFileFacts& f) { return PermissionText(f.status.mode); }));
+}
+
+void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
+{
+    auto* text = new QLabel(value, this);
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setWordWrap(true);
+    text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 40);
+    m_rows->addRow(label, text);
+}
+
+QString ClFilePropertiesDlg::Value(const QString& label) const
+{
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
+        const auto* value = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
+        if (name && value && name->text() == label)
+            return value->text();
+    }
+    return {};
+}
+
+bool ShowFilesProperties(const std::vector<std::string>& paths, QWidget* parent)
+{
+    auto dialog = std::make_unique<ClFilePropertiesDlg>(paths, parent);
+    if (dialog->FileCount() == 0)
+        return false;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog.release()->show();  // the dialog deletes itself when closed
+    return true;
+}
+
+bool ShowFileProperties(const std::string& path, QWidget* parent)
+{
+    return ShowFilesProperties({path}, parent);
+}
