@@ -39,6 +39,12 @@ int ClDialogUnits::Y(int units) const
     return MulDiv(units, m_baseHeight, 8);
 }
 
+int ClDialogUnits::FormPixels(int pixels) const
+{
+    constexpr int kFormAverageCharWidth = 6;
+    return MulDiv(pixels, m_baseWidth, kFormAverageCharWidth);
+}
+
 QRect ClDialogUnits::Rect(int x, int y, int cx, int cy) const
 {
     return QRect(X(x), Y(y), X(cx), Y(cy));

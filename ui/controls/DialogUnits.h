@@ -17,6 +17,9 @@ public:
     int Y(int units) const;
     // The rectangle at (x, y) of size cx by cy, all in dialog units.
     QRect Rect(int x, int y, int cx, int cy) const;
+    // A width the form gives in pixels of its own font (8-point "MS Shell Dlg",
+    // six pixels to the average character), for this font.
+    int FormPixels(int pixels) const;
     // Places the control at that rectangle, as wide as its text needs when that
     // is more (another font than the form was drawn for may run wider).
     void Place(QWidget* control, int x, int y, int cx, int cy) const;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QtMath>
 
 namespace {
 
@@ -94,10 +95,12 @@ void ClHyperLink::ReportError(const std::string& reason)
 
 void ClHyperLink::PositionWindow()
 {
-    const QFontMetrics metrics(UnderlineFont());
+    // Measured in fractions and rounded up, so the drawn text is never elided
+    // for want of part of a pixel.
+    const QFontMetricsF metrics(UnderlineFont());
     const QMargins frame = contentsMargins();
-    const int neededWidth = metrics.horizontalAdvance(text()) + frame.left() + frame.right();
-    const int neededHeight = metrics.height() + frame.top() + frame.bottom();
+    const int neededWidth = qCeil(metrics.horizontalAdvance(text())) + 1 + frame.left() + frame.right();
+    const int neededHeight = qCeil(metrics.height()) + frame.top() + frame.bottom();
     QRect rect = geometry();
     const Qt::Alignment align = alignment();
     if (align & Qt::AlignVCenter)

@@ -4,9 +4,12 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -111,16 +114,33 @@ void ClAutoSelectDlg::CreateList()
     m_list->setGeometry(du.Rect(7, 7, 284, 88));
     m_list->SetFullRowSelect(true);
     m_list->setShowGrid(true);
-    m_list->InsertColumn(kPreferenceColumn, tr("Preference"), Qt::AlignRight, 65);
-    m_list->InsertColumn(kCriterionColumn, tr("Criterion"), Qt::AlignLeft, 115);
-    m_list->InsertColumn(kKeepAColumn, tr("Keep"), Qt::AlignLeft, 120);
-    m_list->InsertColumn(kKeepBColumn, tr("Keep"), Qt::AlignLeft, 120);
+    m_list->InsertColumn(kPreferenceColumn, tr("Preference"), Qt::AlignRight, du.FormPixels(65));
+    m_list->InsertColumn(kCriterionColumn, tr("Criterion"), Qt::AlignLeft, du.FormPixels(115));
+    m_list->InsertColumn(kKeepAColumn, tr("Keep"), Qt::AlignLeft, du.FormPixels(120));
+    m_list->InsertColumn(kKeepBColumn, tr("Keep"), Qt::AlignLeft, du.FormPixels(120));
+    FitColumns();
     connect(m_list, &ClListCtrl::CheckboxClicked, this, &ClAutoSelectDlg::OnRuleCellClick);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
                 if (!selected.isEmpty())
                     OnRuleItemChanged();
             });
+}
+
+void ClAutoSelectDlg::FitColumns()
+{
+    // The first heading is the longest word; the last column's texts are short,
+    // so it gives up what the first needs beyond the list's width.
+    QHeaderView* header = m_list->horizontalHeader();
+    header->ensurePolished();
+    const int headingWidth = header->sectionSizeHint(kPreferenceColumn) + header->fontMetrics().averageCharWidth();
+    m_list->setColumnWidth(kPreferenceColumn, std::max(m_list->columnWidth(kPreferenceColumn), headingWidth));
+    int total = 0;
+    for (int column = 0; column < m_list->GetColumns(); ++column)
+        total += m_list->columnWidth(column);
+    const int excess = total - (m_list->width() - 2 * m_list->frameWidth());
+    if (excess > 0)
+        m_list->setColumnWidth(kKeepBColumn, m_list->columnWidth(kKeepBColumn) - excess);
 }
 
 void ClAutoSelectDlg::OnInitDialog()

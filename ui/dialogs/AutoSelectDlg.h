@@ -44,6 +44,7 @@ public:
 private:
     void CreateControls();
     void CreateList();
+    void FitColumns();
     void OnInitDialog();
     // Rows of copies of the rules, the last one selected.
     void ShowRules(const ClAutoSelectionRules& rules);

@@ -33,6 +33,14 @@ std::string ToBytes(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
+// The form places a group box's frame line through the middle of its title;
+// here the frame starts below the title, so the box starts half a line higher.
+QRect GroupBoxRect(const ClDialogUnits& du, int x, int y, int cx, int cy)
+{
+    constexpr int kHalfLine = 4;
+    return du.Rect(x, y - kHalfLine, cx, cy + kHalfLine);
+}
+
 } // namespace
 
 int ComparisonMethodToChoice(int method)
@@ -69,7 +77,7 @@ ClSettingsGeneralPage::ClSettingsGeneralPage(QWidget* parent) : QWidget(parent)
 void ClSettingsGeneralPage::CreateMethodGroup()
 {
     const ClDialogUnits du(font());
-    (new QGroupBox(tr("Comparison Method"), this))->setGeometry(du.Rect(7, 7, 221, 67));
+    (new QGroupBox(tr("Comparison Method"), this))->setGeometry(GroupBoxRect(du, 7, 7, 221, 67));
     m_methods = new QButtonGroup(this);
     const struct {
         const char* text;
@@ -90,7 +98,7 @@ void ClSettingsGeneralPage::CreateMethodGroup()
 void ClSettingsGeneralPage::CreateReportGroup()
 {
     const ClDialogUnits du(font());
-    (new QGroupBox(tr("Reports"), this))->setGeometry(du.Rect(7, 79, 221, 40));
+    (new QGroupBox(tr("Reports"), this))->setGeometry(GroupBoxRect(du, 7, 79, 221, 40));
     auto* pathLabel = new QLabel(tr("&Path:"), this);
     du.Place(pathLabel, 13, 88, 19, 8);
     m_reportDirEdit = new QLineEdit(this);

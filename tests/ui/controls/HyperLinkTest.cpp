@@ -136,7 +136,7 @@ TEST_F(HyperLinkTest, FitsItsTextAndStaysInsideItsParent)
     const QFontMetrics metrics(m_link->font());
 
     EXPECT_EQ(m_link->x(), 10);
-    EXPECT_EQ(m_link->width(), metrics.horizontalAdvance(QStringLiteral("<b>short</b>")));
+    EXPECT_NEAR(m_link->width(), metrics.horizontalAdvance(QStringLiteral("<b>short</b>")), 2);
     EXPECT_EQ(m_link->textFormat(), Qt::PlainText);
     EXPECT_EQ(m_link->GetURL(), "<b>short</b>");
 
