@@ -1,11 +1,10 @@
 #include "ui/dialogs/SettingsDlg.h"
 
 #include "app/AppSettings.h"
-#include "app/ProductInfo.h"
+#include "ui/dialogs/PlainMessageBox.h"
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include <QDialogButtonBox>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -46,13 +45,9 @@ void ClSettingsDlg::OnInitDialog()
 void ClSettingsDlg::OnBnClickedOk()
 {
     StoreSettings();
-    if (!m_settings.Save()) {
-        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName),
-                        tr("The settings could not be saved. They stay in effect until the program ends."),
-                        QMessageBox::Ok, this);
-        box.setTextFormat(Qt::PlainText);
-        box.exec();
-    }
+    if (!m_settings.Save())
+        ShowPlainMessage(this, tr("The settings could not be saved. They stay in effect until the program ends."),
+                         QMessageBox::Warning);
     accept();
 }
 

@@ -1,13 +1,14 @@
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include "app/AppSettings.h"
+#include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "ui/controls/DialogUnits.h"
+#include "ui/dialogs/FolderDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,11 +27,6 @@ constexpr int kMethodBinary = 9;
 QString ToDisplay(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-std::string ToBytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
 }
 
 // The form places a group box's frame line through the middle of its title;
@@ -153,9 +149,9 @@ void ClSettingsGeneralPage::OnRestoreDefaults()
 void ClSettingsGeneralPage::OnBrowseReportDir()
 {
     UpdateData(true);
-    const QString chosen = QFileDialog::getExistingDirectory(this, tr("Report Folder"), ToDisplay(m_reportDir));
-    if (chosen.isEmpty())
+    CFolderDialog dialog(m_reportDir, this);
+    if (dialog.DoModal() != IDOK)
         return;
-    m_reportDir = WithTrailingSeparator(ToBytes(chosen));
+    m_reportDir = WithTrailingSeparator(dialog.GetFolderPath());
     UpdateData(false);
 }

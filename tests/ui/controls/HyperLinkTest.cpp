@@ -3,7 +3,7 @@
 
 #include "platform/Process.h"
 #include "ui/support/LaunchRecorder.h"
-#include "ui/support/MessageBoxCatcher.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QEnterEvent>
 #include <QTest>
@@ -102,14 +102,15 @@ TEST_F(HyperLinkTest, HostileAddressLaunchesNothingAndSaysWhy)
     ASSERT_TRUE(m_link->IsVisited());
     for (const char* hostile : {"file:///etc/passwd", "javascript:alert(1)", "-display :0"}) {
         m_link->SetURL(hostile);
-        MessageBoxCatcher catcher;
+        ModalDriver driver;
+        driver.Answer(QMessageBox::Ok);
 
         QTest::mouseClick(m_link, Qt::LeftButton);
 
-        ASSERT_EQ(catcher.Boxes().size(), 1u) << hostile;
-        EXPECT_EQ(catcher.Boxes()[0].text,
+        ASSERT_EQ(driver.Boxes().size(), 1u) << hostile;
+        EXPECT_EQ(driver.Boxes()[0].text,
                   QStringLiteral("Unable to open hyperlink:\n\nThe address is not a web address (http or https)."));
-        EXPECT_EQ(catcher.Boxes()[0].format, Qt::PlainText);
+        EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
         EXPECT_FALSE(m_link->IsVisited()) << hostile;
     }
     EXPECT_EQ(m_recorder.launches.size(), 1u);

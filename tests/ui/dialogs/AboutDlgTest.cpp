@@ -3,7 +3,7 @@
 #include "app/AppSettings.h"
 #include "ui/controls/HyperLink.h"
 #include "ui/support/LaunchRecorder.h"
-#include "ui/support/MessageBoxCatcher.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -97,7 +97,9 @@ TEST(AboutDlgTest, LinksOpenOnlyWebAddresses)
         ClAboutDlg dialog(settings, nullptr);
         LaunchRecorder recorder;
         dialog.show();
-        MessageBoxCatcher catcher;
+        ModalDriver driver;
+        if (!c.launched)
+            driver.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
 
         for (ClHyperLink* link : {dialog.SupportLink(), dialog.HelpLink()}) {
             link->SetOpener(recorder.Opener());
@@ -109,7 +111,7 @@ TEST(AboutDlgTest, LinksOpenOnlyWebAddresses)
             EXPECT_EQ(recorder.launches, (std::vector<std::vector<std::string>>{expected, expected}));
         } else {
             EXPECT_TRUE(recorder.launches.empty()) << c.address;
-            EXPECT_EQ(catcher.Boxes().size(), 2u) << c.address;
+            EXPECT_EQ(driver.Boxes().size(), 2u) << c.address;
         }
     }
 }

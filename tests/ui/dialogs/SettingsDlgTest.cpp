@@ -3,7 +3,7 @@
 
 #include "app/SettingsSandbox.h"
 #include "support/FileText.h"
-#include "ui/support/MessageBoxCatcher.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,35 +18,17 @@
 namespace {
 
 // Answers the next folder dialog with a folder, or cancels it when empty.
-class FolderDialogAnswer {
-public:
-    explicit FolderDialogAnswer(QString folder) : m_folder(std::move(folder))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start();
-    }
-    bool Answered() const { return m_answered; }
-
-private:
-    void Answer()
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || m_answered)
-            return;
-        m_answered = true;
-        if (m_folder.isEmpty()) {
-            dialog->reject();
+void AnswerFolderDialog(ModalDriver& driver, const std::string& folder)
+{
+    driver.Then([folder](QDialog& shown) {
+        if (folder.empty()) {
+            shown.reject();
             return;
         }
-        dialog->setDirectory(m_folder);
-        QMetaObject::invokeMethod(dialog, "accept");
-    }
-
-    QString m_folder;
-    QTimer m_timer;
-    bool m_answered = false;
-};
+        static_cast<QFileDialog&>(shown).setDirectory(QString::fromStdString(folder));
+        shown.accept();
+    });
+}
 
 class SettingsDlgTest : public ::testing::Test {
 protected:
@@ -106,13 +88,14 @@ TEST_F(SettingsDlgTest, BrowsedReportFolderGetsExactlyOneTrailingSlash)
     for (const auto& c : cases) {
         m_settings.SetReportDir("/kept/as/it/was/");
         ClSettingsDlg dialog(m_settings, nullptr);
-        FolderDialogAnswer answer(QString::fromStdString(c.browsed));
+        ModalDriver driver;
+        AnswerFolderDialog(driver, c.browsed);
 
         QTest::mouseClick(dialog.Page().BrowseButton(), Qt::LeftButton);
         const QString shown = dialog.Page().ReportDirEdit()->text();
         QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
 
-        EXPECT_TRUE(answer.Answered());
+        EXPECT_TRUE(driver.AllStepsRan());
         EXPECT_EQ(shown.toStdString(), c.stored);
         EXPECT_EQ(m_settings.GetReportDir(), c.stored);
     }
@@ -159,10 +142,10 @@ TEST_F(SettingsDlgTest, RestoreDefaultsShowsTheDefaultsAndCancelKeepsTheFileByte
 
     ClSettingsDlg dialog(m_settings, nullptr);
     QTest::mouseClick(dialog.Page().StatusBarCheck(), Qt::LeftButton);
-    {
-        FolderDialogAnswer answer(QString::fromStdString(data));
-        QTest::mouseClick(dialog.Page().BrowseButton(), Qt::LeftButton);
-    }
+    ModalDriver driver;
+    AnswerFolderDialog(driver, data);
+    QTest::mouseClick(dialog.Page().BrowseButton(), Qt::LeftButton);
+    ASSERT_TRUE(driver.AllStepsRan());
     QTest::mouseClick(dialog.Page().RestoreDefaultsButton(), Qt::LeftButton);
     const bool crcShown = dialog.Page().MethodButton(0)->isChecked();
     const QString folderShown = dialog.Page().ReportDirEdit()->text();
@@ -184,13 +167,15 @@ TEST_F(SettingsDlgTest, OkThatCannotSaveTellsTheUserAndKeepsTheValues)
     m_sandbox.Tree().Write("config/Orvantis", "not a folder");
     m_settings.m_checksumMethod = 3;
     ClSettingsDlg dialog(m_settings, nullptr);
-    MessageBoxCatcher catcher;
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
 
     QTest::mouseClick(dialog.Page().MethodButton(1), Qt::LeftButton);
     QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
 
-    ASSERT_EQ(catcher.Boxes().size(), 1u);
-    EXPECT_EQ(catcher.Boxes()[0].text,
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
+    EXPECT_EQ(driver.Boxes()[0].text,
               QStringLiteral("The settings could not be saved. They stay in effect until the program ends."));
     EXPECT_EQ(m_settings.m_checksumMethod, 8);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
