@@ -115,9 +115,14 @@ void ClUpdateChecker::NotifyIfNewer()
         m_target->PostMessage(WM_UPDATE_AVAILABLE, 0, 0);
 }
 
-void ClUpdateChecker::Shutdown()
+void ClUpdateChecker::Cancel()
 {
     m_cancel = true;
+}
+
+void ClUpdateChecker::Shutdown()
+{
+    Cancel();
     JoinThread();
 }
 

@@ -43,6 +43,8 @@ public:
     // Where a finished check posts its message; null posts nothing. Set it to
     // null before the target goes: no message is posted after that returns.
     void SetMessageTarget(ClMessageTarget* target);
+    // Asks a running check to end as soon as it can, without waiting for it.
+    void Cancel();
     // Ends a running check as soon as it can and waits for its thread.
     void Shutdown();
 

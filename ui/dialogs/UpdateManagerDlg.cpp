@@ -150,7 +150,8 @@ void ClUpdateManagerDlg::OnAutoCheckClicked()
 void ClUpdateManagerDlg::done(int result)
 {
     m_timer.stop();
+    // The check ends on its own thread; the window does not wait for it.
     if (m_checker.m_running.load() != 0)
-        m_checker.Shutdown();
+        m_checker.Cancel();
     QDialog::done(result);
 }

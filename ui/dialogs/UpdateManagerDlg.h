@@ -21,7 +21,7 @@ public:
     // Clears the checker's notify flag: from now on no check announces itself.
     ClUpdateManagerDlg(ClUpdateChecker& checker, ClAppSettings& settings, bool automatic, QWidget* parent);
 
-    // Closing while a check runs cancels it.
+    // Closing while a check runs cancels it without waiting for it to end.
     void done(int result) override;
 
     void OnCheckForUpdates();

@@ -176,9 +176,10 @@ TEST_F(UpdateManagerDlgTest, ClosingDuringACheckCancelsIt)
 
     QTest::mouseClick(dialog.CloseButton(), Qt::LeftButton);
 
-    EXPECT_EQ(m_checker.m_running.load(), 0);
-    EXPECT_EQ(m_checker.m_answered.load(), 0);
     EXPECT_FALSE(dialog.isVisible());
+    // The server still holds its answer: only the cancel can end the check.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_checker.m_running.load() == 0; }, kWaitMs));
+    EXPECT_EQ(m_checker.m_answered.load(), 0);
     server.Release();
 }
 
