@@ -5,9 +5,11 @@
 // check's messages and the window the document asks the user through.
 //
 // Messages from other threads arrive as blocking queued calls (the sender waits
-// until the handler has run, as a send must); the handlers only copy what they
-// are given, and a repaint timer shows the latest status line and counters, so
-// the worker never waits for painting.
+// until the handler has run, as a send must). The scan's frequent status lines
+// and statistics are the exception: they are copied into a mailbox on the
+// sender's own thread, which then goes on at once, and a repaint timer shows
+// the latest of them; the worker never waits for the window. The scan's end
+// (a blocking call) shows whatever is left in the mailbox first.
 //
 // The member functions live in three files: MainFrame.cpp (building the window,
 // command routing, looks), MainFrameMessages.cpp (the messages, the timers,
@@ -15,6 +17,7 @@
 
 #include "app/UserInterface.h"
 #include "engine/ScanStatistics.h"
+#include "ui/frame/ScanProgressMailbox.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -123,6 +126,8 @@ private:
     std::intptr_t HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     int ShowMessageBox(const std::string& text, unsigned type);
     int RunUpdateDialog(bool automatic);
+    // Called on any thread after the mailbox received its first item.
+    void RequestRepaint();
     void ScheduleRepaint();
     void FlushRepaint();
     void OnIdle();
@@ -146,8 +151,7 @@ private:
     bool m_autoScanStarted = false;
     // The latest status line and statistics not yet shown.
     QTimer m_repaintTimer{this};
-    std::optional<std::string> m_pendingStatus;
-    std::optional<ClScanStatistics> m_pendingStatistics;
+    ClScanProgressMailbox m_progress;
     // Enable states and the view's locks follow the document between commands.
     QTimer m_idleTimer{this};
     int m_waitCursorDepth = 0;

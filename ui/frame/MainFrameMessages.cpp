@@ -37,6 +37,15 @@ std::intptr_t ClMainFrame::SendMessage(unsigned message, std::uintptr_t wParam, 
 {
     if (QThread::currentThread() == thread())
         return HandleMessage(message, wParam, lParam);
+    // Progress is copied here and shown later: the worker does not wait for it.
+    if (message == WM_STATUS_TEXT) {
+        OnStatusText(reinterpret_cast<const char*>(lParam));
+        return 0;
+    }
+    if (message == WM_SCAN_STATISTICS) {
+        OnScanStatistics(reinterpret_cast<const ClScanStatistics*>(lParam));
+        return 0;
+    }
     std::intptr_t result = 0;
     QMetaObject::invokeMethod(
         this, [&] { result = HandleMessage(message, wParam, lParam); }, Qt::BlockingQueuedConnection);
@@ -113,18 +122,22 @@ void ClMainFrame::OnScanFinished()
 
 void ClMainFrame::OnStatusText(const char* text)
 {
-    if (!text)
-        return;
-    m_pendingStatus = text;
-    ScheduleRepaint();
+    if (text && m_progress.PutStatus(text))
+        RequestRepaint();
 }
 
 void ClMainFrame::OnScanStatistics(const ClScanStatistics* statistics)
 {
-    if (!statistics)
-        return;
-    m_pendingStatistics = *statistics;
-    ScheduleRepaint();
+    if (statistics && m_progress.PutStatistics(*statistics))
+        RequestRepaint();
+}
+
+void ClMainFrame::RequestRepaint()
+{
+    if (QThread::currentThread() == thread())
+        ScheduleRepaint();
+    else
+        QMetaObject::invokeMethod(this, &ClMainFrame::ScheduleRepaint, Qt::QueuedConnection);
 }
 
 void ClMainFrame::ScheduleRepaint()
@@ -136,15 +149,11 @@ void ClMainFrame::ScheduleRepaint()
 void ClMainFrame::FlushRepaint()
 {
     m_repaintTimer.stop();
-    if (m_pendingStatus) {
-        m_statusBar->SetInformation(QString::fromUtf8(m_pendingStatus->data(), static_cast<qsizetype>(m_pendingStatus->size())));
-        m_pendingStatus.reset();
-    }
-    if (m_pendingStatistics) {
-        if (m_view)
-            m_view->OnScanStatistics(*m_pendingStatistics);
-        m_pendingStatistics.reset();
-    }
+    const ClScanProgressMailbox::Contents progress = m_progress.Take();
+    if (progress.status)
+        m_statusBar->SetInformation(QString::fromUtf8(progress.status->data(), static_cast<qsizetype>(progress.status->size())));
+    if (progress.statistics && m_view)
+        m_view->OnScanStatistics(*progress.statistics);
 }
 
 void ClMainFrame::OnIdle()

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 constexpr int kGateMs = 60000;
@@ -202,6 +204,25 @@ TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
     QStatusTipEvent clear("");
     QApplication::sendEvent(&Frame(), &clear);
     EXPECT_EQ(bar->InformationText().toStdString(), line);
+}
+
+TEST_F(MainFrameTest, ProgressFromTheWorkerNeverWaitsForTheWindow)
+{
+    // The window handles nothing while the worker sends: with a blocking call
+    // the join below would never return.
+    ClScanStatistics statistics;
+    statistics.m_filesWalked = 42;
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i) {
+            const std::string line = "Scanning : file " + std::to_string(i);
+            Frame().SendMessage(WM_STATUS_TEXT, 0, reinterpret_cast<std::intptr_t>(line.c_str()));
+            Frame().SendMessage(WM_SCAN_STATISTICS, 0, reinterpret_cast<std::intptr_t>(&statistics));
+        }
+    });
+    worker.join();
+    // The scan's end shows the latest line at once.
+    Frame().SendMessage(WM_SCAN_STATE, 0, 1);
+    EXPECT_EQ(Frame().RibbonStatusBar()->InformationText(), "Scanning : file 999");
 }
 
 } // namespace
