@@ -4,6 +4,7 @@
 #include "ui/controls/HeaderCtrl.h"
 #include "ui/controls/ListCtrl.h"
 #include "ui/controls/ListCtrlDelegate.h"
+#include "ui/support/Screenshot.h"
 
 #include <QApplication>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -183,7 +183,7 @@ TEST(ProgressText, FormatsOnlyTheValueAndPercentSigns)
 }
 
 // Progress 0, 50 and 150 (kept at 100), a disabled and a selected row; the
-// picture is saved when KELVARON_SCREENSHOT_DIR names a folder.
+// picture is saved for a look (tests/ui/support/Screenshot.h).
 TEST_F(ListCtrlTest, ProgressCellsAreClampedAndPaintedToTheirValue)
 {
     const int values[] = {0, 50, 150, -5};
@@ -202,8 +202,7 @@ TEST_F(ListCtrlTest, ProgressCellsAreClampedAndPaintedToTheirValue)
     EXPECT_EQ(cell.progressValue, 0);
 
     const QImage picture = list.viewport()->grab().toImage();
-    if (const char* folder = std::getenv("KELVARON_SCREENSHOT_DIR"))
-        list.grab().save(QString(folder) + "/listctrl.png");
+    SaveScreenshot(list, "listctrl");
     const QColor highlight = list.palette().color(QPalette::Highlight);
     const auto pixelAt = [&](int row, double fraction) {
         QRect rect;

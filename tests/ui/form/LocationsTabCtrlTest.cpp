@@ -4,13 +4,13 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
+#include "ui/support/Screenshot.h"
 
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -39,12 +39,10 @@ TEST_F(LocationsTabCtrlTest, PagesHaveTheirLabelsAndTheFirstIsShown)
     EXPECT_EQ(tabs.GetCurrentPage(), 0);
     tabs.CreatePages();
     EXPECT_EQ(tabs.count(), 3);
-    if (const char* folder = std::getenv("KELVARON_SCREENSHOT_DIR")) {
-        tabs.IncludeTab()->SetSel(1);
-        tabs.grab().save(QString(folder) + "/locations-include.png");
-        tabs.setCurrentIndex(2);
-        tabs.grab().save(QString(folder) + "/locations-protect.png");
-    }
+    tabs.IncludeTab()->SetSel(1);
+    SaveScreenshot(tabs, "locations-include");
+    tabs.setCurrentIndex(2);
+    SaveScreenshot(tabs, "locations-protect");
 }
 
 TEST_F(LocationsTabCtrlTest, CollectGivesBackWhatWasFilledWithAProtectedFolderOutsideTheDefaultsKept)
