@@ -48,7 +48,9 @@ std::optional<ClFileStatus> ReadFileStatus(const std::string& path)
     status.size = info.stx_size;
     status.lastWritten = ToFileTime(info.stx_mtime);
     status.lastAccessed = ToFileTime(info.stx_atime);
-    status.created = ToFileTime((info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime);
+    // Some file systems claim a birth time and give zero: the change time then.
+    const bool born = (info.stx_mask & STATX_BTIME) && (info.stx_btime.tv_sec != 0 || info.stx_btime.tv_nsec != 0);
+    status.created = ToFileTime(born ? info.stx_btime : info.stx_ctime);
     status.mode = info.stx_mode & 07777;
     status.owner = UserName(info.stx_uid);
     status.group = GroupName(info.stx_gid);

@@ -19,13 +19,15 @@ bool ClFlatComboBox::IsActive() const
 // Field and list colours are the control's own, whatever the look.
 void ClFlatComboBox::ApplyColors()
 {
+    // Only the enabled groups: a disabled box keeps the look's own colours.
     QPalette field = palette();
     const QColor text = TextColor();
     const QColor background = IsActive() ? m_activeBackground : m_normalBackground;
-    for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText}) {
-        field.setColor(role, text);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            field.setColor(group, role, text);
+        field.setColor(group, QPalette::Base, background);
     }
-    field.setColor(QPalette::Base, background);
     setPalette(field);
 
     if (view() != nullptr) {
@@ -52,7 +54,7 @@ void ClFlatComboBox::paintEvent(QPaintEvent* event)
 void ClFlatComboBox::PaintFlat(QPainter& painter) const
 {
     const QRect outer = rect();
-    painter.fillRect(outer, isEnabled() ? m_normalBackground : palette().color(QPalette::Window));
+    painter.fillRect(outer, isEnabled() ? m_normalBackground : palette().color(QPalette::Disabled, QPalette::Base));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(outer.adjusted(0, 0, -1, -1));
 

@@ -76,6 +76,33 @@ void SelectUnit(QComboBox& box, const std::string& text)
     box.setCurrentIndex(std::max(found, 0));
 }
 
+// A label at its dialog-unit place, widened to its text where the font needs
+// more room: to the right when it is left-aligned, to the left when it is
+// right-aligned, so the text never runs into the field it names.
+void PlaceLabel(const ClDialogUnits& u, QLabel* label, int x, int y, int cx, int cy)
+{
+    QRect place = u.Rect(x, y, cx, cy);
+    const int needed = label->sizeHint().width();
+    if (needed > place.width()) {
+        if (label->alignment() & Qt::AlignRight)
+            place.setLeft(place.right() + 1 - needed);
+        else
+            place.setWidth(needed);
+    }
+    label->setGeometry(place);
+}
+
+// The size fields start after the longer check box text where the font needs
+// more room than the form gives; their right edges stay, so the columns still
+// line up.
+int SizeFieldLeft(const ClDialogUnits& u, const QWidget* minCheck, const QWidget* maxCheck)
+{
+    int left = u.X(61);
+    for (const QWidget* check : {minCheck, maxCheck})
+        left = std::max(left, check->geometry().left() + check->sizeHint().width() + 2);
+    return left;
+}
+
 QString Text(const std::string& bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
@@ -157,25 +184,28 @@ void ClKelvaronView::PlaceForm()
 {
     const ClDialogUnits u(font());
     Form& f = *m_form;
-    f.locationsLabel->setGeometry(u.Rect(7, 7, 119, 8));
+    PlaceLabel(u, f.locationsLabel, 7, 7, 119, 8);
     f.locations->setGeometry(u.Rect(7, 17, 476, 98));
     u.Place(f.minSizeOn, 7, 123, 54, 10);
     f.minSize->setGeometry(u.Rect(61, 121, 58, 12));
     f.minUnit->setGeometry(u.Rect(122, 121, 36, 12));
-    f.includeLabel->setGeometry(u.Rect(164, 124, 27, 8));
+    PlaceLabel(u, f.includeLabel, 164, 124, 27, 8);
     f.includeMasks->setGeometry(u.Rect(193, 121, 272, 12));
     f.includeFilter->move(u.X(468), u.Y(120));
     u.Place(f.maxSizeOn, 7, 138, 53, 10);
     f.maxSize->setGeometry(u.Rect(61, 137, 58, 12));
     f.maxUnit->setGeometry(u.Rect(122, 137, 35, 12));
-    f.excludeLabel->setGeometry(u.Rect(163, 139, 28, 8));
+    PlaceLabel(u, f.excludeLabel, 163, 139, 28, 8);
     f.excludeMasks->setGeometry(u.Rect(193, 137, 272, 12));
     f.excludeFilter->move(u.X(468), u.Y(136));
-    f.duplicatesLabel->setGeometry(u.Rect(7, 153, 49, 8));
+    const int fieldLeft = SizeFieldLeft(u, f.minSizeOn, f.maxSizeOn);
+    for (QLineEdit* field : {f.minSize, f.maxSize})
+        field->setGeometry(field->geometry().adjusted(fieldLeft - field->x(), 0, 0, 0));
+    PlaceLabel(u, f.duplicatesLabel, 7, 153, 49, 8);
     f.results->setGeometry(u.Rect(7, 162, 476, 94));
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
         const CounterPlace& c = kCounters[i];
-        f.counterLabels[i]->setGeometry(u.Rect(c.labelX, 263, c.labelWidth, 8));
+        PlaceLabel(u, f.counterLabels[i], c.labelX, 263, c.labelWidth, 8);
         f.counts[i]->setGeometry(u.Rect(c.editX, 260, 73, 14));
         f.bytes[i]->setGeometry(u.Rect(c.editX, 277, 73, 14));
     }

@@ -6,7 +6,22 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include "app/FileTimeText.h"
+#include "platform/DirectoryReader.h"
+
 #include <algorithm>
+
+namespace {
+
+// A time column as wide as the user's locale writes a late date and time, and
+// never narrower than the form's own width for it.
+int TimeColumnWidth(const QFontMetrics& metrics, int formWidth)
+{
+    const std::string sample = FormatFileTime(UnixTimeToFileTime(1609199998, 0));
+    return std::max(formWidth, metrics.horizontalAdvance(QString::fromStdString(sample)) + metrics.averageCharWidth() * 2);
+}
+
+} // namespace
 
 ClResultsView::ClResultsView(const ClScanEngine& engine, QWidget* parent)
     : QTableView(parent), m_model(new ClResultsModel(engine, this))
@@ -25,6 +40,15 @@ ClResultsView::ClResultsView(const ClScanEngine& engine, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     for (int column = 0; column < m_model->columnCount(); ++column)
         setColumnWidth(column, ClResultsModel::ColumnWidth(column));
+    for (const int column : {ClResultsModel::kCreated, ClResultsModel::kModified})
+        setColumnWidth(column, TimeColumnWidth(fontMetrics(), ClResultsModel::ColumnWidth(column)));
+    // The rows are white and light blue with black text in every look, and
+    // the check boxes are drawn to match them.
+    QPalette rows = palette();
+    rows.setColor(QPalette::Base, QColor(255, 255, 255));
+    rows.setColor(QPalette::Text, QColor(0, 0, 0));
+    rows.setColor(QPalette::Window, QColor(255, 255, 255));
+    setPalette(rows);
 }
 
 void ClResultsView::Refresh()
