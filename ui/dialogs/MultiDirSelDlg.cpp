@@ -26,7 +26,7 @@ std::string ParentFolderForNextStart(const std::string& folder)
 
 ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     : QDialog(parent), m_model(new QFileSystemModel(this)), m_tree(new QTreeView(this)), m_list(new QTreeView(this)),
-      m_edit(new QPlainTextEdit(this)), m_addSelection(new QPushButton("Add Selection", this))
+      m_edit(new QPlainTextEdit(this)), m_addSelection(new QPushButton("&Add Selection", this))
 {
     setWindowTitle("Select Multiple Folders");
     setSizeGripEnabled(true);

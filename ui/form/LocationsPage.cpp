@@ -32,6 +32,8 @@ ClLocationsPage::ClLocationsPage(QWidget* parent) : QWidget(parent), m_list(new 
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
+    // A page that gets the focus hands it to its list.
+    setFocusProxy(m_list);
     MakeButtons();
     PlaceControls();
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateLocationButtons(); });
