@@ -203,6 +203,12 @@ void ClMainFrame::StartTimers()
     m_idleTimer.start();
 }
 
+void ClMainFrame::SetOwner(ClFrameOwner* owner)
+{
+    m_owner = owner;
+    UpdateCommandUI();
+}
+
 void ClMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
 {
     for (unsigned index = 0; index < ID_FILE_MRU_COUNT; ++index) {
@@ -218,6 +224,7 @@ void ClMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
         action->setStatusTip(path);
         action->setToolTip(path);
     }
+    UpdateCommandUI();
 }
 
 // --- commands ---

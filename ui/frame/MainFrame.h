@@ -46,7 +46,8 @@ public:
                 QWidget* parent = nullptr);
     ~ClMainFrame() override;
 
-    void SetOwner(ClFrameOwner* owner) { m_owner = owner; }
+    // The application, the last stop of the routing; its rules apply at once.
+    void SetOwner(ClFrameOwner* owner);
 
     // --- the parts, for the application and for tests ---
     ClCommandActions& Actions() const { return *m_actions; }

@@ -13,6 +13,8 @@ constexpr int kSmallIcon = 16;
 
 QString BreakLabel(const QString& label)
 {
+    // A label of one word keeps an empty second line, so every large icon sits
+    // at the same height.
     const qsizetype middle = label.size() / 2;
     qsizetype best = -1;
     for (qsizetype i = 0; i < label.size(); ++i) {
@@ -20,7 +22,7 @@ QString BreakLabel(const QString& label)
             best = i;
     }
     if (best < 0)
-        return label;
+        return label + u'\n';
     QString broken = label;
     broken[best] = u'\n';
     return broken;

@@ -25,5 +25,6 @@ private:
     QString m_label;
 };
 
-// The label broken at the blank nearest its middle, for a large button's two lines.
+// The label broken at the blank nearest its middle, for a large button's two
+// lines; a label without a blank gets an empty second line.
 QString BreakLabel(const QString& label);

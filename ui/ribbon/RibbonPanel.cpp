@@ -79,6 +79,8 @@ void ClRibbonPanel::Relayout()
         delete m_grid->takeAt(0);
     const bool collapsed = m_mode == Mode::Collapsed;
     m_collapsed->setVisible(collapsed);
+    // The collapsed button carries the panel's name itself.
+    m_captionLabel->setVisible(!collapsed);
     if (collapsed)
         m_grid->addWidget(m_collapsed, 0, 0);
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
@@ -118,7 +120,8 @@ void ClRibbonPanel::paintEvent(QPaintEvent*)
     const QColor line = palette().color(QPalette::Mid);
     QColor band = palette().color(QPalette::Button);
     band.setAlpha(160);
-    painter.fillRect(QRect(frame.left(), m_captionLabel->geometry().top(), frame.width(), m_captionLabel->height() + 1), band);
+    if (m_captionLabel->isVisible())
+        painter.fillRect(QRect(frame.left(), m_captionLabel->geometry().top(), frame.width(), m_captionLabel->height() + 1), band);
     painter.setPen(line);
     painter.drawRoundedRect(frame, 3, 3);
 }
