@@ -14,15 +14,17 @@
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -182,15 +184,12 @@ TEST_F(ViewFixture, PropertiesOfAFileThatIsGoneSaySoInPlainText)
     view.OnUpdate(nullptr, 0, nullptr);
     std::filesystem::remove(path);
     SelectRows({0});
-    QString shown;
-    QTimer::singleShot(0, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->close();
-        }
-    });
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
     view.OnResultsCommand(kResultsProperties);
-    EXPECT_EQ(shown, "Unable to display properties for the selected file(s)");
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, "Unable to display properties for the selected file(s)");
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
     EXPECT_TRUE(PropertyDialogs().empty());
 }
 
@@ -261,6 +260,87 @@ TEST_F(ViewFixture, ANameThatIsNotUtf8IsShownReplacedAndActedOnExactly)
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/" + name));
     EXPECT_TRUE(doc.m_engine.m_results.empty());
+}
+
+TEST_F(ViewFixture, AFileWithoutAHandlerIsToldAsSuch)
+{
+    const std::string path = tree.Write("odd.unknown-kind", "x");
+    const std::string opener = tree.Write("bin/no-handler", "#!/bin/sh\nexit 3\n");
+    ::chmod(opener.c_str(), 0755);
+    view.GetDesktop().SetOpener(opener);
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    QSignalSpy finished(&view.GetDesktop(), &ClDesktopServices::OpenerFinished);
+    view.GetDesktop().OpenFile(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, QString::fromStdString("There is no program to open this file:\n\n" + path));
+
+    view.GetDesktop().SetOpener(tree.PathOf("bin/missing-opener"));
+    driver.Answer(QMessageBox::Ok);
+    view.GetDesktop().OpenFile(path);
+    ASSERT_EQ(driver.Boxes().size(), 2u);
+    EXPECT_TRUE(driver.Boxes()[1].text.startsWith(QString::fromStdString("Unable to open " + path + ":")));
+}
+
+// Chooses the item with `choice` in the next menu shown, or closes it when
+// that item is disabled; records which items were enabled.
+class MenuChooser : public QObject {
+public:
+    explicit MenuChooser(QString choice) : m_choice(std::move(choice)) { qApp->installEventFilter(this); }
+    ~MenuChooser() override { qApp->removeEventFilter(this); }
+    std::vector<bool> enabled;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::Show)
+            return false;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                enabled.push_back(action->isEnabled());
+        }
+        QMetaObject::invokeMethod(menu, [menu, choice = m_choice] {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == choice && action->isEnabled()) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            }
+            menu->close();
+        }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QString m_choice;
+};
+
+TEST_F(ViewFixture, ARightClickOffersTheMenuOnlyForSelectedRows)
+{
+    AddRecord(tree.Write("one.txt", "12345"), 1);
+    AddRecord(tree.Write("two.txt", "12345"), 1);
+    view.OnUpdate(nullptr, 0, nullptr);
+    ClResultsView& list = *view.GetForm().results;
+    const auto rightClick = [&] {
+        const QPoint at = list.visualRect(list.Model().index(0, 1)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list.viewport(), &event);
+    };
+    {
+        MenuChooser chooser("File Properties");
+        rightClick();
+        EXPECT_EQ(chooser.enabled, std::vector<bool>(5, false));
+        EXPECT_TRUE(PropertyDialogs().empty());
+    }
+    SelectRows({0, 1});
+    MenuChooser chooser("File Properties");
+    rightClick();
+    EXPECT_EQ(chooser.enabled, std::vector<bool>(5, true));
+    ASSERT_EQ(PropertyDialogs().size(), 1u);
+    EXPECT_EQ(PropertyDialogs()[0]->Value("Name:"), "2 files");
 }
 
 TEST(DesktopServices, AFileAddressKeepsEveryByteOfThePath)
