@@ -8,13 +8,13 @@
 #include "app/UpdateChecker.h"
 #include "ui/app/CommandLineInfo.h"
 #include "ui/app/FileTypeRegistration.h"
+#include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/StartupSplashDlg.h"
 #include "ui/frame/MainFrame.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QMessageBox>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
@@ -185,12 +185,8 @@ bool ClKelvaronApp::OnUpdateCommand(ClCmdUI& cmdUI)
 
 void ClKelvaronApp::OnAppAbout()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("About ") + QString::fromLatin1(kProductName),
-                    QString::fromLatin1(kProductName) + QStringLiteral(", Version: ") +
-                        QString::fromStdString(GetProductVersion()).trimmed(),
-                    QMessageBox::Ok, m_frame.get());
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ClAboutDlg dialog(m_settings, m_frame.get());
+    dialog.exec();
 }
 
 void ClKelvaronApp::OnFileNew()

@@ -3,25 +3,19 @@
 
 #include "ui/frame/MainFrame.h"
 
-#include "app/ProductInfo.h"
+#include "ui/dialogs/AutoSelectDlg.h"
+#include "ui/dialogs/FolderDialog.h"
+#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/dialogs/SettingsDlg.h"
+#include "ui/dialogs/UpdateManagerDlg.h"
+#include "ui/frame/RibbonStatusBar.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
 
 namespace {
-
-QString FromBytes(const std::string& bytes)
-{
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-std::string ToBytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 // "Label (*.ext)|*.ext||" as Qt writes it: "Label (*.ext)", one per line of ";;".
 QString ToQtFilter(const std::string& filter)
@@ -85,12 +79,12 @@ std::optional<std::string> RunFileDialog(QFileDialog& dialog, const ClFileDialog
     dialog.setNameFilter(ToQtFilter(request.filter));
     dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(FromBytes(request.initialFolder));
+        dialog.setDirectory(ToQt(request.initialFolder));
     if (!request.fileName.empty())
-        dialog.selectFile(FromBytes(request.fileName));
+        dialog.selectFile(ToQt(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return ToBytes(dialog.selectedFiles().first());
+    return FromQt(dialog.selectedFiles().first());
 }
 
 } // namespace
@@ -98,10 +92,8 @@ std::optional<std::string> RunFileDialog(QFileDialog& dialog, const ClFileDialog
 int ClMainFrame::ShowMessageBox(const std::string& text, unsigned type)
 {
     // The text often holds file names and error texts: shown as plain text.
-    QMessageBox box(BoxIcon(type), QString::fromLatin1(kProductName), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())),
-                    BoxButtons(type), isVisible() ? this : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    return ToAnswer(box.exec());
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return ToAnswer(ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type)));
 }
 
 std::optional<std::string> ClMainFrame::AskSaveFileName(const ClFileDialogRequest& request)
@@ -123,20 +115,25 @@ std::optional<std::string> ClMainFrame::AskOpenFileName(const ClFileDialogReques
 
 std::optional<std::string> ClMainFrame::AskFolder(const std::string& startFolder)
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select Folder"), FromBytes(startFolder));
-    if (folder.isEmpty())
+    CFolderDialog dialog(startFolder, this);
+    if (dialog.DoModal() != IDOK || dialog.GetFolderPath().empty())
         return std::nullopt;
-    return ToBytes(folder);
+    return dialog.GetFolderPath();
 }
 
-int ClMainFrame::RunAutoSelectDialog(ClAutoSelectionRules&)
+int ClMainFrame::RunAutoSelectDialog(ClAutoSelectionRules& rules)
 {
-    return IDCANCEL;
+    ClAutoSelectDlg dialog(rules, this);
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 int ClMainFrame::RunSettingsDialog()
 {
-    return IDCANCEL;
+    // The sheet shows and hides the status bar at once.
+    ClStatusBarAccess statusBar{[this] { return !m_statusBar->isHidden(); },
+                                [this](bool show) { m_statusBar->setVisible(show); }};
+    ClSettingsDlg dialog(m_settings, this, std::move(statusBar));
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 int ClMainFrame::RunUpdateManagerDialog()
@@ -144,10 +141,11 @@ int ClMainFrame::RunUpdateManagerDialog()
     return RunUpdateDialog(false);
 }
 
-int ClMainFrame::RunUpdateDialog(bool)
+int ClMainFrame::RunUpdateDialog(bool automatic)
 {
     m_updateDialogOpen = true;
-    const int answer = IDCANCEL;
+    ClUpdateManagerDlg dialog(m_updateChecker, m_settings, automatic, this);
+    const int answer = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     m_updateDialogOpen = false;
     return answer;
 }

@@ -7,6 +7,7 @@
 #include "ui/app/MessageBoxAnswerer.h"
 #include "ui/app/StartedApp.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -204,6 +206,39 @@ TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
     QStatusTipEvent clear("");
     QApplication::sendEvent(&Frame(), &clear);
     EXPECT_EQ(bar->InformationText().toStdString(), line);
+}
+
+// Calls `onShow` with each update dialog when it is shown, then closes it.
+class UpdateDialogWatcher : public QObject {
+public:
+    explicit UpdateDialogWatcher(std::function<void()> onShow) : m_onShow(std::move(onShow)) { qApp->installEventFilter(this); }
+    ~UpdateDialogWatcher() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<ClUpdateManagerDlg*>(watched);
+        if (dialog && event->type() == QEvent::Show) {
+            ++shown;
+            m_onShow();
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onShow;
+};
+
+TEST_F(MainFrameTest, SecondUpdateAnnouncementWhileTheDialogIsOpenIsIgnored)
+{
+    // The second announcement arrives while the first dialog is open.
+    UpdateDialogWatcher watcher([&] { Frame().PostMessage(WM_UPDATE_AVAILABLE, 0, 0); });
+    Frame().PostMessage(WM_UPDATE_AVAILABLE, 0, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.shown == 1 && !QApplication::activeModalWidget(); }, kGateMs));
+    QApplication::processEvents();
+    EXPECT_EQ(watcher.shown, 1);
 }
 
 TEST_F(MainFrameTest, ProgressFromTheWorkerNeverWaitsForTheWindow)
