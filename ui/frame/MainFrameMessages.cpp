@@ -265,14 +265,15 @@ bool ClMainFrame::event(QEvent* event)
 
 void ClMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
+    // Like Open, a dropped file is not loaded under a running or paused scan.
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    if (m_doc.m_engine.m_runState.load() == kScanIdle && !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         event->acceptProposedAction();
 }
 
 void ClMainFrame::dropEvent(QDropEvent* event)
 {
-    if (!m_owner)
+    if (!m_owner || m_doc.m_engine.m_runState.load() != kScanIdle)
         return;
     event->acceptProposedAction();
     for (const QUrl& url : event->mimeData()->urls()) {
