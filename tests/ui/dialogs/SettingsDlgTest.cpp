@@ -101,6 +101,17 @@ TEST_F(SettingsDlgTest, BrowsedReportFolderGetsExactlyOneTrailingSlash)
     }
 }
 
+TEST_F(SettingsDlgTest, ReportFolderThatIsNotUtf8SurvivesOkByteForByte)
+{
+    const std::string folder = "/tmp/caf\xe9-\xff/";
+    m_settings.SetReportDir(folder);
+    ClSettingsDlg dialog(m_settings, nullptr);
+
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+
+    EXPECT_EQ(m_settings.GetReportDir(), folder);
+}
+
 TEST_F(SettingsDlgTest, StatusBarFollowsTheCheckBoxAndTheSettingsAreSaved)
 {
     QMainWindow frame;
