@@ -15,6 +15,7 @@
 #include "ui/form/LocationsTabCtrl.h"
 #include "support/TempTree.h"
 #include "ui/support/ModalDriver.h"
+#include "ui/support/Screenshot.h"
 
 #include <QFileDialog>
 #include <QListWidget>
@@ -220,6 +221,8 @@ TEST_F(ViewFoldersTest, ClearEmptiesOnlyTheCurrentListAndMovesKeepEveryCopyInSte
     view->OnMoveFolderUp();
     view->OnMoveFolderUp();
     ExpectListsInStep({"/c/", "/a/", "/b/"}, {}, {"/usr/"});
+    view->resize(view->sizeHint());
+    SaveScreenshot(*view, "form-folders");
 }
 
 TEST_F(ViewFoldersTest, AProtectCheckBySpaceReachesTheDocumentAtOnceAndARefreshMarksNothing)
