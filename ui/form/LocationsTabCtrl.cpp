@@ -3,6 +3,8 @@
 #include "ui/form/KelvaronView.h"
 #include "ui/form/LocationsPage.h"
 
+#include <QTabBar>
+
 CLocationsTabCtrl::CLocationsTabCtrl(QWidget* parent)
     : QTabWidget(parent), m_include(new ClLocationsIncludeTab(this)), m_exclude(new ClLocationsExcludeTab(this)),
       m_protect(new ClLocationsProtectTab(this))
@@ -14,6 +16,7 @@ CLocationsTabCtrl::CLocationsTabCtrl(QWidget* parent)
         connect(page, &ClLocationsPage::CommandRequested, this, &CLocationsTabCtrl::SendCommand);
     connect(m_protect, &ClLocationsProtectTab::ProtectListChanged, this, &CLocationsTabCtrl::SendProtectListChanged);
     connect(this, &QTabWidget::currentChanged, this, &CLocationsTabCtrl::OnSelChange);
+    connect(this, &QTabWidget::tabBarClicked, this, [this](int index) { m_tabClicked = index != currentIndex(); });
 }
 
 void CLocationsTabCtrl::CreatePages()
@@ -33,8 +36,12 @@ void CLocationsTabCtrl::OnSelChange(int index)
     if (index < 0 || index == m_currentPage)
         return;
     m_currentPage = index;
-    if (QWidget* page = currentWidget())
+    // A click on a tab hands the focus to the page's list; while the arrow keys
+    // walk the tabs themselves the focus stays on the tabs.
+    QWidget* page = currentWidget();
+    if (page && (m_tabClicked || !tabBar()->hasFocus()))
         page->setFocus();
+    m_tabClicked = false;
 }
 
 void CLocationsTabCtrl::FillLists(const std::vector<std::string>& include, const std::vector<std::string>& exclude,

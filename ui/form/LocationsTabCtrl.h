@@ -71,4 +71,6 @@ private:
     ClLocationsProtectTab* m_protect;
     int m_currentPage = 0;
     bool m_pagesCreated = false;
+    // The next page change comes from a click on a tab, not from the keys.
+    bool m_tabClicked = false;
 };

@@ -7,6 +7,7 @@
 #include "ui/support/Screenshot.h"
 
 #include <QListWidget>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -43,6 +44,19 @@ TEST_F(LocationsTabCtrlTest, PagesHaveTheirLabelsAndTheFirstIsShown)
     SaveScreenshot(tabs, "locations-include");
     tabs.setCurrentIndex(2);
     SaveScreenshot(tabs, "locations-protect");
+}
+
+TEST_F(LocationsTabCtrlTest, ArrowKeysWalkTheTabsAndAClickFocusesThePageList)
+{
+    tabs.activateWindow();
+    tabs.tabBar()->setFocus();
+    QTest::keyClick(tabs.tabBar(), Qt::Key_Right);
+    QTest::keyClick(tabs.tabBar(), Qt::Key_Right);
+    EXPECT_EQ(tabs.GetCurrentPage(), 2);
+    EXPECT_TRUE(tabs.tabBar()->hasFocus());
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(0).center());
+    EXPECT_EQ(tabs.GetCurrentPage(), 0);
+    EXPECT_TRUE(tabs.IncludeTab()->List()->hasFocus());
 }
 
 TEST_F(LocationsTabCtrlTest, CollectGivesBackWhatWasFilledWithAProtectedFolderOutsideTheDefaultsKept)
