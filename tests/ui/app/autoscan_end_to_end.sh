@@ -5,6 +5,8 @@
 # group and the file with no twin is not listed. Exit 77 (skipped) without xvfb-run.
 set -uo pipefail
 program=$1
+# Under LeakSanitizer only the system libraries' own leaks are let through.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 command -v xvfb-run > /dev/null || { echo "xvfb-run is not installed"; exit 77; }
 
 work=$(mktemp -d)
