@@ -307,6 +307,8 @@ void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)
 void ClKelvaronView::OnIdleUpdateCmdUI()
 {
     const int state = m_doc.m_engine.m_runState.load();
+    if (m_form->results->Model().IsStale())
+        m_form->results->Refresh();
     m_form->locations->SetScanning(state);
     const bool idle = state == kScanIdle;
     for (QWidget* control : std::initializer_list<QWidget*>{m_form->includeFilter, m_form->excludeFilter,

@@ -47,9 +47,16 @@ void ClResultsModel::Refresh()
     endResetModel();
 }
 
+bool ClResultsModel::IsStale() const
+{
+    return m_rows > 0 && m_engine.m_runState.load() != kScanIdle;
+}
+
 ClFileInfo* ClResultsModel::Record(int row) const
 {
-    if (row < 0 || row >= m_rows || std::size_t(row) >= m_engine.m_results.size())
+    // A scan started since the last refresh owns the records until it ends.
+    if (row < 0 || row >= m_rows || m_engine.m_runState.load() != kScanIdle ||
+        std::size_t(row) >= m_engine.m_results.size())
         return nullptr;
     return m_engine.m_results[std::size_t(row)].get();
 }

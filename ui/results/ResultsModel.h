@@ -19,7 +19,9 @@ public:
     // Takes the engine's result count (none unless the engine is idle) and
     // resets the rows.
     void Refresh();
-    // The record of a row; null outside the rows.
+    // True when it shows rows while a scan runs: it must be refreshed.
+    bool IsStale() const;
+    // The record of a row; null outside the rows and while a scan runs.
     ClFileInfo* Record(int row) const;
     // Inverts a row's check mark and repaints that row only.
     void ToggleChecked(int row);

@@ -140,14 +140,17 @@ TEST_F(ViewFixture, CountersShowTheStatisticsAndKeepThem)
     EXPECT_EQ(f.counts[0]->text(), "1200");
 }
 
-TEST_F(ViewFixture, TheFilterButtonsAndChecksAreLockedWhileAScanRunsOrPauses)
+TEST_F(ViewFixture, TheFilterButtonsAndChecksAreLockedAndTheRowsGoneWhileAScanRunsOrPauses)
 {
+    AddRecord(tree.Write("one.txt", "1"), 1);
+    view.OnUpdate(nullptr, 0, nullptr);
     const ClKelvaronView::Form& f = view.GetForm();
     for (const int state : {kScanRunning, kScanPaused, kScanIdle}) {
         doc.m_engine.m_runState = state;
         view.OnIdleUpdateCmdUI();
         for (QWidget* control : std::initializer_list<QWidget*>{f.includeFilter, f.excludeFilter, f.minSizeOn, f.maxSizeOn})
             EXPECT_EQ(control->isEnabled(), state == kScanIdle) << "state " << state;
+        EXPECT_EQ(f.results->Model().rowCount(), 0) << "rows come back with the refresh at the scan's end";
     }
 }
 
