@@ -12,6 +12,9 @@
 #include "ui/frame/RibbonStatusBar.h"
 
 #include <QAction>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStatusTipEvent>
@@ -163,6 +166,27 @@ TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
     EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
     EXPECT_TRUE(Enabled(ID_SELECT_ALL));
+}
+
+TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
+{
+    // A name that is not UTF-8 reaches the document byte for byte.
+    const std::string setup = tree.PathOf("caf\xe9.kvr");
+    {
+        GetAppSettings().m_includeFolders = {tree.Folder()};
+        ClKelvaronDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+        GetAppSettings().m_includeFolders.clear();
+    }
+    QMimeData data;
+    data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(setup).toPercentEncoding("/"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(Doc().GetPathName(), setup);
+    EXPECT_EQ(Doc().m_includeFolders, std::vector<std::string>{tree.Folder()});
 }
 
 TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
