@@ -1,5 +1,6 @@
 #include "ui/results/ResultsView.h"
 
+#include "ui/results/ResultsDelegate.h"
 #include "ui/results/ResultsModel.h"
 
 #include <QContextMenuEvent>
@@ -42,13 +43,7 @@ ClResultsView::ClResultsView(const ClScanEngine& engine, QWidget* parent)
         setColumnWidth(column, ClResultsModel::ColumnWidth(column));
     for (const int column : {ClResultsModel::kCreated, ClResultsModel::kModified})
         setColumnWidth(column, TimeColumnWidth(fontMetrics(), ClResultsModel::ColumnWidth(column)));
-    // The rows are white and light blue with black text in every look, and
-    // the check boxes are drawn to match them.
-    QPalette rows = palette();
-    rows.setColor(QPalette::Base, QColor(255, 255, 255));
-    rows.setColor(QPalette::Text, QColor(0, 0, 0));
-    rows.setColor(QPalette::Window, QColor(255, 255, 255));
-    setPalette(rows);
+    setItemDelegate(new ClResultsDelegate(this));
 }
 
 void ClResultsView::Refresh()

@@ -1,0 +1,15 @@
+#pragma once
+// Draws the duplicate list's cells in the rows' own colours (white or light
+// blue with black text) whatever the look, check boxes included, while the
+// list's empty area keeps the look's colours.
+
+#include <QStyledItemDelegate>
+
+class ClResultsDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
