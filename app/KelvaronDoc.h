@@ -117,6 +117,9 @@ private:
     void RemoveGoneFilesAndReport(std::size_t collected, ClCountsFormatter formatCounts);
     bool SaveWithDialog(const std::string& proposedPath);
     void WriteConfiguration(ClTextArchive& archive) const;
+    // Why the set-up cannot be written as a configuration file (a folder whose
+    // name holds a line break); empty when it can.
+    std::string ReasonNotWritable() const;
     void ReadConfiguration(ClTextArchive& archive);
 
     ClUserInterface* m_ui = nullptr;
