@@ -144,9 +144,10 @@ TEST_F(TrashTest, TenThousandRecordsOfOneNameStillLeaveRoom)
     // numbered names; the trash takes one more, and more after it.
     fs::create_directories(m_trash / "files");
     fs::create_directories(m_trash / "info");
-    std::ofstream(m_trash / "info/Thumbs.db.trashinfo") << "[Trash Info]\n";
+    // Only their names matter here: empty records are quicker to make and remove.
+    std::ofstream(m_trash / "info/Thumbs.db.trashinfo");
     for (int i = 2; i <= 10000; ++i)
-        std::ofstream(m_trash / "info" / ("Thumbs.db." + std::to_string(i) + ".trashinfo")) << "[Trash Info]\n";
+        std::ofstream(m_trash / "info" / ("Thumbs.db." + std::to_string(i) + ".trashinfo"));
     constexpr int kMore = 50;
     {
         ClTrash trash;
