@@ -1,5 +1,6 @@
 #include "app/FileOperations.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -60,24 +60,13 @@ ClFileOperationPaths PathsOf(std::initializer_list<ClFileOperationSource> source
 
 // Permissions do not bind the super-user: run `body` in a child process that
 // has given up that power (as "nobody"), or directly for anyone else. Returns
-// the body's result, or -1 when no such child could be made.
+// the body's result, or kNoChild when no such child could be made.
 int RunWithoutPrivileges(const std::function<int()>& body)
 {
     if (::geteuid() != 0)
         return body();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(255);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
+    constexpr uid_t kNobody = 65534;
+    return RunInChild([] { return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; }, body);
 }
 
 // What may happen to a checked file between the scan and the command.
@@ -233,7 +222,7 @@ TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
     });
     fs::permissions(m_tree.PathOf("locked"), fs::perms::owner_all);
 
-    if (result < 0)
+    if (result == kNoChild)
         GTEST_SKIP() << "cannot give up the super-user's rights here";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileText(file.path), "x");

@@ -1,5 +1,6 @@
 #include "platform/FolderEntry.h"
 
+#include "support/ChildProcess.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -8,43 +9,29 @@
 #include <cstddef>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kNoChild = 255;
-
-// Runs `body` in a child process whose kernel answers openat2 with ENOSYS, as
-// kernels before 5.6 do. The body's result, or kNoChild.
-int RunWithoutOpenat2(const std::function<int()>& body)
+// Hides openat2 from the calling process: the kernel answers ENOSYS, as
+// kernels before 5.6 do.
+bool HideOpenat2()
 {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return kNoChild;
-    if (child == 0) {
-        struct sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-        if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            ::_exit(kNoChild);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return kNoChild;
-    return WEXITSTATUS(status);
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0
+        && ::syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) == -1 && errno == ENOSYS;
 }
 
 ClFileIdentity IdentityAt(const std::string& path)
@@ -107,11 +94,7 @@ TEST_F(FolderEntryTest, ReachesTheFileOnlyThroughRealFolders)
 
 TEST_F(FolderEntryTest, KernelsWithoutOpenat2AnswerTheSame)
 {
-    const int wrong = RunWithoutOpenat2([this] {
-        if (::syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) != -1 || errno != ENOSYS)
-            return kNoChild;
-        return CountWrongAnswers();
-    });
+    const int wrong = RunInChild(HideOpenat2, [this] { return CountWrongAnswers(); });
     if (wrong == kNoChild)
         GTEST_SKIP() << "cannot hide openat2 here";
     EXPECT_EQ(wrong, 0);

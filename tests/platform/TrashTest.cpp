@@ -2,6 +2,7 @@
 
 #include "platform/FolderEntry.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -17,10 +18,9 @@
 #include <set>
 #include <sstream>
 #include <vector>
-#include <functional>
+
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -56,25 +56,11 @@ std::string InfoPathLine(const fs::path& infoFile)
     return {};
 }
 
-constexpr int kNoMountHere = 255;
-
-// Runs `body` in a child process with a mount table of its own, so that what it
-// mounts is gone with it. The body's result, or kNoMountHere when no such
-// child could be made.
-int RunInOwnMountNamespace(const std::function<int()>& body)
+// Gives the calling process a mount table of its own, so that what it mounts
+// is gone with it.
+bool UseOwnMountTable()
 {
-    const pid_t child = ::fork();
-    if (child < 0)
-        return kNoMountHere;
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            ::_exit(kNoMountHere);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return kNoMountHere;
-    return WEXITSTATUS(status);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 class TrashTest : public ::testing::Test {
@@ -278,12 +264,11 @@ TEST_F(TrashTest, FileOnABindMountGoesToTheTrashAtTheTopOfThatMount)
         if (blocked)
             tree.Write("volume/.Trash-" + uid, "a file where the trash would be");
 
-        const int result = RunInOwnMountNamespace([&] {
-            if (::mount(volume.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                return kNoMountHere;
-            return MoveToTrash(view + "photo.jpg");
-        });
-        if (result == kNoMountHere)
+        const auto bindMount = [&] {
+            return UseOwnMountTable() && ::mount(volume.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        const int result = RunInChild(bindMount, [&] { return MoveToTrash(view + "photo.jpg"); });
+        if (result == kNoChild)
             GTEST_SKIP() << "cannot bind-mount here";
 
         const fs::path mountTrash = volume + ".Trash-" + uid;
