@@ -2,12 +2,27 @@
 
 #include "engine/TextHelpers.h"
 
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
 namespace {
 
 // Keys are compared without case: index them in one case.
 std::string IndexKey(std::string_view key)
 {
     return ToLowerAscii(Trim(key));
+}
+
+// A decimal index without sign or leading zeros that fits an int.
+std::optional<int> ParseIndex(std::string_view text)
+{
+    int index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    const bool leadingZero = text.size() > 1 && text.front() == '0';
+    if (error != std::errc() || end != text.data() + text.size() || text.front() == '-' || leadingZero)
+        return std::nullopt;
+    return index;
 }
 
 } // namespace
@@ -50,13 +65,18 @@ const std::string* ClConfigLines::Find(std::string_view key) const
     return found == m_firstValues.end() ? nullptr : &found->second;
 }
 
-std::size_t ClConfigLines::CountKeysStartingWith(std::string_view prefix) const
+std::vector<int> ClConfigLines::StoredIndices(std::string_view prefix) const
 {
     const std::string wanted = ToLowerAscii(prefix);
-    std::size_t count = 0;
-    for (const auto& entry : m_firstValues)
-        count += entry.first.starts_with(wanted);
-    return count;
+    std::vector<int> indices;
+    for (const auto& entry : m_firstValues) {
+        if (!entry.first.starts_with(wanted))
+            continue;
+        if (const auto index = ParseIndex(std::string_view(entry.first).substr(wanted.size())))
+            indices.push_back(*index);
+    }
+    std::sort(indices.begin(), indices.end());
+    return indices;
 }
 
 std::string FindConfigValue(const ClConfigLines& lines, const std::string& key, const std::string& defaultValue)

@@ -19,9 +19,10 @@ public:
     void AddLine(std::string_view line);
 
     std::size_t GetLineCount() const { return m_lineCount; }
-    // The number of different keys that begin with `prefix` (any case): no count
-    // read from the file can be backed by more items of a list than this.
-    std::size_t CountKeysStartingWith(std::string_view prefix) const;
+    // The indices i, ascending, for which a key `prefix` + i is present (any
+    // case, i in decimal without leading zeros, as the file writes it). Lets a
+    // reader visit only the items the file holds, whatever count it claims.
+    std::vector<int> StoredIndices(std::string_view prefix) const;
     // The trimmed text after the first "=" of the first line whose key equals
     // `key` (trimmed, any case); null when no line has that key.
     const std::string* Find(std::string_view key) const;

@@ -2,34 +2,38 @@
 
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
-#include "platform/DirectoryReader.h"
 #include "platform/FileMover.h"
+#include "platform/FolderEntry.h"
 #include "platform/Trash.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// The user checked the file as the scan saw it: anything else at that path now
-// (another size, another write, a link or a folder) is not what they chose.
-// The entry is read exactly as the scan read it.
-bool IsAsScanned(const ClFileOperationSource& source)
+ClFileIdentity ScannedIdentity(const ClFileOperationSource& source)
 {
-    const std::optional<DirectoryEntry> entry = ReadEntry(source.path);
-    return entry && !entry->IsFolder() && entry->size == source.size && entry->lastWritten == source.lastWritten;
+    return {source.device, source.inode, source.size, source.lastWritten};
 }
 
-void DeleteOne(const std::string& path, bool permanently)
+// Gone when removed now, or when its name is gone already; a file that is
+// there but not as scanned, or a folder on the way that is now a link, stays.
+bool DeleteOne(const ClFileOperationSource& source, bool permanently, ClTrash& trash)
 {
-    // The outcome is judged afterwards by which files are gone.
-    if (permanently)
-        ::unlink(path.c_str());
-    else
-        MoveToTrash(path);
+    const ClFolderEntry entry(source.path);
+    const int state = entry.Check(ScannedIdentity(source));
+    if (state != 0)
+        return state == ENOENT;
+    return (permanently ? entry.Unlink(ScannedIdentity(source)) : trash.Put(entry, source.path)) == 0;
+}
+
+bool MoveOne(const ClFileOperationSource& source, const std::string& target)
+{
+    const ClFolderEntry entry(source.path);
+    const int state = entry.Check(ScannedIdentity(source));
+    if (state != 0)
+        return state == ENOENT;
+    return MoveFileNoReplace(entry, ScannedIdentity(source), target) == 0;
 }
 
 std::string FormatCounts(const char* verb, std::size_t collected, std::size_t done, std::size_t notDone)
@@ -40,24 +44,38 @@ std::string FormatCounts(const char* verb, std::size_t collected, std::size_t do
 
 } // namespace
 
+ClFileOperationSource MakeSource(const ClFileInfo& record)
+{
+    return {record.GetPath(), record.m_size, record.m_lastWritten, record.m_device, record.m_inode};
+}
+
 void ClFileOperationPaths::AddSource(const ClFileInfo& record)
 {
-    m_sources.push_back({record.GetPath(), record.m_size, record.m_lastWritten});
+    m_sources.push_back(MakeSource(record));
 }
 
-void DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently)
+bool IsStillAsScanned(const ClFileOperationSource& source)
 {
-    for (const ClFileOperationSource& source : paths.m_sources)
-        if (IsAsScanned(source))
-            DeleteOne(source.path, permanently);
+    return ClFolderEntry(source.path).Check(ScannedIdentity(source)) == 0;
 }
 
-void MoveFilesWithShell(const ClFileOperationPaths& paths)
+std::vector<bool> DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently)
+{
+    ClTrash trash;
+    std::vector<bool> gone;
+    for (const ClFileOperationSource& source : paths.m_sources)
+        gone.push_back(DeleteOne(source, permanently, trash));
+    return gone;
+}
+
+std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths)
 {
     const std::size_t count = std::min(paths.m_sources.size(), paths.m_targets.size());
+    std::vector<bool> gone;
     for (std::size_t i = 0; i < count; ++i)
-        if (IsAsScanned(paths.m_sources[i]))
-            MoveFileNoReplace(paths.m_sources[i].path, paths.m_targets[i]);
+        gone.push_back(MoveOne(paths.m_sources[i], paths.m_targets[i]));
+    gone.resize(paths.m_sources.size(), false);
+    return gone;
 }
 
 std::string MakeMoveTarget(const std::string& destinationRoot, const std::string& sourcePath)
@@ -71,12 +89,6 @@ std::string MakeMoveTarget(const std::string& destinationRoot, const std::string
     const std::string targetFolder = WithTrailingSeparator(destinationRoot) + relativeFolder;
     CreateDirectoryTree(targetFolder);
     return targetFolder + name;
-}
-
-bool IsFileGone(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
 }
 
 std::string FormatDeleteCounts(std::size_t collected, std::size_t deleted, std::size_t notDeleted)

@@ -1,10 +1,11 @@
 #pragma once
 // Deleting, recycling and moving the files the user checked in the result list.
 //
-// Each source carries the size and last-write time the scan recorded: a file
-// that has changed since, or is no longer a regular file, is left where it is.
-// The callers judge the outcome afterwards by which files are really gone
-// (IsFileGone), exactly as they count "deleted" and "not deleted".
+// Each source carries the file the scan saw (device and inode) with its size
+// and last-write time then. A file is acted on only through its folder, opened
+// without following any link, and only while that folder's entry is still the
+// same regular file, unchanged: anything else is left where it is. Each
+// operation answers, per source, whether its file is gone now.
 
 #include "engine/FileInfo.h"
 
@@ -17,7 +18,12 @@ struct ClFileOperationSource {
     std::string path;
     std::uint64_t size = 0;
     FileTime lastWritten = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
 };
+
+// The source for a scanned record.
+ClFileOperationSource MakeSource(const ClFileInfo& record);
 
 // The sources and, for a move only, the target path at the same index.
 class ClFileOperationPaths {
@@ -28,23 +34,25 @@ public:
     std::vector<std::string> m_targets;
 };
 
-// Deletes the sources: permanently (unlink), or into the user's trash.
-// A source that cannot be recycled stays where it is.
-void DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently);
+// True while the source's file is still there as the scan saw it, reached
+// without following a link.
+bool IsStillAsScanned(const ClFileOperationSource& source);
+
+// Deletes the sources: permanently, or into the trash of their file system.
+// Per source: true when its file is gone (removed now, or no longer there);
+// a file that is not as scanned, or cannot be recycled, stays and gives false.
+std::vector<bool> DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently);
 
 // Moves each source to the target at the same index; an existing target is
-// never replaced (that source stays where it is).
-void MoveFilesWithShell(const ClFileOperationPaths& paths);
+// never replaced (that source stays where it is). Per source: true when its
+// file is gone from its place (moved now, or no longer there).
+std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths);
 
 // The target of `sourcePath` under `destinationRoot` (a folder with one
 // trailing "/"): the root, the source's folder without its leading "/", and the
 // file name. The target's folder is created with its parents (failures are
 // left to the move, which then leaves the file in place).
 std::string MakeMoveTarget(const std::string& destinationRoot, const std::string& sourcePath);
-
-// True only when the path names nothing any more (ENOENT). Any other failure to
-// look at it (permission, I/O error) means it may still be there.
-bool IsFileGone(const std::string& path);
 
 // "Files to be deleted: n\nFiles successfully deleted: n\nFiles not deleted: n"
 std::string FormatDeleteCounts(std::size_t collected, std::size_t deleted, std::size_t notDeleted);

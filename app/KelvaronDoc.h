@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class ClCmdUI;
@@ -114,9 +115,14 @@ private:
     void StopAndWaitForWorker();
     void DeleteCheckedFiles(bool permanently);
     using ClCountsFormatter = std::string (*)(std::size_t collected, std::size_t done, std::size_t notDone);
-    void RemoveGoneFilesAndReport(std::size_t collected, ClCountsFormatter formatCounts);
+    // Removes the records whose files the operation found gone, and shows the counts.
+    void RemoveGoneFilesAndReport(std::size_t collected, const std::unordered_set<const ClFileInfo*>& gone,
+                                  ClCountsFormatter formatCounts);
     bool SaveWithDialog(const std::string& proposedPath);
     void WriteConfiguration(ClTextArchive& archive) const;
+    // Why the set-up cannot be written as a configuration file (a folder whose
+    // name holds a line break); empty when it can.
+    std::string ReasonNotWritable() const;
     void ReadConfiguration(ClTextArchive& archive);
 
     ClUserInterface* m_ui = nullptr;

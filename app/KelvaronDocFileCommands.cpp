@@ -8,8 +8,11 @@
 #include "app/UserInterface.h"
 #include "engine/PathHelpers.h"
 
+#include <algorithm>
 #include <fstream>
-#include <utility>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -42,30 +45,60 @@ bool WriteFileList(const std::string& path, const std::vector<std::unique_ptr<Cl
     return !out.fail();
 }
 
-ClFileOperationPaths CollectCheckedFiles(const std::vector<std::unique_ptr<ClFileInfo>>& results)
+std::vector<const ClFileInfo*> CheckedRecords(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
-    ClFileOperationPaths paths;
+    std::vector<const ClFileInfo*> checked;
     for (const auto& record : results) {
         if (record->m_checked)
-            paths.AddSource(*record);
+            checked.push_back(record.get());
     }
+    return checked;
+}
+
+ClFileOperationPaths PathsOf(const std::vector<const ClFileInfo*>& records)
+{
+    ClFileOperationPaths paths;
+    for (const ClFileInfo* record : records)
+        paths.AddSource(*record);
     return paths;
 }
 
-// Removes the checked records whose files are gone; the counts of those removed
-// and of the checked records that stay.
-std::pair<std::size_t, std::size_t> RemoveGoneCheckedFiles(std::vector<std::unique_ptr<ClFileInfo>>& results)
+// The groups the user meant to keep a copy of (they left a file unchecked)
+// whose unchecked files are all gone or changed since the scan: deleting their
+// checked files could remove the last copy of the content.
+std::unordered_set<std::int32_t> GroupsWithoutKeptCopy(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
-    std::size_t gone = 0;
-    std::size_t stayed = 0;
-    std::erase_if(results, [&](const std::unique_ptr<ClFileInfo>& record) {
-        if (!record->m_checked)
-            return false;
-        const bool isGone = IsFileGone(record->Path());
-        ++(isGone ? gone : stayed);
-        return isGone;
-    });
-    return {gone, stayed};
+    std::unordered_map<std::int32_t, bool> keptCopyFound;
+    for (const auto& record : results) {
+        if (record->m_checked || record->m_group == 0)
+            continue;
+        bool& found = keptCopyFound[record->m_group];
+        if (!found)
+            found = IsStillAsScanned(MakeSource(*record));
+    }
+    std::unordered_set<std::int32_t> groups;
+    for (const auto& [group, found] : keptCopyFound)
+        if (!found)
+            groups.insert(group);
+    return groups;
+}
+
+std::vector<const ClFileInfo*> WithoutGroups(const std::vector<const ClFileInfo*>& records,
+                                             const std::unordered_set<std::int32_t>& groups)
+{
+    std::vector<const ClFileInfo*> kept;
+    std::copy_if(records.begin(), records.end(), std::back_inserter(kept),
+                 [&groups](const ClFileInfo* record) { return !groups.contains(record->m_group); });
+    return kept;
+}
+
+std::unordered_set<const ClFileInfo*> GoneRecords(const std::vector<const ClFileInfo*>& records, const std::vector<bool>& gone)
+{
+    std::unordered_set<const ClFileInfo*> goneRecords;
+    for (std::size_t i = 0; i < records.size() && i < gone.size(); ++i)
+        if (gone[i])
+            goneRecords.insert(records[i]);
+    return goneRecords;
 }
 
 } // namespace
@@ -101,11 +134,13 @@ void ClKelvaronDoc::DeleteCheckedFiles(bool permanently)
 {
     ClWaitCursor wait(*m_ui);
     ClMainWindowDisabled disabled(*m_ui);
-    const ClFileOperationPaths paths = CollectCheckedFiles(m_engine.m_results);
-    if (paths.m_sources.empty())
+    const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
+    if (checked.empty())
         return;
-    DeleteFilesWithShell(paths, permanently);
-    RemoveGoneFilesAndReport(paths.m_sources.size(), FormatDeleteCounts);
+    // A group whose kept copies are all gone keeps its checked files too.
+    const std::vector<const ClFileInfo*> toDelete = WithoutGroups(checked, GroupsWithoutKeptCopy(m_engine.m_results));
+    const std::vector<bool> gone = DeleteFilesWithShell(PathsOf(toDelete), permanently);
+    RemoveGoneFilesAndReport(checked.size(), GoneRecords(toDelete, gone), FormatDeleteCounts);
 }
 
 void ClKelvaronDoc::OnDeleteMove()
@@ -121,21 +156,23 @@ void ClKelvaronDoc::OnDeleteMove()
 
     ClWaitCursor wait(*m_ui);
     ClMainWindowDisabled disabled(*m_ui);
-    ClFileOperationPaths paths = CollectCheckedFiles(m_engine.m_results);
-    if (paths.m_sources.empty())
+    const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
+    if (checked.empty())
         return;
+    ClFileOperationPaths paths = PathsOf(checked);
     for (const ClFileOperationSource& source : paths.m_sources)
         paths.m_targets.push_back(MakeMoveTarget(destinationRoot, source.path));
-    MoveFilesWithShell(paths);
-    RemoveGoneFilesAndReport(paths.m_sources.size(), FormatMoveCounts);
+    const std::vector<bool> gone = MoveFilesWithShell(paths);
+    RemoveGoneFilesAndReport(checked.size(), GoneRecords(checked, gone), FormatMoveCounts);
 }
 
-void ClKelvaronDoc::RemoveGoneFilesAndReport(std::size_t collected, ClCountsFormatter formatCounts)
+void ClKelvaronDoc::RemoveGoneFilesAndReport(std::size_t collected, const std::unordered_set<const ClFileInfo*>& gone,
+                                             ClCountsFormatter formatCounts)
 {
-    // Whatever the operation said, a record goes only when its file is really gone.
-    const auto [done, notDone] = RemoveGoneCheckedFiles(m_engine.m_results);
+    // A record goes only when the operation found its file gone.
+    std::erase_if(m_engine.m_results, [&gone](const std::unique_ptr<ClFileInfo>& record) { return gone.contains(record.get()); });
     UpdateAllViews(nullptr);
-    const std::string counts = formatCounts(collected, done, notDone);
+    const std::string counts = formatCounts(collected, gone.size(), collected - gone.size());
     UpdateAllViews(nullptr);
     m_ui->MessageBox(counts, MB_OK);
 }

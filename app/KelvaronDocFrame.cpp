@@ -112,6 +112,11 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
 
 bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
 {
+    if (const std::string reason = ReasonNotWritable(); !reason.empty()) {
+        if (m_ui)
+            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()), MB_OK);
+        return false;
+    }
     std::ostringstream out;
     ClTextArchive archive(out);
     Serialize(archive);

@@ -68,13 +68,18 @@ void WriteFilters(ClTextArchive& archive, const std::string& prefix, const ClFil
     }
 }
 
-// A count read from the file, bounded by the keys of the file that can belong to
-// the list (those beginning with `listPrefix`): a count the file cannot back
-// costs neither time nor memory.
-int ReadCount(const ClConfigLines& lines, const std::string& key, const std::string& listPrefix)
+// The indices of the items of a list that the file holds below its count, in
+// index order: the work follows what the file holds, whatever count it claims.
+std::vector<int> ItemsBelowCount(const ClConfigLines& lines, int count, const std::vector<std::string>& itemPrefixes)
 {
-    const int count = StringToInt(FindConfigValue(lines, key, "0"));
-    return static_cast<int>(std::min<long long>(count, static_cast<long long>(lines.CountKeysStartingWith(listPrefix))));
+    std::vector<int> indices;
+    for (const std::string& prefix : itemPrefixes) {
+        const std::vector<int> stored = lines.StoredIndices(prefix);
+        indices.insert(indices.end(), stored.begin(), std::lower_bound(stored.begin(), stored.end(), count));
+    }
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    return indices;
 }
 
 bool ReadFlag(const ClConfigLines& lines, const std::string& key)
@@ -82,12 +87,16 @@ bool ReadFlag(const ClConfigLines& lines, const std::string& key)
     return FindConfigValue(lines, key, "False") == "True";
 }
 
+int ReadCount(const ClConfigLines& lines, const std::string& key)
+{
+    return StringToInt(FindConfigValue(lines, key, "0"));
+}
+
 void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const std::string& itemKey,
                  std::vector<std::string>& settingsFolders, std::vector<std::string>& documentFolders)
 {
     settingsFolders.clear();
-    const int count = ReadCount(lines, countKey, itemKey);
-    for (int i = 0; i < count; ++i) {
+    for (const int i : ItemsBelowCount(lines, ReadCount(lines, countKey), {itemKey})) {
         std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
         if (!folder.empty())
             settingsFolders.push_back(std::move(folder));
@@ -98,16 +107,28 @@ void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const 
 template <typename AddFilter>
 void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFilterList& filters, AddFilter addFilter)
 {
-    const int count = ReadCount(lines, prefix + " Mask Count", prefix + " Mask ");
+    const int count = ReadCount(lines, prefix + " Mask Count");
     if (count <= 0)
         return;
     DeleteAllFilters(filters);
-    for (int i = 0; i < count; ++i) {
+    const std::vector<std::string> itemPrefixes = {prefix + " Mask Name ", prefix + " Mask Filter ",
+                                                   prefix + " Mask Filter Selection "};
+    for (const int i : ItemsBelowCount(lines, count, itemPrefixes)) {
         const std::string index = IntToString(i);
         addFilter(FindConfigValue(lines, prefix + " Mask Name " + index, ""),
                   FindConfigValue(lines, prefix + " Mask Filter " + index, ""),
                   ReadFlag(lines, prefix + " Mask Filter Selection " + index));
     }
+}
+
+// The name with its line breaks shown as "\r" and "\n", so that a message can
+// name it on one line.
+std::string WithVisibleLineBreaks(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return shown;
 }
 
 } // namespace
@@ -139,6 +160,19 @@ void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
     WriteValue(archive, "Maximum Size Unit", settings.GetMaxSizeUnit());
     WriteFilters(archive, "Include", store.m_includeFilters);
     WriteFilters(archive, "Exclude", store.m_excludeFilters);
+}
+
+std::string ClKelvaronDoc::ReasonNotWritable() const
+{
+    // Each folder is one "key = value" line: a line break in its name would end
+    // the line early and read back as another folder, or as another key.
+    const ClAppSettings& settings = GetAppSettings();
+    for (const auto* folders : {&settings.m_includeFolders, &settings.m_excludeFolders, &settings.m_protectFolders})
+        for (const std::string& folder : *folders)
+            if (folder.find_first_of("\r\n") != std::string::npos)
+                return FormatText("The folder \"%s\" has a line break in its name, which a configuration file cannot hold.",
+                                  WithVisibleLineBreaks(folder).c_str());
+    return {};
 }
 
 void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)

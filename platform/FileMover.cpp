@@ -1,6 +1,7 @@
 #include "platform/FileMover.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FolderEntry.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,19 +13,19 @@ namespace {
 
 // File systems without RENAME_NOREPLACE: a hard link fails on an existing
 // target just as atomically, and removing the old name completes the rename.
-int RenameByLink(const std::string& source, const std::string& target)
+int RenameByLink(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
 {
-    if (::link(source.c_str(), target.c_str()) != 0)
+    if (::linkat(fromFolder, fromName.c_str(), toFolder, toName.c_str(), 0) != 0)
         return errno;
-    if (::unlink(source.c_str()) != 0) {
+    if (::unlinkat(fromFolder, fromName.c_str(), 0) != 0) {
         const int error = errno;
-        ::unlink(target.c_str());
+        ::unlinkat(toFolder, toName.c_str(), 0);
         return error;
     }
     return 0;
 }
 
-int CopyContents(int from, int to)
+int CopyContents(int from, int to, const ClCopyHook& afterBlock)
 {
     char buffer[1 << 16];
     for (;;) {
@@ -38,6 +39,8 @@ int CopyContents(int from, int to)
         }
         if (const int error = WriteAll(to, buffer, static_cast<std::size_t>(got)))
             return error;
+        if (afterBlock)
+            afterBlock();
     }
 }
 
@@ -52,9 +55,9 @@ int FlushFolderOf(const std::string& path)
 }
 
 // Writes the copy and makes it durable; the caller removes it on failure.
-int WriteCopy(int from, const struct stat& info, int to, const std::string& target)
+int WriteCopy(int from, const struct stat& info, int to, const std::string& target, const ClCopyHook& afterBlock)
 {
-    if (const int error = CopyContents(from, to))
+    if (const int error = CopyContents(from, to, afterBlock))
         return error;
     // A move keeps the owner where we may set it; the exact permission bits,
     // which the umask trimmed at creation, are set after it (chown clears set-id bits).
@@ -70,24 +73,37 @@ int WriteCopy(int from, const struct stat& info, int to, const std::string& targ
     return FlushFolderOf(target);
 }
 
-int CopyThenRemove(const std::string& source, const std::string& target)
+// Removes the source's entry only when it still names the file that was read,
+// and that file has not changed while it was copied.
+int RemoveCopiedSource(const ClFolderEntry& source, int from, const ClFileIdentity& copied)
 {
-    ClFileDescriptor from(::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat now {};
+    if (::fstat(from, &now) != 0)
+        return errno;
+    if (IdentityOf(now) != copied)
+        return ESTALE;
+    return source.Unlink(copied);
+}
+
+int CopyThenRemove(const ClFolderEntry& source, const ClFileIdentity& expected, const std::string& target,
+                   const ClCopyHook& afterBlock)
+{
+    ClFileDescriptor from(::openat(source.Folder(), source.Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!from.IsOpen())
         return errno;
     struct stat info {};
     if (::fstat(from.Get(), &info) != 0)
         return errno;
-    if (!S_ISREG(info.st_mode))
-        return EINVAL;
+    if (!S_ISREG(info.st_mode) || IdentityOf(info) != expected)
+        return ESTALE;
     ClFileDescriptor to(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!to.IsOpen())
         return errno;
-    int error = WriteCopy(from.Get(), info, to.Get(), target);
+    int error = WriteCopy(from.Get(), info, to.Get(), target, afterBlock);
     if (const int closeError = to.Close(); error == 0)
         error = closeError;
-    if (error == 0 && ::unlink(source.c_str()) != 0)
-        error = errno;
+    if (error == 0)
+        error = RemoveCopiedSource(source, from.Get(), expected);
     if (error != 0)
         ::unlink(target.c_str());
     return error;
@@ -95,20 +111,23 @@ int CopyThenRemove(const std::string& source, const std::string& target)
 
 } // namespace
 
-int RenameNoReplace(const std::string& source, const std::string& target)
+int RenameNoReplace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName)
 {
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    if (::renameat2(fromFolder, fromName.c_str(), toFolder, toName.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     const int error = errno;
     if (error == EINVAL || error == ENOSYS)
-        return RenameByLink(source, target);
+        return RenameByLink(fromFolder, fromName, toFolder, toName);
     return error;
 }
 
-int MoveFileNoReplace(const std::string& source, const std::string& target)
+int MoveFileNoReplace(const ClFolderEntry& source, const ClFileIdentity& expected, const std::string& target,
+                      const ClCopyHook& afterBlock)
 {
-    const int error = RenameNoReplace(source, target);
+    if (const int error = source.Check(expected))
+        return error;
+    const int error = RenameNoReplace(source.Folder(), source.Name(), AT_FDCWD, target);
     if (error != EXDEV)
         return error;
-    return CopyThenRemove(source, target);
+    return CopyThenRemove(source, expected, target, afterBlock);
 }

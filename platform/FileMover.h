@@ -1,14 +1,27 @@
 #pragma once
-// Moving one file without ever replacing what is already at the target.
+// Moving one file without ever replacing what is already at the target, and
+// only while its entry still names the file the caller means.
 
+#include <functional>
 #include <string>
 
-// Renames within one file system; fails with EEXIST when the target exists and
-// with EXDEV when the two paths lie on different file systems. 0 or the errno.
-int RenameNoReplace(const std::string& source, const std::string& target);
+class ClFolderEntry;
+struct ClFileIdentity;
 
-// Renames, or across file systems copies (contents, permission bits and times),
-// flushes the copy to disk and only then removes the source. The target is
-// never replaced, and on any failure the source stays and no partial copy is
-// left behind. 0 or the errno of the failure.
-int MoveFileNoReplace(const std::string& source, const std::string& target);
+// Renames the entry `fromName` of the folder `fromFolder` to `toName` in
+// `toFolder` (descriptors, or AT_FDCWD for paths); fails with EEXIST when the
+// target exists and with EXDEV across file systems or mounts. 0 or the errno.
+int RenameNoReplace(int fromFolder, const std::string& fromName, int toFolder, const std::string& toName);
+
+// Called after each block a move across file systems has copied.
+using ClCopyHook = std::function<void()>;
+
+// Moves the file `source` names, which must still be the file `expected`
+// describes, to the path `target`. Within one file system a rename; across
+// file systems a copy (contents, owner, permission bits and times) that is
+// flushed to disk, after which the source's entry is removed only when it still
+// names the copied file, unchanged since the copy began. Otherwise the copy is
+// removed and the source stays (ESTALE). The target is never replaced, and on
+// any failure the source stays and no partial copy is left. 0 or the errno.
+int MoveFileNoReplace(const ClFolderEntry& source, const ClFileIdentity& expected, const std::string& target,
+                      const ClCopyHook& afterBlock = {});

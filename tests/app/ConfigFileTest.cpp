@@ -285,9 +285,9 @@ TEST_F(ConfigFileTest, ReadingCases)
          "Include Mask Count = 1\nInclude Mask Name 0 = Text\nInclude Mask Filter 0 = *.txt; ;*.TXT;*.doc;\n"
          "Include Mask Filter Selection 0 = true\n",
          1, {}, 1, false, "*.txt;*.doc"},
-        {"a count above the items adds empty filters",
+        {"a filter the file does not hold is not made up",
          "Include Mask Count = 2\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\nInclude Mask Filter Selection 0 = True\n",
-         1, {}, 2, true, "*.a"},
+         1, {}, 1, true, "*.a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,24 +308,81 @@ TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
     ASSERT_TRUE(Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
                      "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
     EXPECT_EQ(GetAppSettings().m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
-    // Bounded by the two exclude mask lines of the file.
-    EXPECT_EQ(GetFileFilterStore().m_excludeFilters.size(), 2u);
+    // Only the filter the file holds.
+    ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "X");
 }
 
 TEST_F(ConfigFileTest, OnlyKeysOfAListBackItsCount)
 {
     // Blank lines and keys of other names cannot hold an item of a list: a file
-    // padded with them must not turn a huge count into as many empty filters.
+    // padded with them must not turn a huge count into as many filters.
     std::string padding(200000, '\n');
     for (int i = 0; i < 100000; ++i)
         padding += std::to_string(i) + " = x\n";
     ASSERT_TRUE(Open("Include Mask Count = 2000000000\nExclude Mask Count = 2000000000\n"
                      "Exclude Mask Name 7 = Seven\nScan Include Folder Count = 2000000000\n" + padding));
-    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 1u);
-    ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 2u);
-    EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "");
+    EXPECT_TRUE(GetFileFilterStore().m_includeFilters.empty());
+    ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
+    EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "Seven");
     EXPECT_TRUE(GetAppSettings().m_includeFolders.empty());
+}
+
+TEST_F(ConfigFileTest, AGappedFileKeepsEveryItemBelowItsCountInIndexOrder)
+{
+    ASSERT_TRUE(Open("Scan Include Folder Count = 4\nScan Include Folder 0 = /i0/\nScan Include Folder 3 = /i3/\n"
+                     "Scan Exclude Folder Count = 4\nScan Exclude Folder 3 = /e3/\nScan Exclude Folder 0 = /e0/\n"
+                     "Scan System Folder Count = 4\nScan System Folder 0 = /p0/\nScan System Folder 3 = /p3/\n"
+                     "Scan System Folder 4 = /above the count/\nScan System Folder 03 = /not an index/\n"
+                     "Include Mask Count = 4\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\n"
+                     "Include Mask Filter Selection 3 = True\nInclude Mask Name 3 = D\nInclude Mask Filter 3 = *.d\n"
+                     "Exclude Mask Count = 3\nExclude Mask Filter 2 = *.c\nExclude Mask Name 5 = above the count\n"));
+
+    const ClAppSettings& settings = GetAppSettings();
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/i0/", "/i3/"}));
+    EXPECT_EQ(settings.m_excludeFolders, (std::vector<std::string>{"/e0/", "/e3/"}));
+    EXPECT_EQ(settings.m_protectFolders, (std::vector<std::string>{"/p0/", "/p3/"}));
+    EXPECT_EQ(doc.m_protectFolders, settings.m_protectFolders);
+    const ClFileFilterList& include = GetFileFilterStore().m_includeFilters;
+    ASSERT_EQ(include.size(), 2u);
+    EXPECT_EQ(include[0].GetName(), "A");
+    EXPECT_EQ(include[0].GetFilters(), "*.a");
+    EXPECT_FALSE(include[0].m_selected);
+    EXPECT_EQ(include[1].GetName(), "D");
+    EXPECT_EQ(include[1].GetFilters(), "*.d");
+    EXPECT_TRUE(include[1].m_selected);
+    const ClFileFilterList& exclude = GetFileFilterStore().m_excludeFilters;
+    ASSERT_EQ(exclude.size(), 1u);
+    EXPECT_EQ(exclude[0].GetName(), "");
+    EXPECT_EQ(exclude[0].GetFilters(), "*.c");
+}
+
+TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
+{
+    struct {
+        std::vector<std::string>* folders;
+        std::string folder;
+        std::string shown;
+    } const cases[] = {
+        {&GetAppSettings().m_includeFolders, "/data/a\nScan System Folder Count = 0\n", "/data/a\\nScan System Folder Count = 0\\n"},
+        {&GetAppSettings().m_protectFolders, "/usr/\r", "/usr/\\r"},
+    };
+    const std::string path = tree.Write("kept.kvr", "old content");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        FillSettings();
+        c.folders->push_back(c.folder);
+        doc.SetModifiedFlag(true);
+        const std::size_t boxes = ui.Boxes().size();
+
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back(), "Unable to save the configuration file " + path + ".\nThe folder \"" + c.shown +
+                                         "\" has a line break in its name, which a configuration file cannot hold.");
+        EXPECT_EQ(ReadFileText(path), "old content");
+        EXPECT_TRUE(doc.IsModified());
+    }
 }
 
 TEST_F(ConfigFileTest, BinaryAndTruncatedFilesAreReadAsWhatTheyHold)

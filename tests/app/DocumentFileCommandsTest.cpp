@@ -197,6 +197,106 @@ TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 1\nFiles not moved: 0"}));
 }
 
+// Delete permanently, recycle and move, each answering the questions it asks.
+struct ClFileCommand {
+    const char* name;
+    void (*run)(ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string& destination);
+    const char* counts;
+};
+
+const ClFileCommand kFileCommands[] = {
+    {"delete", [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string&) {
+         ui.QueueAnswer(IDYES);
+         doc.OnDeletePermanently();
+     }, "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
+    {"recycle", [](ClKelvaronDoc& doc, ScriptedUserInterface&, const std::string&) { doc.OnDeleteRecycle(); },
+     "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
+    {"move", [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string& destination) {
+         ui.folderAnswers.push_back(destination);
+         doc.OnDeleteMove();
+     }, "Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"},
+};
+
+TEST_F(DocumentFileCommandsTest, AFolderSwappedForALinkAfterTheScanIsNeverFollowed)
+{
+    // scan/b/photo.jpg is checked, scan/a/photo.jpg kept; then scan/b becomes a
+    // link to scan/a. The checked copy is either a copy made with "cp -p" (same
+    // bytes and time) or another name of the very file the link now leads to.
+    for (const bool sameFile : {false, true}) {
+        for (const ClFileCommand& command : kFileCommands) {
+            SCOPED_TRACE(std::string(command.name) + (sameFile ? ", same file" : ", copy"));
+            TempTree scan;
+            const std::string kept = scan.Write("a/photo.jpg", "the only photo");
+            const std::string checked = scan.PathOf("b/photo.jpg");
+            fs::create_directories(scan.PathOf("b"));
+            if (sameFile)
+                fs::create_hard_link(kept, checked);
+            else
+                fs::copy_file(kept, checked);
+            fs::last_write_time(checked, fs::last_write_time(kept));
+            doc.m_engine.m_results.clear();
+            AddRecord(kept, 1, false);
+            AddRecord(checked, 1, true);
+            fs::remove_all(scan.PathOf("b"));
+            fs::create_directory_symlink(scan.PathOf("a"), scan.PathOf("b"));
+
+            command.run(doc, ui, tree.MakeFolder("moved"));
+
+            EXPECT_EQ(ReadFileText(kept), "the only photo");
+            EXPECT_EQ(ui.Boxes().back(), command.counts);
+            EXPECT_EQ(doc.m_engine.m_results.size(), 2u);
+            EXPECT_FALSE(fs::exists(tree.PathOf("data-home/Trash/files/photo.jpg")));
+            EXPECT_FALSE(fs::exists(tree.PathOf("moved") + kept));
+        }
+    }
+}
+
+TEST_F(DocumentFileCommandsTest, TheLastKeptCopyOfAGroupIsNeverDeleted)
+{
+    // Group 1: its one kept file vanished, or was rewritten, after the scan: its
+    // checked file is now the last copy and stays. Group 2: one of two kept
+    // files is gone, the other holds the content. Group 3: all checked, as the
+    // user chose.
+    struct {
+        const char* name;
+        void (*change)(const std::string& kept);
+    } const changes[] = {
+        {"kept copy removed", [](const std::string& kept) { fs::remove(kept); }},
+        {"kept copy rewritten", [](const std::string& kept) { std::ofstream(kept, std::ios::app) << " edited"; }},
+    };
+    for (const bool permanently : {true, false}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + (permanently ? ", delete" : ", recycle"));
+            TempTree scan;
+            doc.m_engine.m_results.clear();
+            const std::string kept = scan.Write("kept.txt", "one");
+            AddRecord(kept, 1, false);
+            const std::string last = scan.Write("last.txt", "one");
+            AddRecord(last, 1, true);
+            AddRecord(scan.Write("gone.txt", "two"), 2, false);
+            AddRecord(scan.Write("holds.txt", "two"), 2, false);
+            const std::string extra = scan.Write("extra.txt", "two");
+            AddRecord(extra, 2, true);
+            const std::string chosen = scan.Write("chosen.txt", "three");
+            AddRecord(chosen, 3, true);
+            change.change(kept);
+            fs::remove(scan.PathOf("gone.txt"));
+            if (permanently)
+                ui.QueueAnswer(IDYES);
+
+            permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
+
+            EXPECT_EQ(ReadFileText(last), "one");
+            EXPECT_FALSE(fs::exists(extra));
+            EXPECT_FALSE(fs::exists(chosen));
+            EXPECT_EQ(ui.Boxes().back(), "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1");
+            ASSERT_EQ(doc.m_engine.m_results.size(), 4u);
+            EXPECT_EQ(doc.m_engine.m_results[1]->GetPath(), last);
+            EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
+        }
+    }
+}
+
 TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
 {
     AddRecord(tree.Write("one.txt", "1"), 1, true);

@@ -35,7 +35,7 @@ protected:
         doc.AddView(&view);
     }
 
-    // A result record for a real file, with the size and time the scan would see.
+    // A result record for a real file, with the identity, size and time the scan would see.
     ClFileInfo& AddRecord(const std::string& path, int group = 1, bool checked = false)
     {
         auto record = std::make_unique<ClFileInfo>();
@@ -44,6 +44,8 @@ protected:
             record->m_size = entry->size;
             record->m_lastWritten = entry->lastWritten;
             record->m_created = entry->created;
+            record->m_device = entry->device;
+            record->m_inode = entry->inode;
         }
         record->m_group = group;
         record->m_checked = checked;

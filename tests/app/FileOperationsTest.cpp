@@ -1,5 +1,6 @@
 #include "app/FileOperations.h"
 
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -30,12 +30,25 @@ void SetModificationTime(const std::string& path, const struct timespec& time)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-// A file as a finished scan left it: its size and last-write time recorded.
+// The file at `path` as the scan records it now.
+ClFileOperationSource AsScanned(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return {path, static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino};
+}
+
+// A file as a finished scan left it: which file, its size and last-write time recorded.
 ClFileOperationSource ScannedFile(TempTree& tree, const std::string& relative, const std::string& content)
 {
     const std::string path = tree.Write(relative, content);
     SetModificationTime(path, kScanTime);
-    return {path, content.size(), kScanFileTime};
+    return AsScanned(path);
+}
+
+bool Exists(const std::string& path)
+{
+    return fs::exists(fs::symlink_status(path));
 }
 
 ClFileOperationPaths PathsOf(std::initializer_list<ClFileOperationSource> sources)
@@ -47,24 +60,13 @@ ClFileOperationPaths PathsOf(std::initializer_list<ClFileOperationSource> source
 
 // Permissions do not bind the super-user: run `body` in a child process that
 // has given up that power (as "nobody"), or directly for anyone else. Returns
-// the body's result, or -1 when no such child could be made.
+// the body's result, or kNoChild when no such child could be made.
 int RunWithoutPrivileges(const std::function<int()>& body)
 {
     if (::geteuid() != 0)
         return body();
-    const pid_t child = ::fork();
-    if (child < 0)
-        return -1;
-    if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-            ::_exit(255);
-        ::_exit(body());
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
-        return -1;
-    return WEXITSTATUS(status);
+    constexpr uid_t kNobody = 65534;
+    return RunInChild([] { return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; }, body);
 }
 
 // What may happen to a checked file between the scan and the command.
@@ -98,6 +100,8 @@ TEST_F(FileOperationsTest, AddSourceTakesWhatTheScanRecorded)
     record.SetPath("/data/a.txt");
     record.m_size = 42;
     record.m_lastWritten = kScanFileTime;
+    record.m_device = 7;
+    record.m_inode = 99;
     ClFileOperationPaths paths;
 
     paths.AddSource(record);
@@ -106,6 +110,8 @@ TEST_F(FileOperationsTest, AddSourceTakesWhatTheScanRecorded)
     EXPECT_EQ(paths.m_sources[0].path, "/data/a.txt");
     EXPECT_EQ(paths.m_sources[0].size, 42u);
     EXPECT_EQ(paths.m_sources[0].lastWritten, kScanFileTime);
+    EXPECT_EQ(paths.m_sources[0].device, 7u);
+    EXPECT_EQ(paths.m_sources[0].inode, 99u);
     EXPECT_TRUE(paths.m_targets.empty());
 }
 
@@ -114,10 +120,10 @@ TEST_F(FileOperationsTest, PermanentDeleteRemovesUnchangedFiles)
     const auto first = ScannedFile(m_tree, "a/one.txt", "one");
     const auto second = ScannedFile(m_tree, "b/two.txt", "");
 
-    DeleteFilesWithShell(PathsOf({first, second}), true);
+    EXPECT_EQ(DeleteFilesWithShell(PathsOf({first, second}), true), (std::vector<bool>{true, true}));
 
-    EXPECT_TRUE(IsFileGone(first.path));
-    EXPECT_TRUE(IsFileGone(second.path));
+    EXPECT_FALSE(Exists(first.path));
+    EXPECT_FALSE(Exists(second.path));
     EXPECT_FALSE(fs::exists(m_trashFiles));
 }
 
@@ -125,9 +131,9 @@ TEST_F(FileOperationsTest, RecycleMovesFilesIntoTheUsersTrash)
 {
     const auto file = ScannedFile(m_tree, "a/one.txt", "one");
 
-    DeleteFilesWithShell(PathsOf({file}), false);
+    EXPECT_EQ(DeleteFilesWithShell(PathsOf({file}), false), std::vector<bool>{true});
 
-    EXPECT_TRUE(IsFileGone(file.path));
+    EXPECT_FALSE(Exists(file.path));
     EXPECT_EQ(ReadFileText(m_trashFiles / "one.txt"), "one");
 }
 
@@ -140,9 +146,9 @@ TEST_F(FileOperationsTest, FileChangedSinceTheScanIsLeftAlone)
             const auto file = ScannedFile(tree, "dir/file.txt", "scanned");
             change.change(file.path);
 
-            DeleteFilesWithShell(PathsOf({file}), permanently);
+            EXPECT_EQ(DeleteFilesWithShell(PathsOf({file}), permanently), std::vector<bool>{false});
 
-            EXPECT_FALSE(IsFileGone(file.path));
+            EXPECT_TRUE(Exists(file.path));
         }
     }
 }
@@ -157,10 +163,10 @@ TEST_F(FileOperationsTest, MoveLeavesChangedFileAlone)
         ClFileOperationPaths paths = PathsOf({file});
         paths.m_targets.push_back(MakeMoveTarget(tree.PathOf("dest"), file.path));
 
-        MoveFilesWithShell(paths);
+        EXPECT_EQ(MoveFilesWithShell(paths), std::vector<bool>{false});
 
-        EXPECT_FALSE(IsFileGone(file.path));
-        EXPECT_FALSE(fs::exists(fs::symlink_status(paths.m_targets[0])));
+        EXPECT_TRUE(Exists(file.path));
+        EXPECT_FALSE(Exists(paths.m_targets[0]));
     }
 }
 
@@ -170,10 +176,9 @@ TEST_F(FileOperationsTest, VanishedFileCountsAsGoneAndOthersStillGo)
     const auto present = ScannedFile(m_tree, "a/present.txt", "p");
     fs::remove(vanished.path);
 
-    DeleteFilesWithShell(PathsOf({vanished, present}), false);
+    EXPECT_EQ(DeleteFilesWithShell(PathsOf({vanished, present}), false), (std::vector<bool>{true, true}));
 
-    EXPECT_TRUE(IsFileGone(vanished.path));
-    EXPECT_TRUE(IsFileGone(present.path));
+    EXPECT_FALSE(Exists(present.path));
 }
 
 TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
@@ -182,7 +187,7 @@ TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
     ScopedEnvironment blocked("XDG_DATA_HOME", m_tree.PathOf("plain/data"));
     const auto file = ScannedFile(m_tree, "a/keep.txt", "keep");
 
-    DeleteFilesWithShell(PathsOf({file}), false);
+    EXPECT_EQ(DeleteFilesWithShell(PathsOf({file}), false), std::vector<bool>{false});
 
     EXPECT_EQ(ReadFileText(file.path), "keep");
 }
@@ -190,14 +195,16 @@ TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
 TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
 {
     const std::string file = m_tree.Write("a/file.txt", "x");
+    const auto missing = [](const std::string& path) { return ClFileOperationSource{path, 1, kScanFileTime, 1, 1}; };
 
-    EXPECT_FALSE(IsFileGone(file));
-    EXPECT_TRUE(IsFileGone(m_tree.PathOf("a/missing.txt")));
-    EXPECT_TRUE(IsFileGone(m_tree.PathOf("missing-folder/file.txt")));
     // A plain file used as a folder, or a name too long to look up: the file
     // may well still exist, so it does not count as gone.
-    EXPECT_FALSE(IsFileGone(file + "/below.txt"));
-    EXPECT_FALSE(IsFileGone(m_tree.Folder() + std::string(300, 'n')));
+    EXPECT_EQ(DeleteFilesWithShell(PathsOf({missing(m_tree.PathOf("a/missing.txt")),
+                                            missing(m_tree.PathOf("missing-folder/file.txt")),
+                                            missing(file + "/below.txt"),
+                                            missing(m_tree.Folder() + std::string(300, 'n'))}),
+                                   true),
+              (std::vector<bool>{true, true, false, false}));
 }
 
 TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
@@ -209,14 +216,13 @@ TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
     moves.m_targets.push_back(m_tree.PathOf("moved.txt"));
 
     const int result = RunWithoutPrivileges([&] {
-        DeleteFilesWithShell(PathsOf({file}), true);
-        DeleteFilesWithShell(PathsOf({file}), false);
-        MoveFilesWithShell(moves);
-        return IsFileGone(file.path) ? 1 : 0;
+        const bool gone = DeleteFilesWithShell(PathsOf({file}), true)[0] || DeleteFilesWithShell(PathsOf({file}), false)[0]
+            || MoveFilesWithShell(moves)[0];
+        return gone ? 1 : 0;
     });
     fs::permissions(m_tree.PathOf("locked"), fs::perms::owner_all);
 
-    if (result < 0)
+    if (result == kNoChild)
         GTEST_SKIP() << "cannot give up the super-user's rights here";
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileText(file.path), "x");
@@ -250,9 +256,9 @@ TEST_F(FileOperationsTest, MoveRebuildsTheFolderPathUnderTheDestination)
     ClFileOperationPaths paths = PathsOf({file});
     paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), file.path));
 
-    MoveFilesWithShell(paths);
+    EXPECT_EQ(MoveFilesWithShell(paths), std::vector<bool>{true});
 
-    EXPECT_TRUE(IsFileGone(file.path));
+    EXPECT_FALSE(Exists(file.path));
     EXPECT_EQ(ReadFileText(m_tree.PathOf("dest") + file.path), "a");
 }
 
@@ -263,7 +269,7 @@ TEST_F(FileOperationsTest, MoveNeverOverwritesAnExistingTarget)
     paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), file.path));
     std::ofstream(paths.m_targets[0]) << "old";
 
-    MoveFilesWithShell(paths);
+    EXPECT_EQ(MoveFilesWithShell(paths), std::vector<bool>{false});
 
     EXPECT_EQ(ReadFileText(file.path), "new");
     EXPECT_EQ(ReadFileText(paths.m_targets[0]), "old");
@@ -278,12 +284,12 @@ TEST_F(FileOperationsTest, MoveAcrossFileSystemsCopiesThenRemoves)
     const std::string content(100000, 'm');
     std::ofstream(path, std::ios::binary) << content;
     SetModificationTime(path, kScanTime);
-    ClFileOperationPaths paths = PathsOf({{path, content.size(), kScanFileTime}});
+    ClFileOperationPaths paths = PathsOf({AsScanned(path)});
     paths.m_targets.push_back(MakeMoveTarget(m_tree.PathOf("dest"), path));
 
-    MoveFilesWithShell(paths);
+    EXPECT_EQ(MoveFilesWithShell(paths), std::vector<bool>{true});
 
-    EXPECT_TRUE(IsFileGone(path));
+    EXPECT_FALSE(Exists(path));
     EXPECT_EQ(ReadFileText(m_tree.PathOf("dest") + path), content);
 }
 

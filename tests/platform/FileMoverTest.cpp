@@ -1,5 +1,7 @@
 #include "platform/FileMover.h"
 
+#include "platform/FolderEntry.h"
+
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/TempTree.h"
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -24,13 +27,28 @@ struct timespec ModificationTime(const fs::path& path)
     return info.st_mtim;
 }
 
+// Moves the file at `source` as it is now.
+int Move(const std::string& source, const std::string& target, const ClCopyHook& afterBlock = {})
+{
+    const ClFolderEntry entry(source);
+    struct stat status {};
+    if (const int error = entry.Status(status))
+        return error;
+    return MoveFileNoReplace(entry, IdentityOf(status), target, afterBlock);
+}
+
+int Rename(const std::string& source, const std::string& target)
+{
+    return RenameNoReplace(AT_FDCWD, source, AT_FDCWD, target);
+}
+
 TEST(FileMoverTest, RenamesWithinOneFileSystem)
 {
     TempTree tree;
     const std::string source = tree.Write("a/file.txt", "data");
     const std::string target = tree.MakeFolder("b") + "/file.txt";
 
-    ASSERT_EQ(MoveFileNoReplace(source, target), 0);
+    ASSERT_EQ(Move(source, target), 0);
 
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(ReadFileText(target), "data");
@@ -42,8 +60,8 @@ TEST(FileMoverTest, ExistingTargetIsNeverReplaced)
     const std::string source = tree.Write("a/file.txt", "new");
     const std::string target = tree.Write("b/file.txt", "old");
 
-    EXPECT_EQ(MoveFileNoReplace(source, target), EEXIST);
-    EXPECT_EQ(RenameNoReplace(source, target), EEXIST);
+    EXPECT_EQ(Move(source, target), EEXIST);
+    EXPECT_EQ(Rename(source, target), EEXIST);
 
     EXPECT_EQ(ReadFileText(source), "new");
     EXPECT_EQ(ReadFileText(target), "old");
@@ -54,8 +72,8 @@ TEST(FileMoverTest, MissingSourceOrTargetFolderFailsAndKeepsSource)
     TempTree tree;
     const std::string source = tree.Write("a/file.txt", "data");
 
-    EXPECT_EQ(MoveFileNoReplace(tree.PathOf("a/none.txt"), tree.PathOf("b.txt")), ENOENT);
-    EXPECT_EQ(MoveFileNoReplace(source, tree.PathOf("no/such/folder/file.txt")), ENOENT);
+    EXPECT_EQ(Move(tree.PathOf("a/none.txt"), tree.PathOf("b.txt")), ENOENT);
+    EXPECT_EQ(Move(source, tree.PathOf("no/such/folder/file.txt")), ENOENT);
 
     EXPECT_EQ(ReadFileText(source), "data");
 }
@@ -85,8 +103,8 @@ TEST_F(FileMoverAcrossTest, CopiesContentsModeAndTimeThenRemovesSource)
     ASSERT_EQ(::utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
     const std::string target = m_tree.PathOf("big.bin");
 
-    ASSERT_EQ(RenameNoReplace(source.string(), target), EXDEV);
-    ASSERT_EQ(MoveFileNoReplace(source.string(), target), 0);
+    ASSERT_EQ(Rename(source.string(), target), EXDEV);
+    ASSERT_EQ(Move(source.string(), target), 0);
 
     EXPECT_FALSE(fs::exists(source));
     EXPECT_EQ(ReadFileText(target), content);
@@ -101,10 +119,44 @@ TEST_F(FileMoverAcrossTest, ExistingTargetOnOtherSideIsNeverReplaced)
     std::ofstream(source) << "new";
     const std::string target = m_tree.Write("file.txt", "old");
 
-    EXPECT_EQ(MoveFileNoReplace(source.string(), target), EEXIST);
+    EXPECT_EQ(Move(source.string(), target), EEXIST);
 
     EXPECT_EQ(ReadFileText(source), "new");
     EXPECT_EQ(ReadFileText(target), "old");
+}
+
+TEST_F(FileMoverAcrossTest, ASourceChangedWhileCopiedStaysAndTheCopyGoes)
+{
+    // Another program saves a new version while the old one is being copied:
+    // by writing a new file and renaming it over the source, or in place.
+    struct {
+        const char* name;
+        void (*save)(const fs::path& source);
+    } const cases[] = {
+        {"replaced by rename", [](const fs::path& source) {
+             std::ofstream(source.string() + ".new", std::ios::binary) << "new version";
+             fs::rename(source.string() + ".new", source);
+         }},
+        {"rewritten in place", [](const fs::path& source) { std::ofstream(source, std::ios::binary | std::ios::app) << "more"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path source = m_other.Root() / "saved.bin";
+        std::ofstream(source, std::ios::binary) << std::string(300000, 'o');
+        const std::string target = m_tree.PathOf("saved.bin");
+        bool saved = false;
+        const auto saveOnce = [&] {
+            if (!std::exchange(saved, true))
+                c.save(source);
+        };
+
+        EXPECT_EQ(Move(source.string(), target, saveOnce), ESTALE);
+
+        EXPECT_TRUE(saved);
+        EXPECT_FALSE(fs::exists(target));
+        EXPECT_NE(ReadFileText(source).find_first_not_of('o'), std::string::npos);
+        fs::remove(source);
+    }
 }
 
 TEST_F(FileMoverAcrossTest, FolderIsNotCopied)
@@ -113,7 +165,7 @@ TEST_F(FileMoverAcrossTest, FolderIsNotCopied)
     fs::create_directory(source);
     const std::string target = m_tree.PathOf("folder");
 
-    EXPECT_NE(MoveFileNoReplace(source.string(), target), 0);
+    EXPECT_NE(Move(source.string(), target), 0);
 
     EXPECT_TRUE(fs::is_directory(source));
     EXPECT_FALSE(fs::exists(target));

@@ -1,5 +1,8 @@
 #include "platform/Trash.h"
 
+#include "platform/FolderEntry.h"
+
+#include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -7,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -27,6 +36,17 @@ std::size_t CountEntries(const fs::path& folder)
     return count;
 }
 
+// The names in the folder, except `except`, sorted.
+std::vector<std::string> NamesOtherThan(const fs::path& folder, const std::string& except)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename() != except)
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string InfoPathLine(const fs::path& infoFile)
 {
     std::istringstream lines(ReadFileText(infoFile));
@@ -34,6 +54,13 @@ std::string InfoPathLine(const fs::path& infoFile)
         if (line.rfind("Path=", 0) == 0)
             return line.substr(5);
     return {};
+}
+
+// Gives the calling process a mount table of its own, so that what it mounts
+// is gone with it.
+bool UseOwnMountTable()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 class TrashTest : public ::testing::Test {
@@ -80,7 +107,7 @@ TEST_F(TrashTest, RecordsPathPercentEncoded)
               m_tree.Root().string() + "/odd%20dir/a%20b%25%C3%BC%23.txt");
 }
 
-TEST_F(TrashTest, SameNameTwiceKeepsBothUnderDistinctNames)
+TEST_F(TrashTest, SameNameAgainGetsItsOwnNameWithARandomSuffix)
 {
     const std::string first = m_tree.Write("one/same.txt", "first");
     const std::string second = m_tree.Write("two/same.txt", "second");
@@ -89,9 +116,43 @@ TEST_F(TrashTest, SameNameTwiceKeepsBothUnderDistinctNames)
     ASSERT_EQ(MoveToTrash(second), 0);
 
     EXPECT_EQ(ReadFileText(m_trash / "files/same.txt"), "first");
-    EXPECT_EQ(ReadFileText(m_trash / "files/same.txt.2"), "second");
     EXPECT_EQ(InfoPathLine(m_trash / "info/same.txt.trashinfo"), first);
-    EXPECT_EQ(InfoPathLine(m_trash / "info/same.txt.2.trashinfo"), second);
+    const std::vector<std::string> others = NamesOtherThan(m_trash / "files", "same.txt");
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_TRUE(std::regex_match(others[0], std::regex("same\\.txt\\.[0-9a-v]{8}"))) << others[0];
+    EXPECT_EQ(ReadFileText(m_trash / "files" / others[0]), "second");
+    EXPECT_EQ(InfoPathLine(m_trash / "info" / (others[0] + ".trashinfo")), second);
+}
+
+TEST_F(TrashTest, TenThousandRecordsOfOneNameStillLeaveRoom)
+{
+    // Earlier clean-ups left a record for "Thumbs.db" and for each of its
+    // numbered names; the trash takes one more, and more after it.
+    fs::create_directories(m_trash / "files");
+    fs::create_directories(m_trash / "info");
+    // Only their names matter here: empty records are quicker to make and remove.
+    std::ofstream(m_trash / "info/Thumbs.db.trashinfo");
+    for (int i = 2; i <= 10000; ++i)
+        std::ofstream(m_trash / "info" / ("Thumbs.db." + std::to_string(i) + ".trashinfo"));
+    constexpr int kMore = 50;
+    {
+        ClTrash trash;
+        for (int i = 0; i < kMore; ++i) {
+            const std::string path = m_tree.Write("dir" + std::to_string(i) + "/Thumbs.db", std::to_string(i));
+            ASSERT_EQ(trash.Put(ClFolderEntry(path), path), 0) << i;
+        }
+    }
+
+    EXPECT_EQ(CountEntries(m_trash / "info"), 10000u + kMore);
+    EXPECT_EQ(CountEntries(m_trash / "files"), static_cast<std::size_t>(kMore));
+    // Each file has its own record: "dir7/Thumbs.db" held "7".
+    std::set<std::string> recorded;
+    for (const std::string& name : NamesOtherThan(m_trash / "files", "")) {
+        const fs::path path = InfoPathLine(m_trash / "info" / (name + ".trashinfo"));
+        recorded.insert(path.string());
+        EXPECT_EQ(ReadFileText(m_trash / "files" / name), path.parent_path().filename().string().substr(3)) << name;
+    }
+    EXPECT_EQ(recorded.size(), static_cast<std::size_t>(kMore));
 }
 
 TEST_F(TrashTest, StrayFileInTrashWithoutRecordIsNotReplaced)
@@ -104,9 +165,11 @@ TEST_F(TrashTest, StrayFileInTrashWithoutRecordIsNotReplaced)
     ASSERT_EQ(MoveToTrash(path), 0);
 
     EXPECT_EQ(ReadFileText(m_trash / "files/stray.txt"), "older");
-    EXPECT_EQ(ReadFileText(m_trash / "files/stray.txt.2"), "newer");
     EXPECT_FALSE(fs::exists(m_trash / "info/stray.txt.trashinfo"));
-    EXPECT_TRUE(fs::exists(m_trash / "info/stray.txt.2.trashinfo"));
+    const std::vector<std::string> others = NamesOtherThan(m_trash / "files", "stray.txt");
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(ReadFileText(m_trash / "files" / others[0]), "newer");
+    EXPECT_TRUE(fs::exists(m_trash / "info" / (others[0] + ".trashinfo")));
 }
 
 TEST_F(TrashTest, LongestNameStillGetsItsRecord)
@@ -184,6 +247,42 @@ TEST_F(TrashTest, FileOnAnotherFileSystemGoesToThatVolumesTrash)
     fs::remove(volumeTrash / "info" / (name + ".trashinfo"), ignored);
     if (!trashExisted)
         fs::remove_all(volumeTrash, ignored);
+}
+
+TEST_F(TrashTest, FileOnABindMountGoesToTheTrashAtTheTopOfThatMount)
+{
+    // The bind mount shows the home trash's own file system, yet a rename out
+    // of it fails with EXDEV: the trash at the top of the mount takes the file,
+    // and when that trash cannot be made the file stays where it is.
+    const std::string uid = std::to_string(::getuid());
+    for (const bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked ? "mount trash blocked" : "mount trash made");
+        TempTree tree;
+        const std::string volume = tree.MakeFolder("volume");
+        const std::string view = tree.MakeFolder("view");
+        tree.Write("volume/photo.jpg", "photo");
+        if (blocked)
+            tree.Write("volume/.Trash-" + uid, "a file where the trash would be");
+
+        const auto bindMount = [&] {
+            return UseOwnMountTable() && ::mount(volume.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        };
+        const int result = RunInChild(bindMount, [&] { return MoveToTrash(view + "photo.jpg"); });
+        if (result == kNoChild)
+            GTEST_SKIP() << "cannot bind-mount here";
+
+        const fs::path mountTrash = volume + ".Trash-" + uid;
+        if (blocked) {
+            EXPECT_NE(result, 0);
+            EXPECT_EQ(ReadFileText(volume + "photo.jpg"), "photo");
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_FALSE(fs::exists(volume + "photo.jpg"));
+            EXPECT_EQ(ReadFileText(mountTrash / "files/photo.jpg"), "photo");
+            EXPECT_EQ(InfoPathLine(mountTrash / "info/photo.jpg.trashinfo"), "photo.jpg");
+        }
+        EXPECT_EQ(CountEntries(m_trash / "files"), 0u);
+    }
 }
 
 } // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// A file reached through its folder, the folder opened one component at a time
+// without following any symbolic link: a folder swapped for a link after the
+// scan cannot send a delete or a move to another file. The entry is looked at
+// and changed relative to that folder's descriptor.
+
+#include "platform/FileDescriptor.h"
+
+#include <cstdint>
+#include <string>
+#include <sys/stat.h>
+
+// Which regular file a scan saw, and its size and last write time (100 ns
+// since 1601) then.
+struct ClFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::uint64_t lastWritten = 0;
+
+    friend bool operator==(const ClFileIdentity&, const ClFileIdentity&) = default;
+};
+
+// The identity of the file a status describes.
+ClFileIdentity IdentityOf(const struct stat& status);
+
+class ClFolderEntry {
+public:
+    // Opens the folder of `path` (the part before its last component; "." for
+    // a bare name) without following a link anywhere on the way.
+    explicit ClFolderEntry(const std::string& path);
+    ClFolderEntry(const ClFolderEntry&) = delete;
+    ClFolderEntry& operator=(const ClFolderEntry&) = delete;
+
+    // 0 when the folder is open, else why not: ENOENT when a folder on the way
+    // is missing, ELOOP or ENOTDIR when a link or a file stands where a folder was.
+    int OpenError() const { return m_error; }
+    // The folder's descriptor (opened for paths only, not for reading).
+    int Folder() const { return m_folder.Get(); }
+    const std::string& Name() const { return m_name; }
+
+    // The entry's own status, never following a link: 0 or the errno.
+    int Status(struct stat& status) const;
+    // 0 when the entry still names the regular file `expected` describes,
+    // ENOENT when nothing has the name, ESTALE when anything else has it (another
+    // file, the same file changed, a link, a folder), or the errno of the look.
+    int Check(const ClFileIdentity& expected) const;
+    // Removes the entry after Check passed: 0 or Check's answer or the errno.
+    int Unlink(const ClFileIdentity& expected) const;
+
+private:
+    // In this order: the folder is opened from the name and error fields.
+    std::string m_name;
+    int m_error = 0;
+    ClFileDescriptor m_folder;
+};

@@ -1,0 +1,117 @@
+#include "platform/FolderEntry.h"
+
+#include "support/ChildProcess.h"
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <fcntl.h>
+#include <filesystem>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Hides openat2 from the calling process: the kernel answers ENOSYS, as
+// kernels before 5.6 do.
+bool HideOpenat2()
+{
+    struct sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0
+        && ::syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) == -1 && errno == ENOSYS;
+}
+
+ClFileIdentity IdentityAt(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return IdentityOf(status);
+}
+
+class FolderEntryTest : public ::testing::Test {
+protected:
+    FolderEntryTest()
+    {
+        m_file = m_tree.Write("a/b/file.txt", "x");
+        m_tree.Write("a/plain", "a file where a folder would be");
+        fs::create_directory_symlink(m_tree.PathOf("a/b"), m_tree.PathOf("link"));
+        fs::create_symlink(m_file, m_tree.PathOf("a/b/file-link"));
+    }
+
+    // The number of cases whose answers differ from what is expected, each
+    // named on the error stream.
+    int CountWrongAnswers() const
+    {
+        const ClFileIdentity file = IdentityAt(m_file);
+        struct {
+            std::string path;
+            int openError;
+            int check;
+        } const cases[] = {
+            {m_file, 0, 0},
+            {m_tree.PathOf("a/b/../b/./file.txt"), 0, 0},
+            {m_tree.PathOf("link/file.txt"), ELOOP, ELOOP},
+            {m_tree.PathOf("a/plain/file.txt"), ENOTDIR, ENOTDIR},
+            {m_tree.PathOf("a/missing/file.txt"), ENOENT, ENOENT},
+            {m_tree.PathOf("a/b/missing.txt"), 0, ENOENT},
+            {m_tree.PathOf("a/b/file-link"), 0, ESTALE},
+            {m_tree.PathOf("a/b"), 0, ESTALE},
+        };
+        int wrong = 0;
+        for (const auto& c : cases) {
+            const ClFolderEntry entry(c.path);
+            // A link on the way is ELOOP in one call, ENOTDIR one component at a time.
+            const auto same = [](int got, int expected) { return got == expected || (expected == ELOOP && got == ENOTDIR); };
+            if (!same(entry.OpenError(), c.openError) || !same(entry.Check(file), c.check)) {
+                ADD_FAILURE() << c.path << ": " << entry.OpenError() << ", " << entry.Check(file);
+                ++wrong;
+            }
+        }
+        return wrong;
+    }
+
+    TempTree m_tree;
+    std::string m_file;
+};
+
+TEST_F(FolderEntryTest, ReachesTheFileOnlyThroughRealFolders)
+{
+    EXPECT_EQ(CountWrongAnswers(), 0);
+}
+
+TEST_F(FolderEntryTest, KernelsWithoutOpenat2AnswerTheSame)
+{
+    const int wrong = RunInChild(HideOpenat2, [this] { return CountWrongAnswers(); });
+    if (wrong == kNoChild)
+        GTEST_SKIP() << "cannot hide openat2 here";
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(FolderEntryTest, UnlinkRemovesOnlyTheFileItWasToldOf)
+{
+    const ClFileIdentity file = IdentityAt(m_file);
+    const std::string other = m_tree.Write("a/b/other.txt", "y");
+
+    EXPECT_EQ(ClFolderEntry(other).Unlink(file), ESTALE);
+    EXPECT_NE(ClFolderEntry(m_tree.PathOf("link/file.txt")).Unlink(file), 0);
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(m_file));
+
+    EXPECT_EQ(ClFolderEntry(m_file).Unlink(file), 0);
+    EXPECT_FALSE(fs::exists(m_file));
+}
+
+} // namespace
