@@ -80,10 +80,14 @@ bool ClKelvaronApp::ProcessShellCommand(const ClCommandLineInfo& commandLine)
     m_frame = std::make_unique<ClMainFrame>(*m_doc, m_settings, m_updateChecker);
     m_frame->SetOwner(this);
     connect(m_frame.get(), &ClMainFrame::commandDone, this, &ClKelvaronApp::NoteDocumentPath);
+    // Log-off and shutdown are refused while a scan runs; the user is told when
+    // the session lets the program ask.
     connect(qApp, &QGuiApplication::commitDataRequest, m_frame.get(), [this](QSessionManager& manager) {
-        if (manager.allowsInteraction() && !m_frame->OnQueryEndSession())
+        const bool mayAsk = manager.allowsInteraction();
+        if (mayAsk ? !m_frame->OnQueryEndSession() : m_frame->IsScanRunning())
             manager.cancel();
-        manager.release();
+        if (mayAsk)
+            manager.release();
     });
     ShowRecentFiles();
     if (commandLine.m_nShellCommand == ClCommandLineInfo::ShellCommand::FileOpen) {

@@ -76,6 +76,8 @@ public:
     void OnShowUpdateDialog();
     // Log-off or shutdown: false (after telling the user) while a scan runs.
     bool OnQueryEndSession();
+    // A scan runs (and is not paused): the window may not close.
+    bool IsScanRunning() const;
     // Test hooks: the unattended scan's tick and the repaint interval.
     void SetAutoScanInterval(int milliseconds) { m_autoScanTimer.setInterval(milliseconds); }
     bool IsAutoScanArmed() const { return m_autoScanTimer.isActive(); }
@@ -133,7 +135,6 @@ private:
     void FlushRepaint();
     void OnIdle();
     void UpdateWindowTitle();
-    bool IsScanRunning() const;
     void ShowScanningRefusal();
 
     ClKelvaronDoc& m_doc;
