@@ -164,14 +164,21 @@ void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
 
 std::string ClKelvaronDoc::ReasonNotWritable() const
 {
-    // Each folder is one "key = value" line: a line break in its name would end
-    // the line early and read back as another folder, or as another key.
+    // Each folder and filter is one "key = value" line: a line break in its text
+    // would end the line early and read back as another item, or as another key.
+    const auto hasLineBreak = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
     const ClAppSettings& settings = GetAppSettings();
     for (const auto* folders : {&settings.m_includeFolders, &settings.m_excludeFolders, &settings.m_protectFolders})
         for (const std::string& folder : *folders)
-            if (folder.find_first_of("\r\n") != std::string::npos)
+            if (hasLineBreak(folder))
                 return FormatText("The folder \"%s\" has a line break in its name, which a configuration file cannot hold.",
                                   WithVisibleLineBreaks(folder).c_str());
+    const ClFileFilterStore& store = GetFileFilterStore();
+    for (const auto* filters : {&store.m_includeFilters, &store.m_excludeFilters})
+        for (const ClFileFilterMask& filter : *filters)
+            if (hasLineBreak(filter.GetName()) || hasLineBreak(filter.GetFilters()))
+                return FormatText("The filter \"%s\" has a line break in its name or masks, which a configuration file cannot hold.",
+                                  WithVisibleLineBreaks(filter.GetName()).c_str());
     return {};
 }
 

@@ -385,6 +385,24 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
     }
 }
 
+TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
+{
+    const std::string path = tree.Write("kept.kvr", "old content");
+    const ClFileFilterMask cases[] = {{"Two\nlines", "*.txt", true}, {"Masks", "*.txt;*.a\rInclude Mask Count = 0", false}};
+    for (const ClFileFilterMask& filter : cases) {
+        SCOPED_TRACE(filter.GetName());
+        FillSettings();
+        GetFileFilterStore().m_excludeFilters.push_back(filter);
+        const std::size_t boxes = ui.Boxes().size();
+
+        EXPECT_FALSE(doc.OnSaveDocument(path));
+
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_THAT(ui.Boxes().back(), ::testing::HasSubstr("has a line break in its name or masks"));
+        EXPECT_EQ(ReadFileText(path), "old content");
+    }
+}
+
 TEST_F(ConfigFileTest, BinaryAndTruncatedFilesAreReadAsWhatTheyHold)
 {
     std::string binary;
