@@ -93,13 +93,14 @@ void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
     ClFileOperationPaths paths;
     for (const ClFileInfo* record : records)
         paths.AddSource(*record);
+    std::vector<bool> gone;
     {
         const ClWindowDisabled disabled(window());
-        DeleteFilesWithShell(paths, false);
+        gone = DeleteFilesWithShell(paths, false);
     }
-    for (const ClFileInfo* record : records) {
-        if (IsFileGone(record->Path()))
-            m_doc.RemoveFile(record);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i < gone.size() && gone[i])
+            m_doc.RemoveFile(records[i]);
         m_doc.SetModifiedFlag();
     }
     m_doc.UpdateAllViews(nullptr);

@@ -58,6 +58,8 @@ struct ViewFixture : ::testing::Test {
         record->SetPath(path);
         record->m_size = entry->size;
         record->m_lastWritten = entry->lastWritten;
+        record->m_device = entry->device;
+        record->m_inode = entry->inode;
         record->m_group = group;
         doc.m_engine.m_results.push_back(std::move(record));
     }
