@@ -5,6 +5,7 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/form/FolderButtonImages.h"
 
+#include <QFocusEvent>
 #include <QListWidget>
 
 namespace {
@@ -32,8 +33,6 @@ ClLocationsPage::ClLocationsPage(QWidget* parent) : QWidget(parent), m_list(new 
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
-    // A page that gets the focus hands it to its list.
-    setFocusProxy(m_list);
     MakeButtons();
     PlaceControls();
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { UpdateLocationButtons(); });
@@ -62,6 +61,13 @@ void ClLocationsPage::PlaceControls()
     setTabOrder(m_buttons[Add], m_buttons[Remove]);
     setTabOrder(m_buttons[Remove], m_buttons[MoveUp]);
     setTabOrder(m_buttons[MoveUp], m_buttons[MoveDown]);
+}
+
+void ClLocationsPage::focusInEvent(QFocusEvent* event)
+{
+    // A page that gets the focus hands it to its list.
+    QWidget::focusInEvent(event);
+    m_list->setFocus(event->reason());
 }
 
 void ClLocationsPage::resizeEvent(QResizeEvent* event)

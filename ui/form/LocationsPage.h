@@ -61,6 +61,7 @@ signals:
 protected:
     explicit ClLocationsPage(QWidget* parent);
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void MakeButtons();

@@ -3,6 +3,7 @@
 #include "ui/form/KelvaronView.h"
 #include "ui/form/LocationsPage.h"
 
+#include <QListWidget>
 #include <QTabBar>
 
 CLocationsTabCtrl::CLocationsTabCtrl(QWidget* parent)
@@ -38,9 +39,9 @@ void CLocationsTabCtrl::OnSelChange(int index)
     m_currentPage = index;
     // A click on a tab hands the focus to the page's list; while the arrow keys
     // walk the tabs themselves the focus stays on the tabs.
-    QWidget* page = currentWidget();
+    const auto* page = qobject_cast<ClLocationsPage*>(currentWidget());
     if (page && (m_tabClicked || !tabBar()->hasFocus()))
-        page->setFocus();
+        page->List()->setFocus(Qt::TabFocusReason);
     m_tabClicked = false;
 }
 
