@@ -36,10 +36,13 @@ struct EnableRow {
     bool enabled[ColumnCount];
 };
 
-// Every ribbon and application-menu command with its rule, beside the folder
-// commands, whose rules are the folder pages' own.
+// Every ribbon and application-menu command with its rule; the folder
+// commands on the include page with no folder selected.
 constexpr EnableRow kEnableTable[] = {
     //                               idle  results reports running paused
+    {ID_FOLDER_ADD,                  {true,  true,  true,  false, false}},
+    {ID_FOLDER_MULTI_ADD,            {true,  true,  true,  false, false}},
+    {ID_FOLDER_REMOVE,               {false, false, false, false, false}},
     {ID_SCAN_START,                  {true,  true,  true,  false, false}},
     {ID_SCAN_STOP,                   {false, false, false, true,  true}},
     {ID_SCAN_PAUSE,                  {false, false, false, true,  false}},
