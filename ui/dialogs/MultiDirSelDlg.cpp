@@ -4,9 +4,7 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/dialogs/FolderDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFileSystemModel>
-#include <QGridLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,40 +53,58 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
             &ClMultiDirSelDlg::OnTreeFolderChanged);
     connect(m_addSelection, &QPushButton::clicked, this, &ClMultiDirSelDlg::OnAddSelection);
     // The model reads folders in the background: the chosen folder comes into
-    // view once its parents are read.
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { m_tree->scrollTo(m_tree->currentIndex()); });
+    // view once its parents are read and sorted. (Each read folder is sorted
+    // later on its own, which moves the rows again.)
+    const auto scrollToCurrent = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); },
+            Qt::QueuedConnection);
+    };
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, scrollToCurrent);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, scrollToCurrent);
     MakeLayout();
 }
 
 void ClMultiDirSelDlg::MakeLayout()
 {
+    // The dialog's design in dialog units; the positioner keeps the controls
+    // anchored as the dialog grows: the tree grows in height, the list in both
+    // directions, the text in width (moving down), the buttons follow the corner.
     const ClDialogUnits units(font());
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &ClMultiDirSelDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &ClMultiDirSelDlg::reject);
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    connect(ok, &QPushButton::clicked, this, &ClMultiDirSelDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &ClMultiDirSelDlg::reject);
+    ok->setDefault(true);
     m_addSelection->setAutoDefault(false);
-    m_addSelection->setMinimumWidth(units.X(63));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    for (QAbstractButton* button : buttons->buttons())
-        button->setMinimumWidth(units.X(50));
-
-    auto* layout = new QGridLayout(this);
-    layout->setContentsMargins(units.X(7), units.Y(7), units.X(7), units.Y(7));
-    layout->setHorizontalSpacing(units.X(6));
-    layout->setVerticalSpacing(units.Y(3));
-    layout->addWidget(m_tree, 0, 0, 3, 1);
-    layout->addWidget(m_list, 0, 1);
-    layout->addWidget(m_addSelection, 1, 1, Qt::AlignRight);
-    layout->addWidget(m_edit, 2, 1);
-    layout->addWidget(buttons, 3, 0, 1, 2);
-    layout->setColumnStretch(0, 135);
-    layout->setColumnStretch(1, 286);
-    layout->setRowStretch(0, 95);
-    layout->setRowStretch(2, 101);
-    resize(units.X(441), units.Y(250));
+    cancel->setAutoDefault(false);
+    resize(units.Rect(0, 0, 441, 250).size());
+    m_tree->setGeometry(units.Rect(7, 7, 135, 216));
+    m_list->setGeometry(units.Rect(148, 7, 286, 95));
+    m_addSelection->setGeometry(units.Rect(371, 105, 63, 14));
+    m_edit->setGeometry(units.Rect(148, 123, 286, 101));
+    ok->setGeometry(units.Rect(329, 229, 50, 14));
+    cancel->setGeometry(units.Rect(384, 229, 50, 14));
+    m_positioner.SetParent(this);
+    m_positioner.SetDesignSize(size());
+    m_positioner.UpdateParentSize();
+    m_positioner.AddControl(m_tree, ClControlPos::kStretchHeight);
+    m_positioner.AddControl(m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
+    m_positioner.AddControl(m_edit, ClControlPos::kMoveDown | ClControlPos::kStretchWidth);
+    for (QWidget* button : {static_cast<QWidget*>(m_addSelection), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+        m_positioner.AddControl(button, ClControlPos::kMoveRight | ClControlPos::kMoveDown);
+    setMinimumSize(size());
     setTabOrder(m_tree, m_list);
     setTabOrder(m_list, m_addSelection);
     setTabOrder(m_addSelection, m_edit);
+    setTabOrder(m_edit, ok);
+    setTabOrder(ok, cancel);
+}
+
+void ClMultiDirSelDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_positioner.MoveControls();
 }
 
 void ClMultiDirSelDlg::SetFolderText(const std::string& text)

@@ -4,6 +4,8 @@
 // text of folders (one per line), and a current folder the caller keeps as the
 // next starting point.
 
+#include "ui/controls/ControlPos.h"
+
 #include <QDialog>
 
 #include <string>
@@ -38,6 +40,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void MakeLayout();
@@ -49,6 +52,7 @@ private:
     QPlainTextEdit* m_edit;
     QPushButton* m_addSelection;
     std::string m_currentFolder;
+    ClControlPos m_positioner;
 };
 
 // The folder above `folder`: "/a" for "/a/b/", "/" for "/data/" and for "/".

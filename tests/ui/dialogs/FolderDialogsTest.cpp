@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -82,6 +83,24 @@ TEST_F(MultiDirSelDlgTest, OnlySubfoldersAreListed)
 {
     EXPECT_EQ(ListedCount(), 4);
     EXPECT_EQ(dialog.FolderTree()->currentIndex(), dialog.Model()->index(QString::fromStdString(root)));
+}
+
+TEST_F(MultiDirSelDlgTest, GrowingTheDialogStretchesTheListsAndMovesTheButtonsAndTheTreeShowsTheFolder)
+{
+    const QRect list = dialog.FolderList()->geometry();
+    const QRect edit = dialog.FolderEdit()->geometry();
+    const QRect treeRect = dialog.FolderTree()->geometry();
+    const QRect add = dialog.AddSelectionButton()->geometry();
+    dialog.resize(dialog.size() + QSize(200, 100));
+    // The tree brings the starting folder into view once the folders above it are read.
+    QTreeView* tree = dialog.FolderTree();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [tree] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }));
+    EXPECT_EQ(dialog.FolderList()->geometry(), list.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(dialog.FolderEdit()->geometry(), edit.adjusted(0, 100, 200, 100));
+    EXPECT_EQ(dialog.FolderTree()->geometry(), treeRect.adjusted(0, 0, 0, 100));
+    EXPECT_EQ(dialog.AddSelectionButton()->geometry(), add.translated(200, 100));
+    SaveScreenshot(dialog, "multi-folder-dialog-grown");
 }
 
 TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCutsToTheParent)
