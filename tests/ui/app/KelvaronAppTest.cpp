@@ -5,6 +5,7 @@
 #include "app/CommandIds.h"
 #include "ui/app/MessageBoxAnswerer.h"
 #include "ui/app/StartedApp.h"
+#include "ui/app/RecentFileList.h"
 #include "ui/commands/CommandActions.h"
 
 #include <QAction>
@@ -46,6 +47,14 @@ TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
     QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
     EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
     EXPECT_EQ(stored.value("KELVAR/ScanIncludeFolder0").toString().toStdString(), files.Folder());
+}
+
+TEST(RecentFileList, NewestFirstFourAtMostNoRepeats)
+{
+    ClRecentFileList list;
+    for (const char* path : {"/a.kvr", "/b.kvr", "/c.kvr", "/d.kvr", "/b.kvr", "/e.kvr"})
+        list.Add(path);
+    EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/e.kvr", "/b.kvr", "/d.kvr", "/c.kvr"}));
 }
 
 TEST(KelvaronApp, ExitClosesTheWindowThroughTheFrame)
