@@ -96,6 +96,7 @@ bool ClKelvaronApp::ProcessShellCommand(const ClCommandLineInfo& commandLine)
     } else if (!m_doc->OnNewDocument()) {
         return false;
     }
+    m_documentOpen = true;
     m_doc->UpdateAllViews(nullptr);
     NoteDocumentPath();
     return true;
@@ -142,7 +143,8 @@ int ClKelvaronApp::ExitInstance()
         return 0;
     m_exited = true;
     ShowStartupSplash(false);
-    if (m_doc && m_frame && !m_frame->IsDocumentClosed())
+    // A document that never opened has no lists to hand back: the settings keep theirs.
+    if (m_documentOpen && !m_frame->IsDocumentClosed())
         m_doc->OnCloseDocument();
     m_updateChecker.SetMessageTarget(nullptr);
     m_updateChecker.Shutdown();

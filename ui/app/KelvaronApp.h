@@ -72,5 +72,7 @@ private:
     std::unique_ptr<ClKelvaronDoc> m_doc;
     std::unique_ptr<ClMainFrame> m_frame;
     std::string m_notedPath;
+    // True once a new document or the named file is open.
+    bool m_documentOpen = false;
     bool m_exited = false;
 };

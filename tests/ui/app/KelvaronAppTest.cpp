@@ -14,14 +14,20 @@
 
 namespace {
 
-TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpened)
+TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpenedAndKeepsTheStoredFolders)
 {
-    StartedApp started;
+    StartedApp started("ScanIncludeFolderCount=1\nScanIncludeFolder0=/keep/\n");
     MessageBoxAnswerer answerer;
     EXPECT_FALSE(started.Start({started.Sandbox().Tree().PathOf("missing.kvr")}));
     ASSERT_EQ(answerer.Boxes().size(), 1u);
     EXPECT_TRUE(answerer.Boxes()[0].text.startsWith("Unable to open the configuration file"));
     EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
+
+    started.App().ExitInstance();
+    ClAppSettings reread;
+    SettingsSandbox::Bind(reread);
+    reread.Load();
+    EXPECT_EQ(reread.m_includeFolders, std::vector<std::string>{"/keep/"});
 }
 
 TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
