@@ -185,7 +185,9 @@ void ClMainFrame::OnAutoScanTimer()
     // taken away from under it; the next tick tries again.
     if (m_closing || m_doc.m_engine.m_runState.load() != kScanIdle || QApplication::activeModalWidget())
         return;
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    // Posted, like a close message; still idle when it arrives, or it waits for the next tick.
+    QMetaObject::invokeMethod(
+        this, [this] { if (m_doc.m_engine.m_runState.load() == kScanIdle) close(); }, Qt::QueuedConnection);
 }
 
 void ClMainFrame::OnScanFolder(const char* folder)
