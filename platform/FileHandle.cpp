@@ -38,9 +38,8 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
         handle.Close();
         return handle;
     }
-    const int flags = ::fcntl(handle.m_fd, F_GETFL);
-    if (flags >= 0)
-        (void)::fcntl(handle.m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for the regular file this now is,
+    // and taking it away cost two calls per file.
     error = 0;
     return handle;
 }
