@@ -51,8 +51,9 @@ void MarkCancelled(ClWalkFolder& folder)
 } // namespace
 
 ClFolderPrefetcher::ClFolderPrefetcher(const std::string& folder, std::set<FolderIdentity> excluded,
-                                       std::set<FolderIdentity> walked, std::function<void()> hold)
-    : m_excluded(std::move(excluded)), m_hold(std::move(hold)), m_root(std::make_unique<ClWalkFolder>()),
+                                       std::set<FolderIdentity> walked, std::function<void()> hold,
+                                       std::size_t readAhead)
+    : m_excluded(std::move(excluded)), m_readAhead(readAhead), m_hold(std::move(hold)), m_root(std::make_unique<ClWalkFolder>()),
       m_helpers(std::make_unique<ClParallelRunner>(ClParallelRunner::SuitableHelperCount())),
       m_claimed(std::move(walked))
 {
@@ -162,7 +163,7 @@ bool ClFolderPrefetcher::CanTake() const
 {
     if (m_urgent && m_urgent->queued)
         return true;
-    return !m_queue.empty() && m_listedAhead < kReadAheadEntries;
+    return !m_queue.empty() && m_listedAhead < m_readAhead;
 }
 
 ClWalkFolder* ClFolderPrefetcher::Take()

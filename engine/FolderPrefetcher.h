@@ -59,8 +59,10 @@ public:
     // Readers start on `folder` at once. `excluded`: folders never read;
     // `walked`: folders already walked in this scan, read only when asked again.
     // `hold` runs before each folder and waits while the scan is paused.
+    // `readAhead`: how many entries may be listed and not yet taken before the
+    // readers wait for the walk.
     ClFolderPrefetcher(const std::string& folder, std::set<FolderIdentity> excluded, std::set<FolderIdentity> walked,
-                       std::function<void()> hold);
+                       std::function<void()> hold, std::size_t readAhead = kReadAheadEntries);
     // Stops the readers and waits for them.
     ~ClFolderPrefetcher();
     ClFolderPrefetcher(const ClFolderPrefetcher&) = delete;
@@ -79,7 +81,7 @@ public:
     // Only for a subtree with no folder left pending.
     void Discard(ClWalkFolder& parent, std::size_t index);
 
-    // Entries listed ahead of the walk before the readers wait for it.
+    // About 5 MB of entries.
     static constexpr std::size_t kReadAheadEntries = 1 << 16;
 
 private:
@@ -98,6 +100,7 @@ private:
     bool Claim(const FolderIdentity& identity, bool readAgain);
 
     const std::set<FolderIdentity> m_excluded;
+    const std::size_t m_readAhead;
     std::function<void()> m_hold;
     std::unique_ptr<ClWalkFolder> m_root;
     std::unique_ptr<ClParallelRunner> m_helpers;

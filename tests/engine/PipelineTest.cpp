@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -241,6 +245,37 @@ TEST_F(PipelineTest, APathThatIsNoLongerARegularFileIsDropped)
         scan.m_comparisonMethod = method;
         scan.FindDuplicates();
         EXPECT_EQ(ResultGroups(scan), (Groups{real}));
+    }
+}
+
+TEST_F(PipelineTest, AFileChangedAfterTheWalkTakesNoPartInThePairing)
+{
+    const std::string content(100 * 1024, 'c');
+    struct Change {
+        const char* what;
+        std::function<void(const std::string&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+        {"rewritten", [](const std::string& path) {
+             const timespec later[2] = {{1577934245, 0}, {1577934245, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+         }},
+    };
+    for (const int method : {2, 6, 3, 8, 9}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::to_string(method) + " " + change.what);
+            TempTree files;
+            ClScanEngine scan;
+            AddFile(scan, files.Write("a", content));
+            AddFile(scan, files.Write("b", content));
+            AddFile(scan, files.Write("c", content));
+            // Between the walk and the read.
+            change.apply(files.PathOf("c"));
+            scan.m_comparisonMethod = method;
+            scan.FindDuplicates();
+            EXPECT_EQ(ResultGroups(scan), (Groups{{files.PathOf("a"), files.PathOf("b")}}));
+        }
     }
 }
 
