@@ -40,12 +40,14 @@ void MakeSubfolders(ClWalkFolder& folder)
     }
 }
 
-void MarkCancelled(ClWalkFolder& folder)
+// A folder is given up with any folder above it. Only the flags are looked
+// at: a folder being read may be filling its subfolders meanwhile.
+bool IsGivenUp(const ClWalkFolder& folder)
 {
-    folder.cancelled = true;
-    for (auto& child : folder.subfolders)
-        if (child)
-            MarkCancelled(*child);
+    for (const ClWalkFolder* at = &folder; at; at = at->parent)
+        if (at->cancelled)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -121,7 +123,7 @@ void ClFolderPrefetcher::ReadAgain(ClWalkFolder& folder)
 void ClFolderPrefetcher::Cancel(ClWalkFolder& folder)
 {
     std::lock_guard lock(m_mutex);
-    MarkCancelled(folder);
+    folder.cancelled = true;
 }
 
 void ClFolderPrefetcher::Discard(ClWalkFolder& parent, std::size_t index)
@@ -147,8 +149,8 @@ void ClFolderPrefetcher::ReaderLoop()
                 return;
             folder = Take();
             readAgain = std::exchange(folder->readAgain, false);
-            cancelled = folder->parent && folder->parent->cancelled;
-            folder->cancelled = folder->cancelled || cancelled;
+            cancelled = IsGivenUp(*folder);
+            folder->cancelled = cancelled;
             ++m_busyReaders;
             // A large folder read alone (one folder holding everything) gets
             // the helpers for its files.
