@@ -26,12 +26,16 @@ work=$(mktemp -d /tmp/kelvaron-million-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/reports"
 
-declare -A commands=(
-  [find-printf]="find $tree -type f -printf %s\\ %T@\\ %p\\n"
-  [kelvaron-m10]="$scan --method 10 --report-dir $work/reports/ $tree"
-  [kelvaron-m3]="$scan --method 3 --report-dir $work/reports/ $tree"
-  [jdupes]="jdupes -r -q $tree"
-)
+run_program() {
+  case $1 in
+    find-printf) find "$tree" -type f -printf '%s %T@ %p\n' ;;
+    kelvaron-m10) "$scan" --method 10 --report-dir "$work/reports/" "$tree" ;;
+    kelvaron-m3) "$scan" --method 3 --report-dir "$work/reports/" "$tree" ;;
+    jdupes) jdupes -r -q "$tree" ;;
+  esac
+}
+export -f run_program
+export tree scan work
 names=(find-printf kelvaron-m10 kelvaron-m3)
 [ "${JDUPES:-0}" = 1 ] && names+=(jdupes)
 
@@ -42,8 +46,7 @@ for name in "${names[@]}"; do
   count=$runs
   [ "$name" = jdupes ] && count=1
   for ((i = 0; i < count; i++)); do
-    # shellcheck disable=SC2086  # the command line is split on purpose
-    /usr/bin/time -f "%e %M" -o "$work/last" ${commands[$name]} > /dev/null 2> "$work/$name.err"
+    /usr/bin/time -f "%e %M" -o "$work/last" bash -c 'run_program "$0"' "$name" > /dev/null 2> "$work/$name.err"
     cat "$work/last" >> "$work/$name.times"
     rm -f "$work/reports"/*
   done
