@@ -133,8 +133,10 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
     if (text.empty())
         return false;
     // Binary: the digest, "_" and the CRC-32 in decimal.
-    if (method == kMethodBinary)
-        text += "_" + UInt64ToString(digest.Crc32());
+    if (method == kMethodBinary) {
+        text += '_';
+        text += UInt64ToString(digest.Crc32());
+    }
     record.SetChecksumText(text);
     return true;
 }
