@@ -208,7 +208,10 @@ ClWalkFolder::State ClFolderPrefetcher::ReadOpenFolder(ClWalkFolder& folder, int
         return State::Excluded;
     if (!Claim(*identity, readAgain))
         return State::Repeated;
-    ReadDirectoryAt(fd, folder.entries, helpers, &folder.failures);
+    if (const int error = ReadDirectoryAt(fd, folder.entries, helpers, &folder.failures); error != 0) {
+        folder.error = error;
+        return State::Unreadable;
+    }
     MakeSubfolders(folder);
     return State::Listed;
 }

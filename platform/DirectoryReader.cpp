@@ -136,9 +136,9 @@ bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
     const int fd = OpenFolder(folder, true, error);
     if (fd < 0)
         return false;
-    ReadDirectoryAt(fd, entries, helpers, nullptr);
+    const int listed = ReadDirectoryAt(fd, entries, helpers, nullptr);
     ::close(fd);
-    return true;
+    return listed == 0;
 }
 
 int OpenFolder(const std::string& path, bool followLink, int& error)
@@ -152,18 +152,19 @@ int OpenFolder(const std::string& path, bool followLink, int& error)
     return fd;
 }
 
-void ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
-                     std::vector<DirectoryFailure>* failures)
+int ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
+                    std::vector<DirectoryFailure>* failures)
 {
     // The listing gets a descriptor of its own: the caller's stays open and
     // stays at its place.
     const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
-        return;
+        return errno;
     DirHandle dir(::fdopendir(fd));
     if (!dir) {
+        const int error = errno;
         ::close(fd);
-        return;
+        return error;
     }
     ::rewinddir(dir.get());
     // First the names and what their folder entries say: folders need nothing
@@ -186,6 +187,7 @@ void ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParal
         kept.push_back(isFolder ? 1 : 0);
     }
     StatAndKeep(fd, entries, first, kept, toStat, helpers, failures);
+    return 0;
 }
 
 std::optional<FolderIdentity> GetOpenFolderIdentity(int folderFd)

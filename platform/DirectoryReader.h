@@ -56,10 +56,10 @@ bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
 // the path's last place is followed only when `followLink` is set.
 int OpenFolder(const std::string& path, bool followLink, int& error);
 // As ReadDirectory, through a folder opened by OpenFolder (which stays open and
-// stays the caller's). Entries that vanished or could not be looked at go to
-// `failures` when it is given.
-void ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
-                     std::vector<DirectoryFailure>* failures);
+// stays the caller's): 0, or the errno value when it cannot be listed. Entries
+// that vanished or could not be looked at go to `failures` when it is given.
+int ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
+                    std::vector<DirectoryFailure>* failures);
 // The identity of an open folder; nothing when it cannot be looked at.
 std::optional<FolderIdentity> GetOpenFolderIdentity(int folderFd);
 // The identities of the folder the path leads to (links followed) and of every
