@@ -107,8 +107,13 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
     // files are equal: a content hash of the same bytes backs it.
     ClKeyDigest digest({CrcTablesOf(method), IsCrcMethod(), digestText});
     const std::string path = record.GetPath();
+    const ClReadWay way = ReadWayOf(method);
+    // Plain reads end at the walked size and the stamp below tells whether a
+    // regular file of that size was read: the look before reading is spared.
+    // A mapping or a stream must know first that it has a regular file.
     int error = 0;
-    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
+    const ClFileHandle file = way == ClReadWay::Reads ? ClFileHandle::OpenForBoundedReading(path, error)
+                                                      : ClFileHandle::OpenForReading(path, error);
     if (!file.IsOpen())
         return false;
     ClReadLimits limits;
@@ -118,7 +123,7 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
         limits.chunkSize = ClMd5Hash::kChunkSize;
         limits.stopRequested = [this] { return IsStopRequested(); };
     }
-    if (FeedOpenFile(path, file, ReadWayOf(method), digest, limits) != 0)
+    if (FeedOpenFile(path, file, way, digest, limits) != 0)
         return false;
     // The key stands for the file as walked only when it was not changed since:
     // a file that grew while it was read would pair by the bytes it had.

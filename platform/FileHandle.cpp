@@ -16,7 +16,7 @@ ClFileHandle& ClFileHandle::operator=(ClFileHandle&& other) noexcept
     return *this;
 }
 
-ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
+ClFileHandle ClFileHandle::OpenForBoundedReading(const std::string& path, int& error)
 {
     ClFileHandle handle;
     // Not blocking: a path that became a pipe since the walk would otherwise
@@ -26,10 +26,15 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
     do {
         handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     } while (handle.m_fd < 0 && errno == EINTR);
-    if (handle.m_fd < 0) {
-        error = errno;
+    error = handle.m_fd < 0 ? errno : 0;
+    return handle;
+}
+
+ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
+{
+    ClFileHandle handle = OpenForBoundedReading(path, error);
+    if (!handle.IsOpen())
         return handle;
-    }
     // Only a regular file has contents to compare: a device or a pipe put in
     // its place reads as endless or empty data.
     struct stat info{};

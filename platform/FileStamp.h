@@ -12,5 +12,6 @@ struct ClFileStamp {
     friend bool operator==(const ClFileStamp&, const ClFileStamp&) = default;
 };
 
-// The stamp of an open file; nothing when it cannot be looked at.
+// The stamp of an open regular file; nothing when it cannot be looked at or
+// is no regular file.
 std::optional<ClFileStamp> GetFileStamp(int fd);
