@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -157,7 +158,14 @@ void ClFolderPrefetcher::ReaderLoop()
             if (m_queue.empty() && m_busyReaders == 1)
                 helpers = m_helpers.get();
         }
-        Publish(*folder, Read(*folder, readAgain, cancelled, helpers));
+        ClWalkFolder::State state = ClWalkFolder::State::Unreadable;
+        try {
+            state = Read(*folder, readAgain, cancelled, helpers);
+        } catch (const std::bad_alloc&) {
+            // The walk goes on without the folder, and says so.
+            folder->error = ENOMEM;
+        }
+        Publish(*folder, state);
     }
 }
 
