@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -192,6 +193,15 @@ void PrintGroups(const ClScanEngine& engine)
     std::fflush(stdout);
 }
 
+// What the walk left out: the counts, then the first paths with their error.
+void PrintWalkTrace(const ClWalkTrace& trace)
+{
+    std::fprintf(stderr, "folders not read: %d\npaths skipped:    %d\n", trace.UnreadableFolderCount(),
+                 trace.SkippedPathCount());
+    for (const auto& skipped : trace.FirstPaths())
+        std::fprintf(stderr, "  %s: %s\n", skipped.path.c_str(), std::strerror(skipped.error));
+}
+
 void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, double elapsedSeconds)
 {
     const ClScanStatistics& s = engine.m_statistics;
@@ -208,6 +218,7 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
                  FormatFileSize(s.m_originalBytes).c_str(), s.m_duplicateCount, FormatFileSize(s.m_wastedBytes).c_str(),
                  s.m_resultCount, FormatFileSize(s.m_totalBytes).c_str(), engine.GetSummaryReportPath().c_str(),
                  engine.GetDetailedReportPath().c_str(), target.LastStatus().c_str(), elapsedSeconds);
+    PrintWalkTrace(engine.GetWalkTrace());
 }
 
 } // namespace

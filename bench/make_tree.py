@@ -9,7 +9,11 @@ scale the tree holds about 24,000 files and 3 GB:
   - groups of two to six identical files, small ones and a few large ones,
   - empty files.
 
-usage: make_tree.py ROOT [--seed N] [--scale F]
+With --flat FOLDERS FILES it builds instead the tree the walk is timed on:
+FOLDERS folders of FILES files each, every file 1 to 200 bytes (so nearly every
+file shares its size with many others and must be read).
+
+usage: make_tree.py ROOT [--seed N] [--scale F] [--flat FOLDERS FILES]
 ROOT must not exist yet (or be empty); a file ROOT.done records the parameters.
 """
 
@@ -106,21 +110,46 @@ def build(root, seed, scale):
     return writer
 
 
+def build_flat(root, seed, folders, files):
+    """FOLDERS folders f0000 ... of FILES files n000000.dat ... of 1 to 200 bytes."""
+    rng = random.Random(seed)
+    count = 0
+    total = 0
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL
+    for folder in range(folders):
+        path = os.path.join(root, f"f{folder:04d}")
+        os.mkdir(path)
+        for _ in range(files):
+            size = rng.randint(1, 200)
+            fd = os.open(os.path.join(path, f"n{count:06d}.dat"), flags, 0o644)
+            os.write(fd, rng.randbytes(size))
+            os.close(fd)
+            count += 1
+            total += size
+    return count, total
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("root")
     parser.add_argument("--seed", type=int, default=20261214)
     parser.add_argument("--scale", type=float, default=1.0)
+    parser.add_argument("--flat", type=int, nargs=2, metavar=("FOLDERS", "FILES"))
     args = parser.parse_args()
 
     root = os.path.abspath(args.root)
     if os.path.exists(root) and os.listdir(root):
         sys.exit(f"make_tree.py: {root} exists and is not empty")
     os.makedirs(root, exist_ok=True)
-    writer = build(root, args.seed, args.scale)
+    if args.flat:
+        count, total = build_flat(root, args.seed, *args.flat)
+        layout = f"flat={args.flat[0]}x{args.flat[1]}"
+    else:
+        writer = build(root, args.seed, args.scale)
+        count, total, layout = writer.count, writer.bytes, f"scale={args.scale}"
     with open(root + ".done", "w") as marker:
-        marker.write(f"seed={args.seed} scale={args.scale} files={writer.count} bytes={writer.bytes}\n")
-    print(f"{root}: {writer.count} files, {writer.bytes / 1e9:.2f} GB")
+        marker.write(f"seed={args.seed} {layout} files={count} bytes={total}\n")
+    print(f"{root}: {count} files, {total / 1e9:.2f} GB")
 
 
 if __name__ == "__main__":

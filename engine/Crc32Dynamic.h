@@ -3,12 +3,12 @@
 // that the object must be given by Init before any reader runs.
 
 #include "engine/Crc32Core.h"
+#include "engine/Crc32FileReading.h"
 #include "engine/FileInfo.h"
 
 #include <cstdint>
 #include <string>
 
-class ClCrc32Digest;
 
 class ClCrc32Dynamic {
 public:
@@ -31,8 +31,7 @@ public:
     int FileCrc32Assembly(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash = nullptr) const;
 
 private:
-    using FeedFunction = int (*)(const std::string&, ClCrc32Digest&);
-    int RunReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash, FeedFunction feed,
+    int RunReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash, ClReadWay way,
                   bool fastest) const;
 
     const Crc32SliceTables* m_table = nullptr;

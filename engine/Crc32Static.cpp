@@ -1,6 +1,6 @@
 #include "engine/Crc32Static.h"
 
-#include "engine/Crc32Digest.h"
+#include "engine/KeyDigest.h"
 #include "engine/ComparisonMethods.h"
 #include "engine/Crc32FileReading.h"
 
@@ -8,14 +8,12 @@
 
 namespace {
 
-using FeedFunction = int (*)(const std::string&, ClCrc32Digest&);
-
-int RunStaticReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash, FeedFunction feed,
+int RunStaticReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash, ClReadWay way,
                     bool fastest)
 {
-    ClCrc32Digest digest(fastest ? nullptr : &kCrc32SliceTables, contentHash != nullptr);
-    const int code = feed(path, digest);
-    crc32 = digest.Value();
+    ClKeyDigest digest({fastest ? nullptr : &kCrc32SliceTables, contentHash != nullptr, false});
+    const int code = FeedFile(path, way, digest);
+    crc32 = digest.Crc32();
     if (contentHash)
         *contentHash = digest.ContentHash();
     return code;
@@ -27,7 +25,7 @@ int ClCrc32Static::FileCrc32Streams(const std::string& path, std::uint32_t& crc3
 {
     // Like every stream reader, this one turns any exception into a failed read.
     try {
-        return RunStaticReader(path, crc32, contentHash, &FeedFileByStream, false);
+        return RunStaticReader(path, crc32, contentHash, ClReadWay::Stream, false);
     } catch (const std::exception&) {
         crc32 = 0;
         return kCrcReadFailed;
@@ -36,15 +34,15 @@ int ClCrc32Static::FileCrc32Streams(const std::string& path, std::uint32_t& crc3
 
 int ClCrc32Static::FileCrc32Io(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash)
 {
-    return RunStaticReader(path, crc32, contentHash, &FeedFileByReads, false);
+    return RunStaticReader(path, crc32, contentHash, ClReadWay::Reads, false);
 }
 
 int ClCrc32Static::FileCrc32Filemap(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash)
 {
-    return RunStaticReader(path, crc32, contentHash, &FeedFileByMapping, false);
+    return RunStaticReader(path, crc32, contentHash, ClReadWay::Mapping, false);
 }
 
 int ClCrc32Static::FileCrc32Assembly(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash)
 {
-    return RunStaticReader(path, crc32, contentHash, &FeedFileByReads, true);
+    return RunStaticReader(path, crc32, contentHash, ClReadWay::Reads, true);
 }

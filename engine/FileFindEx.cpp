@@ -72,6 +72,22 @@ bool CFileFindEx::FindFile(const std::string& path, const std::string& includeMa
     return AdvanceLookAhead(0);
 }
 
+bool CFileFindEx::FindInEntries(const std::string& folder, std::vector<DirectoryEntry> entries,
+                                const std::string& includeMasks, const std::string& excludeMasks,
+                                bool regularExpressions)
+{
+    m_entries = std::move(entries);
+    m_current = 0;
+    m_lookAhead = 0;
+    m_includeMasks = includeMasks;
+    m_excludeMasks = excludeMasks;
+    m_regularExpressions = regularExpressions;
+    m_filtering = !(includeMasks.empty() && excludeMasks.empty());
+    ParseMasks();
+    m_folder = folder;
+    return AdvanceLookAhead(0);
+}
+
 bool CFileFindEx::FindNextFile()
 {
     m_current = m_lookAhead;

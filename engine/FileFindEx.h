@@ -70,6 +70,10 @@ public:
     // one entry is accepted.
     virtual bool FindFile(const std::string& path, const std::string& includeMasks, const std::string& excludeMasks,
                           bool regularExpressions);
+    // As FindFile on a folder whose entries were read already, without "." and
+    // "..": `folder` is the folder's path with its trailing "/".
+    bool FindInEntries(const std::string& folder, std::vector<DirectoryEntry> entries, const std::string& includeMasks,
+                       const std::string& excludeMasks, bool regularExpressions);
     // Makes the next accepted entry current; true when another accepted entry follows it.
     virtual bool FindNextFile();
 
@@ -81,6 +85,8 @@ public:
     std::uint64_t GetLength() const { return Current().size; }
     FileTime GetCreationTime() const { return Current().created; }
     FileTime GetLastWriteTime() const { return Current().lastWritten; }
+    // The current entry as the folder was read.
+    const DirectoryEntry& GetEntry() const { return Current(); }
     // The file the entry named when the folder was read.
     std::uint64_t GetDevice() const { return Current().device; }
     std::uint64_t GetInode() const { return Current().inode; }

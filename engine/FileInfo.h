@@ -2,6 +2,7 @@
 // One scanned file.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // 100-nanosecond intervals since 1601-01-01 UTC, compared as plain numbers.
@@ -25,23 +26,24 @@ public:
 
     // Stores the path; the name and folder are derived from it.
     void SetPath(const std::string& path);
-    std::string GetPath() const { return m_path; }
+    // The walk's way: the folder text (up to and including its last "/") is
+    // shared by every file of the folder, and the path is the folder and the name.
+    void SetPath(std::shared_ptr<const std::string> folder, std::string name);
+    std::string GetPath() const;
     std::string GetName() const;
     std::string GetFolder() const;
     std::string GetChecksumText() const { return m_checksumText; }
     void SetChecksumText(const std::string& text) { m_checksumText = text; }
 
-    // The path itself, without a copy, for hot loops.
-    const std::string& Path() const { return m_path; }
+    // The full path, as GetPath.
+    std::string Path() const { return GetPath(); }
 
 private:
-    // The name and the folder are pieces of the path: keep offsets into it
-    // rather than two more copies of the text.
-    std::string m_path;
-    std::uint32_t m_nameStart = 0;
-    std::uint32_t m_nameLength = 0;
-    std::uint32_t m_folderStart = 0;
-    std::uint32_t m_folderLength = 0;
+    // The path is held as the text up to its last "/", shared with the other
+    // files of the folder, and the rest: a million files of a thousand folders
+    // hold a thousand folder texts.
+    std::shared_ptr<const std::string> m_folderText;
+    std::string m_nameText;
 
 public:
     std::string m_checksumText;
@@ -59,7 +61,6 @@ public:
     bool m_checked = false;
     bool m_valid = true;
     // The checksum pass found that no other file of its size can equal it
-    // (their first and last bytes, or their content hashes, differ): it has
-    // no key and pairs with nothing.
+    // (their first and last bytes differ): it has no key and pairs with nothing.
     bool m_knownUnique = false;
 };

@@ -4,8 +4,12 @@
 #include <exception>
 
 ClKeyWorkers::ClKeyWorkers(std::size_t itemCount, Jobs jobs, unsigned threadCount)
-    : m_itemCount(itemCount), m_jobs(std::move(jobs)), m_states(itemCount, kPending), m_rounds(m_jobs.surveys.size())
+    : m_itemCount(itemCount), m_jobs(std::move(jobs)),
+      m_states(std::make_unique<std::atomic<std::uint8_t>[]>(itemCount)),
+      m_rounds(std::make_unique<RoundProgress[]>(m_jobs.surveys.size()))
 {
+    for (std::size_t i = 0; i < itemCount; ++i)
+        m_states[i].store(kPending, std::memory_order_relaxed);
     if (itemCount == 0)
         return;
     const auto count = std::clamp<std::size_t>(threadCount, 1, itemCount);
@@ -16,9 +20,10 @@ ClKeyWorkers::ClKeyWorkers(std::size_t itemCount, Jobs jobs, unsigned threadCoun
 
 ClKeyWorkers::~ClKeyWorkers()
 {
+    m_skipRest = true;
     {
+        // Wakes threads that wait for a round to settle.
         std::lock_guard lock(m_mutex);
-        m_skipRest = true;
     }
     m_changed.notify_all();
     m_threads.clear();  // joins
@@ -31,14 +36,21 @@ unsigned ClKeyWorkers::DefaultThreadCount()
 
 bool ClKeyWorkers::WaitFor(std::size_t item)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_states[item] != kPending; });
-    return m_states[item] == kComputed;
+    std::uint8_t state = m_states[item].load();
+    if (state == kPending) {
+        std::unique_lock lock(m_mutex);
+        m_awaited = item;
+        // Finish stores the state before it looks at m_awaited, and this looks
+        // at the state after storing m_awaited: one of the two sees the other.
+        m_changed.wait(lock, [&] { return (state = m_states[item].load()) != kPending; });
+        m_awaited = kNobody;
+    }
+    return state == kComputed;
 }
 
 void ClKeyWorkers::Work()
 {
-    for (std::size_t round = 0; round < m_rounds.size(); ++round) {
+    for (std::size_t round = 0; round < m_jobs.surveys.size(); ++round) {
         RunSurvey(round);
         WaitForSettled(round);
     }
@@ -48,8 +60,9 @@ void ClKeyWorkers::Work()
 void ClKeyWorkers::RunSurvey(std::size_t round)
 {
     const SurveyRound& jobs = m_jobs.surveys[round];
+    RoundProgress& progress = m_rounds[round];
     std::size_t item;
-    while (TakeNext(m_rounds[round].next, item)) {
+    while (TakeNext(progress.next, item)) {
         if (jobs.survey && !ShouldSkip()) {
             try {
                 jobs.survey(item);
@@ -57,19 +70,15 @@ void ClKeyWorkers::RunSurvey(std::size_t round)
                 // An item without a survey is simply read in full later.
             }
         }
-        bool last;
-        {
-            std::lock_guard lock(m_mutex);
-            last = ++m_rounds[round].done == m_itemCount;
-        }
-        if (!last)
+        // The last item done settles the round: every survey is written and
+        // published to it through the counter.
+        if (progress.done.fetch_add(1) + 1 != m_itemCount)
             continue;
-        // Every survey of the round is written and published through the mutex above.
         if (jobs.settle && !ShouldSkip())
             jobs.settle();
         {
             std::lock_guard lock(m_mutex);
-            m_rounds[round].settled = true;
+            progress.settled = true;
         }
         m_changed.notify_all();
     }
@@ -78,7 +87,7 @@ void ClKeyWorkers::RunSurvey(std::size_t round)
 void ClKeyWorkers::WaitForSettled(std::size_t round)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_rounds[round].settled; });
+    m_changed.wait(lock, [&] { return m_rounds[round].settled || m_skipRest.load(); });
 }
 
 void ClKeyWorkers::RunCompute()
@@ -98,35 +107,30 @@ void ClKeyWorkers::RunCompute()
     }
 }
 
-bool ClKeyWorkers::TakeNext(std::size_t& next, std::size_t& item)
+bool ClKeyWorkers::TakeNext(std::atomic<std::size_t>& next, std::size_t& item) const
 {
-    std::lock_guard lock(m_mutex);
-    if (next >= m_itemCount)
-        return false;
-    item = next++;
-    return true;
+    item = next.fetch_add(1);
+    return item < m_itemCount;
 }
 
 bool ClKeyWorkers::ShouldSkip()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_skipRest)
-            return true;
-    }
+    if (m_skipRest.load())
+        return true;
     // Waits here while the scan is paused: every thread holds between files.
     if (!m_jobs.mustStop || !m_jobs.mustStop())
         return false;
-    std::lock_guard lock(m_mutex);
     m_skipRest = true;
     return true;
 }
 
 void ClKeyWorkers::Finish(std::size_t item, std::uint8_t state)
 {
+    m_states[item].store(state);
+    if (m_awaited.load() != item)
+        return;
     {
         std::lock_guard lock(m_mutex);
-        m_states[item] = state;
     }
     m_changed.notify_all();
 }

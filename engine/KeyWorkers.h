@@ -5,11 +5,14 @@
 // `settle` once, before the next round starts. Then `compute` runs for every
 // item. Before each item a thread calls `mustStop`, which waits while the scan
 // is paused and tells whether it was stopped; once it has said so, every item
-// left is skipped.
+// left is skipped. Items are handed out and finished without a lock: a pass
+// over a million small files would otherwise spend its time on the lock.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,18 +42,19 @@ public:
 
 private:
     enum : std::uint8_t { kPending, kComputed, kSkipped };
+    static constexpr std::size_t kNobody = SIZE_MAX;
 
     struct RoundProgress {
-        std::size_t next = 0;
-        std::size_t done = 0;
-        bool settled = false;
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> done{0};
+        bool settled = false;  // under m_mutex
     };
 
     void Work();
     void RunSurvey(std::size_t round);
     void WaitForSettled(std::size_t round);
     void RunCompute();
-    bool TakeNext(std::size_t& next, std::size_t& item);
+    bool TakeNext(std::atomic<std::size_t>& next, std::size_t& item) const;
     bool ShouldSkip();
     void Finish(std::size_t item, std::uint8_t state);
 
@@ -58,10 +62,11 @@ private:
     const Jobs m_jobs;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    // All guarded by m_mutex.
-    std::vector<std::uint8_t> m_states;
-    std::vector<RoundProgress> m_rounds;
-    std::size_t m_nextCompute = 0;
-    bool m_skipRest = false;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> m_states;
+    std::unique_ptr<RoundProgress[]> m_rounds;
+    std::atomic<std::size_t> m_nextCompute{0};
+    std::atomic<bool> m_skipRest{false};
+    // The item the scan's thread sleeps on, or kNobody.
+    std::atomic<std::size_t> m_awaited{kNobody};
     std::vector<std::jthread> m_threads;
 };

@@ -87,6 +87,7 @@ void ClScanEngine::Run()
 {
     m_statistics.Reset();
     m_walkedFolders.clear();
+    m_walkTrace.Clear();
     SendStatistics();
     Send(WM_SCAN_STATE, 0);
     SendStatusText("Scanning Engine .... Initializing");

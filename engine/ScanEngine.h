@@ -3,7 +3,8 @@
 
 #include "engine/FileInfo.h"
 #include "engine/ScanStatistics.h"
-#include "platform/ParallelRunner.h"
+#include "engine/WalkTrace.h"
+#include "platform/DirectoryReader.h"
 
 #include <atomic>
 #include <cstdint>
@@ -14,8 +15,9 @@
 #include <utility>
 #include <vector>
 
-class CFileFindEx;
+class ClFolderPrefetcher;
 class ClMessageTarget;
+struct ClWalkFolder;
 
 // Run states.
 inline constexpr int kScanIdle = 0;
@@ -79,18 +81,24 @@ public:
     bool IsExcludedFolder(const std::string& folder) const;
     bool IsFolderScanned(const std::string& folder);
 
+    // What the last walk left out: unreadable folders and skipped paths. Read
+    // it, like the results, while no scan runs.
+    const ClWalkTrace& GetWalkTrace() const { return m_walkTrace; }
+
 private:
     // Records the folder as walked in this scan; false when it was walked before.
     bool MarkFolderWalked(const std::string& folder);
-    // Lists one folder that is to be walked and walks its subfolders in turn.
-    void WalkFolder(const std::string& folder);
-    void KeepFile(const CFileFindEx& finder);
+    // The excluded and protected folders that exist, by identity.
+    std::set<FolderIdentity> GetExcludedIdentities() const;
+    // Walks one folder read by the prefetcher, and its subfolders in turn. True
+    // when nothing below it is left pending, so that it can be freed.
+    bool WalkFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder);
+    // Waits for the folder; true when it is to be walked (listed, not walked before).
+    bool TakeFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder);
+    void KeepFile(const std::shared_ptr<const std::string>& folder, const DirectoryEntry& entry);
     // The masks converted and parsed once, shared by the finder of every folder.
     std::shared_ptr<const struct ClMaskPatterns> m_walkPatterns;
-    // Threads that look at the files of large folders beside the walk; they
-    // live while an include folder is walked.
-    std::unique_ptr<ClParallelRunner> m_statHelpers;
-    int m_walkDepth = 0;
+    ClWalkTrace m_walkTrace;
 
 public:
 
@@ -110,10 +118,11 @@ public:
     // The checksum pass: every record's key, computed ahead on a pool of threads.
     void CalculateChecksums();
     // One record's key under the engine's method; the record becomes invalid
-    // when its file cannot be read.
+    // when its file cannot be read, or was changed since the walk saw it.
     void ComputeKey(ClFileInfo& record) const;
-    // Method 9: the MD5 digest, "_" and the decimal CRC-32; empty when unreadable.
-    std::string ComputeBinaryText(const std::string& path) const;
+    // Reads the file once for everything its key needs; false when it could not
+    // be read through or its size or last write time differ from the record's.
+    bool ReadKey(ClFileInfo& record) const;
     void RemoveInvalidFiles();
     void SortByKey();
     // Equal keys and sizes under the engine's method: the two records are duplicates.
@@ -129,7 +138,7 @@ public:
     std::vector<std::string> m_protectedFolders;
     std::vector<std::unique_ptr<ClFileInfo>> m_results;
     // Folders entered by this scan, by identity (device, inode).
-    std::set<std::pair<std::uint64_t, std::uint64_t>> m_walkedFolders;
+    std::set<FolderIdentity> m_walkedFolders;
     int m_comparisonMethod = 3;
     std::string m_summaryReportPath;
     std::string m_detailedReportPath;

@@ -2,11 +2,15 @@
 
 #include "engine/ComparisonMethods.h"
 #include "engine/Crc32Dynamic.h"
+#include "engine/Crc32FileReading.h"
 #include "engine/Crc32Static.h"
+#include "engine/KeyDigest.h"
 #include "engine/KeyWorkers.h"
 #include "engine/Md5Hash.h"
 #include "engine/TextHelpers.h"
 #include "engine/UniqueFileSurvey.h"
+#include "platform/FileHandle.h"
+#include "platform/FileStamp.h"
 
 namespace {
 
@@ -16,6 +20,31 @@ constexpr const char* kEmptyFileChecksumText = "0000000000000";
 bool IsKnownMethod(int method)
 {
     return method >= 0 && method <= kMethodBinary;
+}
+
+bool IsDigestMethod(int method)
+{
+    return method == kMethodMd5 || method == kMethodBinary;
+}
+
+// Methods 0 and 4 read through a stream, 2 and 6 through mapped views, the
+// others by plain reads.
+ClReadWay ReadWayOf(int method)
+{
+    if (method == 0 || method == 4)
+        return ClReadWay::Stream;
+    if (method == 2 || method == 6)
+        return ClReadWay::Mapping;
+    return ClReadWay::Reads;
+}
+
+// The tight-loop readers (3 and 7, and the CRC-32 of method 9, which is
+// method 3's) take the processor's fastest CRC-32; the others slice through
+// the table. Both give the same value.
+const Crc32SliceTables* CrcTablesOf(int method)
+{
+    const bool fastest = method == 3 || method == 7 || IsDigestMethod(method);
+    return fastest ? nullptr : &kCrc32SliceTables;
 }
 
 } // namespace
@@ -65,48 +94,66 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
         record.SetChecksumText(kEmptyFileChecksumText);
         return;
     }
-    if (record.m_knownUnique)
+    if (record.m_knownUnique || !IsKnownMethod(m_comparisonMethod))
         return;
-    if (IsCrcMethod()) {
-        // The content hash comes from the same read: a CRC-32 alone does not
-        // show that two files are equal.
-        record.m_valid = ReadCrc32(record.Path(), record.m_crc32, &record.m_contentHash) == 0;
-        return;
-    }
-    if (m_comparisonMethod == kMethodMd5) {
-        record.SetChecksumText(ComputeMd5(record.Path()));
-        record.m_valid = !record.m_checksumText.empty();
-        return;
-    }
-    if (m_comparisonMethod == kMethodBinary) {
-        record.SetChecksumText(ComputeBinaryText(record.Path()));
-        record.m_valid = !record.m_checksumText.empty();
-    }
+    record.m_valid = ReadKey(record);
 }
 
-std::string ClScanEngine::ComputeBinaryText(const std::string& path) const
+bool ClScanEngine::ReadKey(ClFileInfo& record) const
 {
-    ClCrc32Dynamic table;
-    table.Init();
-    std::uint32_t crc32 = 0;
-    // A file that cannot be read through is not worth its digest.
-    if (table.FileCrc32Assembly(path, crc32) != 0)
-        return {};
-    const std::string digest = ComputeMd5(path);
-    return digest.empty() ? digest : digest + "_" + UInt64ToString(crc32);
+    const int method = m_comparisonMethod;
+    const bool digestText = IsDigestMethod(method);
+    // One read feeds all the key needs. A CRC-32 alone does not show that two
+    // files are equal: a content hash of the same bytes backs it.
+    ClKeyDigest digest({CrcTablesOf(method), IsCrcMethod(), digestText});
+    const std::string path = record.GetPath();
+    const ClReadWay way = ReadWayOf(method);
+    // Plain reads end at the walked size and the stamp below tells whether a
+    // regular file of that size was read: the look before reading is spared.
+    // A mapping or a stream must know first that it has a regular file.
+    int error = 0;
+    const ClFileHandle file = way == ClReadWay::Reads ? ClFileHandle::OpenForBoundedReading(path, error)
+                                                      : ClFileHandle::OpenForReading(path, error);
+    if (!file.IsOpen())
+        return false;
+    ClReadLimits limits;
+    limits.expectedSize = record.m_size;
+    if (digestText) {
+        // A digest looks for a stop before each of its chunks.
+        limits.chunkSize = ClMd5Hash::kChunkSize;
+        limits.stopRequested = [this] { return IsStopRequested(); };
+    }
+    if (FeedOpenFile(path, file, way, digest, limits) != 0)
+        return false;
+    // The key stands for the file as walked only when it was not changed since:
+    // a file that grew while it was read would pair by the bytes it had.
+    if (GetFileStamp(file.Descriptor()) != ClFileStamp{record.m_size, record.m_lastWritten})
+        return false;
+    if (!digestText) {
+        record.m_crc32 = digest.Crc32();
+        record.m_contentHash = digest.ContentHash();
+        return true;
+    }
+    std::string text = digest.FinishMd5();
+    if (text.empty())
+        return false;
+    // Binary: the digest, "_" and the CRC-32 in decimal.
+    if (method == kMethodBinary) {
+        text += '_';
+        text += UInt64ToString(digest.Crc32());
+    }
+    record.SetChecksumText(text);
+    return true;
 }
 
 void ClScanEngine::CalculateChecksums()
 {
     const std::size_t count = m_results.size();
-    ClUniqueFileSurvey survey(m_results, [this] { return IsStopRequested(); });
+    ClUniqueFileSurvey survey(m_results);
     ClKeyWorkers::Jobs jobs;
     if (IsKnownMethod(m_comparisonMethod)) {
+        // Files whose edges no other file of their size shares are never read whole.
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
-        // An MD5 digest costs far more than a read: digest only files whose
-        // content hash another file shares.
-        if (!IsCrcMethod())
-            jobs.surveys.push_back({[&](std::size_t item) { survey.ReadContent(item); }, [&] { survey.MarkUnique(); }});
     }
     jobs.compute = [&](std::size_t item) { ComputeKey(*m_results[item]); };
     jobs.mustStop = [this] { return CheckPauseAndStop(); };

@@ -1,7 +1,11 @@
 #include "engine/FileFindEx.h"
+#include "engine/FolderPrefetcher.h"
 #include "engine/PathHelpers.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
+
+#include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -12,102 +16,153 @@ std::string NormaliseFolder(const std::string& folder)
     return TrimLeft(folder.empty() ? std::string("/") : WithTrailingSeparator(folder));
 }
 
-bool StartsWith(const std::string& text, const std::string& prefix)
+bool IsAnyOf(const std::vector<FolderIdentity>& folders, const std::set<FolderIdentity>& set)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    return std::any_of(folders.begin(), folders.end(), [&](const FolderIdentity& f) { return set.contains(f); });
 }
 
 } // namespace
 
-void ClScanEngine::ScanFolder(std::string folder)
+std::set<FolderIdentity> ClScanEngine::GetExcludedIdentities() const
 {
-    if (IsExcludedFolder(folder) || !MarkFolderWalked(folder))
-        return;
-    // The helpers start with the walk of an include folder and end with it.
-    const bool outermost = m_walkDepth == 0;
-    if (outermost)
-        m_statHelpers = std::make_unique<ClParallelRunner>(ClParallelRunner::SuitableHelperCount());
-    ++m_walkDepth;
-    WalkFolder(folder);
-    --m_walkDepth;
-    if (outermost)
-        m_statHelpers.reset();
+    // By identity, so that no spelling ("//", "./", "../", a link) of a
+    // protected folder, or of a folder above it, lets the walk in.
+    std::set<FolderIdentity> identities;
+    for (const auto* list : {&m_protectedFolders, &m_excludeFolders}) {
+        for (const auto& excluded : *list) {
+            if (const auto identity = GetFolderIdentity(NormaliseFolder(excluded)))
+                identities.insert(*identity);
+        }
+    }
+    return identities;
 }
 
-void ClScanEngine::WalkFolder(const std::string& folder)
+void ClScanEngine::ScanFolder(std::string folder)
 {
+    std::set<FolderIdentity> excluded = GetExcludedIdentities();
+    if (IsAnyOf(GetFolderAncestry(folder), excluded) || !MarkFolderWalked(folder))
+        return;
+    ClFolderPrefetcher prefetcher(WithTrailingSeparator(folder), std::move(excluded), m_walkedFolders,
+                                  [this] { (void)CheckPauseAndStop(); });
+    WalkFolder(prefetcher, prefetcher.Root());
+}
+
+bool ClScanEngine::WalkFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder)
+{
+    if (!TakeFolder(prefetcher, folder))
+        return folder.state != ClWalkFolder::State::Listed;
+    for (const auto& failure : folder.failures)
+        m_walkTrace.AddSkippedPath(folder.path + failure.name, failure.error, false);
+    prefetcher.Taken(folder);
+
     CFileFindEx finder;
-    finder.SetStatHelpers(m_statHelpers.get());
     finder.ShareMaskPatterns(m_walkPatterns);
     finder.SetMessageBoxHandler([this](const std::string& text, unsigned type) { return ShowMessageBox(text, type); });
-    const bool found = finder.FindFile(WithTrailingSeparator(folder), m_includePattern, m_excludePattern, false);
+    const bool found =
+        finder.FindInEntries(folder.path, std::move(folder.entries), m_includePattern, m_excludePattern, false);
     m_walkPatterns = finder.GetMaskPatterns();
     if (!found)
-        return;
-    // The finder has read the folder and closed it: a deep tree holds no open
-    // folder per level.
+        return true;
+    // Every file of the folder shares its folder's text.
+    const auto folderText = std::make_shared<const std::string>(folder.path);
+    // True while everything below has been walked and nothing is left pending.
+    bool settled = true;
+    std::size_t subfolder = 0;
     bool more = true;
     while (more) {
         more = finder.FindNextFile();
         if (finder.IsDots())
             continue;
-        if (finder.IsDirectory())
-            ScanFolder(finder.GetFilePath());
-        else
-            KeepFile(finder);
+        if (finder.IsDirectory()) {
+            // Masks never drop a folder, so the subfolders come in entry order.
+            const std::size_t index = subfolder++;
+            if (WalkFolder(prefetcher, *folder.subfolders[index]))
+                prefetcher.Discard(folder, index);
+            else
+                settled = false;
+        } else {
+            KeepFile(folderText, finder.GetEntry());
+        }
         if (CheckPauseAndStop())
-            break;
+            return false;
+    }
+    return settled;
+}
+
+bool ClScanEngine::TakeFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder)
+{
+    using State = ClWalkFolder::State;
+    for (;;) {
+        prefetcher.WaitFor(folder);
+        switch (folder.state) {
+        case State::Listed:
+            // The first folder was marked walked before it was read.
+            if (!folder.parent || m_walkedFolders.insert(folder.identity).second)
+                return true;
+            prefetcher.Cancel(folder);
+            return false;
+        case State::Repeated:
+            // Another spelling was read first; it is walked where the walk meets it first.
+            if (m_walkedFolders.contains(folder.identity))
+                return false;
+            prefetcher.ReadAgain(folder);
+            continue;
+        case State::Unreadable:
+            m_walkTrace.AddUnreadableFolder(folder.path, folder.error);
+            return false;
+        case State::TooLong:
+            m_walkTrace.AddSkippedPath(folder.path, folder.error, true);
+            return false;
+        default:
+            return false;
+        }
     }
 }
 
-void ClScanEngine::KeepFile(const CFileFindEx& finder)
+void ClScanEngine::KeepFile(const std::shared_ptr<const std::string>& folder, const DirectoryEntry& entry)
 {
-    const std::uint64_t size = finder.GetLength();
+    const std::uint64_t size = entry.size;
     if ((m_minSizeOn && size < m_minSize) || (m_maxSizeOn && size > m_maxSize))
         return;
+    // A path the system refuses could be neither read nor deleted later.
+    if (folder->size() + entry.name.size() > kLongestPath) {
+        m_walkTrace.AddSkippedPath(*folder + entry.name, ENAMETOOLONG, false);
+        return;
+    }
     auto info = std::make_unique<ClFileInfo>();
-    const std::string path = finder.GetFilePath();
-    info->SetPath(path);
+    info->SetPath(folder, entry.name);
     info->m_size = size;
-    info->m_created = finder.GetCreationTime();
-    info->m_lastWritten = finder.GetLastWriteTime();
-    info->m_device = finder.GetDevice();
-    info->m_inode = finder.GetInode();
-    m_results.push_back(std::move(info));
+    info->m_created = entry.created;
+    info->m_lastWritten = entry.lastWritten;
+    info->m_device = entry.device;
+    info->m_inode = entry.inode;
+    ClFileInfo& record = *m_results.emplace_back(std::move(info));
     ++m_statistics.m_filesWalked;
     m_statistics.m_bytesWalked += size;
     if (m_statistics.m_filesWalked % 10 == 0) {
-        SendStatusText("Scanning : " + path);
+        SendStatusText("Scanning : " + record.GetPath());
         SendStatistics();
     }
 }
 
 bool ClScanEngine::IsExcludedFolder(const std::string& folder) const
 {
-    // A prefix test: "/data/tmp/" covers "/data/tmp/x/" but neither "/data/tmpx/"
-    // nor "/home/me/data/tmp/".
-    const std::string normal = NormaliseFolder(folder);
-    for (const auto* list : {&m_protectedFolders, &m_excludeFolders}) {
-        for (const auto& excluded : *list) {
-            if (StartsWith(normal, NormaliseFolder(excluded)))
-                return true;
-        }
-    }
-    return false;
+    // The folder and every folder above it, as the file system links them.
+    return IsAnyOf(GetFolderAncestry(folder), GetExcludedIdentities());
 }
 
 bool ClScanEngine::IsFolderScanned(const std::string& folder)
 {
     // By identity, so "..", link and bind-mount spellings of one folder count once.
     const auto identity = GetFolderIdentity(folder);
-    return identity && m_walkedFolders.contains({identity->device, identity->inode});
+    return identity && m_walkedFolders.contains(*identity);
 }
 
 bool ClScanEngine::MarkFolderWalked(const std::string& folder)
 {
     const auto identity = GetFolderIdentity(folder);
-    // A folder that cannot be looked at is left to the finder, which finds nothing in it.
+    // A folder that cannot be looked at is left to the readers, which find it unreadable.
     if (!identity)
         return true;
-    return m_walkedFolders.insert({identity->device, identity->inode}).second;
+    return m_walkedFolders.insert(*identity).second;
 }

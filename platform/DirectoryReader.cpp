@@ -46,12 +46,16 @@ bool FillFromStatus(const struct statx& status, DirectoryEntry& entry)
     return true;
 }
 
-bool StatEntry(int folderFd, DirectoryEntry& entry)
+// Kept entries give 1; dropped ones 0 (a link or special file put there since
+// the folder was read) or 2 (the status call failed: see errno).
+std::uint8_t StatEntry(int folderFd, DirectoryEntry& entry, int& error)
 {
     struct statx status {};
-    if (::statx(folderFd, entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0)
-        return false;
-    return FillFromStatus(status, entry);
+    if (::statx(folderFd, entry.name.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0) {
+        error = errno;
+        return 2;
+    }
+    return FillFromStatus(status, entry) ? 1 : 0;
 }
 
 // Below this many files a folder's files are looked at on the calling thread:
@@ -62,11 +66,15 @@ constexpr std::size_t kFilesWorthSharing = 32;
 // did not settle (kept[i] false), and drops what is neither a folder nor a
 // regular file, keeping the order.
 void StatAndKeep(int folderFd, std::vector<DirectoryEntry>& entries, std::size_t first, std::vector<std::uint8_t>& kept,
-                 std::size_t toStat, ClParallelRunner* helpers)
+                 std::size_t toStat, ClParallelRunner* helpers, std::vector<DirectoryFailure>* failures)
 {
+    std::vector<int> errors(failures ? kept.size() : 0);
     const auto statOne = [&](std::size_t i) {
+        int error = 0;
         if (!kept[i])
-            kept[i] = StatEntry(folderFd, entries[first + i]) ? 1 : 0;
+            kept[i] = StatEntry(folderFd, entries[first + i], error);
+        if (kept[i] == 2 && failures)
+            errors[i] = error;
     };
     // Folders are settled already and files have kept[i] 0 until looked at, so
     // the status calls go to every item; each writes only its own entry.
@@ -77,7 +85,9 @@ void StatAndKeep(int folderFd, std::vector<DirectoryEntry>& entries, std::size_t
             statOne(i);
     std::size_t out = first;
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        if (!kept[i])
+        if (kept[i] == 2 && failures)
+            failures->push_back({entries[first + i].name, errors[i]});
+        if (kept[i] != 1)
             continue;
         if (out != first + i)
             entries[out] = std::move(entries[first + i]);
@@ -122,14 +132,41 @@ std::optional<std::int64_t> FileTimeToUnixNanoseconds(std::uint64_t fileTime)
 
 bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int error = 0;
+    const int fd = OpenFolder(folder, true, error);
     if (fd < 0)
         return false;
+    const int listed = ReadDirectoryAt(fd, entries, helpers, nullptr);
+    ::close(fd);
+    return listed == 0;
+}
+
+int OpenFolder(const std::string& path, bool followLink, int& error)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
+                    std::vector<DirectoryFailure>* failures)
+{
+    // The listing gets a descriptor of its own: the caller's stays open and
+    // stays at its place.
+    const int fd = ::fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
     DirHandle dir(::fdopendir(fd));
     if (!dir) {
+        const int error = errno;
         ::close(fd);
-        return false;
+        return error;
     }
+    ::rewinddir(dir.get());
     // First the names and what their folder entries say: folders need nothing
     // more, links and special files are dropped, files and unknown types are
     // looked at afterwards, all in one go.
@@ -149,8 +186,39 @@ bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entri
             ++toStat;
         kept.push_back(isFolder ? 1 : 0);
     }
-    StatAndKeep(fd, entries, first, kept, toStat, helpers);
-    return true;
+    StatAndKeep(fd, entries, first, kept, toStat, helpers, failures);
+    return 0;
+}
+
+std::optional<FolderIdentity> GetOpenFolderIdentity(int folderFd)
+{
+    struct stat status {};
+    if (::fstat(folderFd, &status) != 0 || !S_ISDIR(status.st_mode))
+        return std::nullopt;
+    return FolderIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::vector<FolderIdentity> GetFolderAncestry(const std::string& path)
+{
+    std::vector<FolderIdentity> ancestry;
+    if (path.empty())
+        return ancestry;
+    // A path descriptor needs no read permission: a folder the user may pass
+    // through but not list still has a place in the chain.
+    int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0) {
+        const auto identity = GetOpenFolderIdentity(fd);
+        // The root is its own parent.
+        if (!identity || (!ancestry.empty() && ancestry.back() == *identity))
+            break;
+        ancestry.push_back(*identity);
+        const int parent = ::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        fd = parent;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return ancestry;
 }
 
 std::optional<DirectoryEntry> ReadEntry(const std::string& path)

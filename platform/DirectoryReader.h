@@ -32,15 +32,41 @@ struct DirectoryEntry {
 struct FolderIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    friend auto operator<=>(const FolderIdentity&, const FolderIdentity&) = default;
+};
+
+// An entry of a folder that could not be looked at, and why (an errno value).
+struct DirectoryFailure {
+    std::string name;
+    int error = 0;
 };
 
 class ClParallelRunner;
+
+// The longest path the system takes in a call (PATH_MAX less its closing NUL).
+inline constexpr std::size_t kLongestPath = 4095;
 
 // Appends the entries of `folder` to `entries` in the order the file system
 // enumerates them, and closes the folder before returning. Only the size and
 // times of files are filled in. False when the folder cannot be opened.
 // With helpers, the files of a large folder are looked at side by side.
 bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers = nullptr);
+
+// Opens a folder for reading: a descriptor, or -1 with `error` set. A link in
+// the path's last place is followed only when `followLink` is set.
+int OpenFolder(const std::string& path, bool followLink, int& error);
+// As ReadDirectory, through a folder opened by OpenFolder (which stays open and
+// stays the caller's): 0, or the errno value when it cannot be listed. Entries
+// that vanished or could not be looked at go to `failures` when it is given.
+int ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
+                    std::vector<DirectoryFailure>* failures);
+// The identity of an open folder; nothing when it cannot be looked at.
+std::optional<FolderIdentity> GetOpenFolderIdentity(int folderFd);
+// The identities of the folder the path leads to (links followed) and of every
+// folder above it up to the root, as the file system links them: "..", links
+// and doubled separators in the path make no difference. Empty when the path
+// leads to no folder; stops early at a parent that cannot be reached.
+std::vector<FolderIdentity> GetFolderAncestry(const std::string& path);
 
 // The path itself as an entry (named by its last component), without following
 // a link; nothing for links, special files and missing paths.

@@ -16,7 +16,7 @@ ClFileHandle& ClFileHandle::operator=(ClFileHandle&& other) noexcept
     return *this;
 }
 
-ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
+ClFileHandle ClFileHandle::OpenForBoundedReading(const std::string& path, int& error)
 {
     ClFileHandle handle;
     // Not blocking: a path that became a pipe since the walk would otherwise
@@ -26,10 +26,15 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
     do {
         handle.m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     } while (handle.m_fd < 0 && errno == EINTR);
-    if (handle.m_fd < 0) {
-        error = errno;
+    error = handle.m_fd < 0 ? errno : 0;
+    return handle;
+}
+
+ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
+{
+    ClFileHandle handle = OpenForBoundedReading(path, error);
+    if (!handle.IsOpen())
         return handle;
-    }
     // Only a regular file has contents to compare: a device or a pipe put in
     // its place reads as endless or empty data.
     struct stat info{};
@@ -38,9 +43,8 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
         handle.Close();
         return handle;
     }
-    const int flags = ::fcntl(handle.m_fd, F_GETFL);
-    if (flags >= 0)
-        (void)::fcntl(handle.m_fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK stays: it changes nothing for the regular file this now is,
+    // and taking it away cost two calls per file.
     error = 0;
     return handle;
 }

@@ -21,6 +21,10 @@ public:
     // EISDIR for a folder, EINVAL for anything else that is not a regular
     // file), else 0.
     static ClFileHandle OpenForReading(const std::string& path, int& error);
+    // As OpenForReading, without looking at what was opened: for a reader that
+    // reads no more than a known number of bytes and then checks, through
+    // GetFileStamp, that it read a regular file of that size. Saves a call per file.
+    static ClFileHandle OpenForBoundedReading(const std::string& path, int& error);
 
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }

@@ -1,29 +1,45 @@
 #include "engine/Crc32Core.h"
+#include "engine/Crc32FileReading.h"
+#include "engine/KeyDigest.h"
+#include "engine/Md5Hash.h"
 #include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
 #include "engine/UniqueFileSurvey.h"
+#include "platform/DirectoryReader.h"
+#include "platform/FileHandle.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <set>
 #include <thread>
-#include <xxhash.h>
 
 namespace {
 
 using Group = std::set<std::string>;
 using Groups = std::set<Group>;
 
+// A record as the walk makes it: the given size, and the file's times and
+// identity when it exists.
 void AddRecord(ClScanEngine& engine, const std::string& path, std::uint64_t size)
 {
     auto record = std::make_unique<ClFileInfo>();
     record->SetPath(path);
     record->m_size = size;
+    if (const auto entry = ReadEntry(path)) {
+        record->m_lastWritten = entry->lastWritten;
+        record->m_created = entry->created;
+        record->m_device = entry->device;
+        record->m_inode = entry->inode;
+    }
     engine.m_results.push_back(std::move(record));
 }
 
@@ -232,6 +248,37 @@ TEST_F(PipelineTest, APathThatIsNoLongerARegularFileIsDropped)
     }
 }
 
+TEST_F(PipelineTest, AFileChangedAfterTheWalkTakesNoPartInThePairing)
+{
+    const std::string content(100 * 1024, 'c');
+    struct Change {
+        const char* what;
+        std::function<void(const std::string&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
+        {"rewritten", [](const std::string& path) {
+             const timespec later[2] = {{1577934245, 0}, {1577934245, 0}};
+             ::utimensat(AT_FDCWD, path.c_str(), later, 0);
+         }},
+    };
+    for (const int method : {2, 6, 3, 8, 9}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::to_string(method) + " " + change.what);
+            TempTree files;
+            ClScanEngine scan;
+            AddFile(scan, files.Write("a", content));
+            AddFile(scan, files.Write("b", content));
+            AddFile(scan, files.Write("c", content));
+            // Between the walk and the read.
+            change.apply(files.PathOf("c"));
+            scan.m_comparisonMethod = method;
+            scan.FindDuplicates();
+            EXPECT_EQ(ResultGroups(scan), (Groups{{files.PathOf("a"), files.PathOf("b")}}));
+        }
+    }
+}
+
 TEST_F(PipelineTest, BinaryMethodJoinsDigestAndDecimalCrc)
 {
     AddFile(engine, tree.Write("abc1", "abc"));
@@ -381,21 +428,28 @@ TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
     EXPECT_EQ(texts.back().rfind("Finished Scanning. Time Elapsed: ", 0), 0u);
 }
 
-TEST(ContentSurveyTest, AStopRequestEndsAWholeFileReadBeforeItsNextChunk)
+TEST(KeyReadTest, AStopRequestEndsADigestReadBeforeItsNextChunk)
 {
     TempTree tree;
     // More than one 2 MiB chunk, so a stop must be seen before the end.
     const std::string path = tree.WriteSized("big.bin", 5 * 1024 * 1024 + 3, 6);
+    int error = 0;
+    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
+    ASSERT_TRUE(file.IsOpen());
     int looks = 0;
-    ClContentHash hash;
-    EXPECT_FALSE(ReadContentHash(path, hash, [&] { return ++looks == 2; }));
+    ClKeyDigest stopped({nullptr, false, true});
+    EXPECT_EQ(FeedFileByReads(file, stopped, {ClMd5Hash::kChunkSize, std::nullopt, [&] { return ++looks == 2; }}),
+              ECANCELED);
     EXPECT_EQ(looks, 2);
 
-    std::ifstream file(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const XXH128_hash_t expected = XXH3_128bits(content.data(), content.size());
-    ASSERT_TRUE(ReadContentHash(path, hash, [] { return false; }));
-    EXPECT_EQ(hash, (ClContentHash{expected.low64, expected.high64}));
+    // Unstopped, the one read gives the digest the MD5 reader gives.
+    const ClFileHandle again = ClFileHandle::OpenForReading(path, error);
+    ClKeyDigest whole({nullptr, true, true});
+    ASSERT_EQ(FeedFileByReads(again, whole, {ClMd5Hash::kChunkSize, std::nullopt, [] { return false; }}), 0);
+    ClMd5Hash reference(path);
+    while (reference.HashNextChunk()) {
+    }
+    EXPECT_EQ(whole.FinishMd5(), reference.GetDigestText());
 }
 
 TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)
@@ -412,15 +466,10 @@ TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)
     }
     // The first file is not there while the survey looks, as when it is being
     // written; it is complete, and equal to the second, by the time it is read.
-    for (const bool wholeRead : {false, true}) {
-        SCOPED_TRACE(wholeRead);
+    {
         ClUniqueFileSurvey survey(records);
-        for (std::size_t item = 0; item < records.size(); ++item) {
-            if (wholeRead)
-                survey.ReadContent(item);
-            else
-                survey.ReadEdges(item);
-        }
+        for (std::size_t item = 0; item < records.size(); ++item)
+            survey.ReadEdges(item);
         survey.MarkUnique();
         for (const auto& record : records)
             EXPECT_FALSE(record->m_knownUnique) << record->GetPath();

@@ -3,6 +3,7 @@
 #include "platform/DirectoryReader.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
+#include "WalkOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,21 +243,8 @@ TEST_F(ScanFolderTest, KeepsFilesInDepthFirstOrderAndNeverTheDots)
 
     // Expected: each folder's entries in the order the file system lists them,
     // a subfolder's files in its place.
-    std::function<void(const std::string&, const std::string&, Paths&)> expect =
-        [&expect](const std::string& folder, const std::string& relative, Paths& out) {
-            std::vector<DirectoryEntry> entries;
-            ReadDirectory(folder, entries);
-            for (const auto& entry : entries) {
-                if (entry.IsDots())
-                    continue;
-                if (entry.IsFolder())
-                    expect(folder + "/" + entry.name, relative + entry.name + "/", out);
-                else
-                    out.push_back(relative + entry.name);
-            }
-        };
     Paths expected;
-    expect(tree.Root().string(), "", expected);
+    ListInWalkOrder(tree.Folder(), "", expected);
     EXPECT_EQ(FoundInOrder(), expected);
     EXPECT_EQ(expected.size(), 5u);
 }
@@ -337,4 +325,128 @@ TEST_F(ScanFolderTest, AFolderNamedWithWildcardsIsWalkedAloneNotItsParent)
     tree.Write("we*ird?/child.txt", "x");
     Walk({tree.PathOf("we*ird?")});
     EXPECT_EQ(Found(), (Paths{"we*ird?/child.txt"}));
+}
+
+TEST_F(ScanFolderTest, ProtectedAndExcludedFoldersHoldUnderEverySpelling)
+{
+    tree.Write("t/data/prot/secret.txt", "x");
+    tree.Write("t/data/prot/deep/secret2.txt", "x");
+    tree.Write("t/data/other/keep.txt", "x");
+    tree.Write("t/data/tmp/scratch.txt", "x");
+    ASSERT_EQ(::symlink(tree.PathOf("t/data").c_str(), tree.PathOf("t/link").c_str()), 0);
+    const std::string t = tree.PathOf("t");
+    struct Case {
+        std::string include;
+        std::vector<std::string> excluded;
+        Paths expectedNames;
+    };
+    const Paths allButProtected = {"keep.txt", "scratch.txt"};
+    const std::vector<Case> cases = {
+        {t + "/data/", {}, allButProtected},
+        {t + "/data/./", {}, allButProtected},
+        {t + "/data/other/../", {}, allButProtected},
+        {t + "//data/", {}, allButProtected},
+        {t + "/link/", {}, allButProtected},
+        // An include folder inside the protected one, reached through the link.
+        {t + "/link/prot/deep/", {}, {}},
+        {t + "/data/", {t + "/data//tmp/"}, {"keep.txt"}},
+        {t + "/data/", {t + "/data/./tmp/"}, {"keep.txt"}},
+    };
+    for (const auto& c : cases) {
+        engine.ClearResults();
+        engine.m_walkedFolders.clear();
+        engine.m_protectedFolders = {t + "/data/prot/"};
+        engine.m_excludeFolders = c.excluded;
+        Walk({c.include});
+        Paths names;
+        for (const auto& record : engine.m_results) {
+            names.push_back(record->GetName());
+            // The records keep the paths as walked.
+            EXPECT_EQ(record->GetPath().rfind(c.include, 0), 0u) << record->GetPath();
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.expectedNames) << c.include << (c.excluded.empty() ? "" : " without " + c.excluded.front());
+    }
+    EXPECT_TRUE(engine.IsExcludedFolder(t + "/link/prot/deep"));
+    EXPECT_FALSE(engine.IsExcludedFolder(t + "/link/other"));
+}
+
+TEST_F(ScanFolderTest, KeepsTheOrderAndMessagesOfAWideTreeReadAhead)
+{
+    // Enough folders and files that the readers run far ahead of the walk.
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 4; ++b)
+            for (int f = 0; f < 7; ++f)
+                tree.Write("d" + std::to_string(a) + "/e" + std::to_string(b) + "/f" + std::to_string(f), "x");
+    for (int f = 0; f < 90; ++f)
+        tree.Write("big/g" + std::to_string(f), "yy");
+    tree.MakeFolder("d3/empty");
+
+    Walk({tree.Folder()});
+
+    Paths expected;
+    ListInWalkOrder(tree.Folder(), "", expected);
+    ASSERT_EQ(expected.size(), 6u * 4u * 7u + 90u);
+    EXPECT_EQ(FoundInOrder(), expected);
+    const auto texts = target.StatusTexts();
+    ASSERT_EQ(texts.size(), expected.size() / 10);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(texts[i], "Scanning : " + tree.Folder() + expected[i * 10 + 9]);
+    EXPECT_EQ(engine.m_statistics.m_bytesWalked, 6u * 4u * 7u + 180u);
+}
+
+TEST_F(ScanFolderTest, CountsFoldersItCannotReadAndPathsTooLongForTheSystem)
+{
+    tree.Write("near.txt", "x");
+    // A chain of folders far deeper than a path may be, made through descriptors.
+    const std::string name(200, 'n');
+    std::vector<int> chain = {::open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY)};
+    std::size_t length = tree.Folder().size();
+    while (length <= kLongestPath + 400) {
+        ASSERT_EQ(::mkdirat(chain.back(), name.c_str(), 0700), 0);
+        chain.push_back(::openat(chain.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(chain.back(), 0);
+        length += name.size() + 1;
+        const int file = ::openat(chain.back(), "far.txt", O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(file, 0);
+        ::close(file);
+    }
+
+    Walk({tree.Folder(), tree.PathOf("missing")});
+
+    // What a path can name: near.txt and the far.txt of every level whose
+    // path fits; the first folder that does not fit, and a far.txt that does
+    // not fit in a folder that does, are skipped.
+    std::size_t nameable = 1;
+    int tooLong = 0;
+    for (std::size_t level = 1, folder = tree.Folder().size(); level < chain.size(); ++level) {
+        folder += name.size() + 1;
+        if (folder > kLongestPath) {
+            ++tooLong;
+            break;
+        }
+        if (folder + std::string("far.txt").size() <= kLongestPath)
+            ++nameable;
+        else
+            ++tooLong;
+    }
+    const ClWalkTrace& trace = engine.GetWalkTrace();
+    EXPECT_EQ(trace.UnreadableFolderCount(), 1);
+    EXPECT_EQ(trace.SkippedPathCount(), tooLong);
+    ASSERT_EQ(trace.FirstPaths().size(), static_cast<std::size_t>(tooLong) + 1);
+    EXPECT_EQ(trace.FirstPaths().front().error, ENAMETOOLONG);
+    EXPECT_GT(trace.FirstPaths().front().path.size(), kLongestPath);
+    EXPECT_EQ(trace.FirstPaths().back().path, tree.PathOf("missing") + "/");
+    EXPECT_EQ(trace.FirstPaths().back().error, ENOENT);
+    EXPECT_EQ(engine.m_results.size(), nameable);
+    for (const auto& record : engine.m_results)
+        EXPECT_LE(record->GetPath().size(), kLongestPath);
+
+    // The chain goes again from the bottom up: no path could name its end.
+    for (std::size_t level = chain.size() - 1; level > 0; --level) {
+        ::unlinkat(chain[level], "far.txt", 0);
+        ::close(chain[level]);
+        ::unlinkat(chain[level - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    ::close(chain.front());
 }

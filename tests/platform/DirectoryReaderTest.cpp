@@ -176,6 +176,27 @@ TEST(DirectoryReader, FolderIdentityIgnoresTheSpelling)
     EXPECT_FALSE(IsExistingFolder(file));
 }
 
+TEST(DirectoryReader, AncestryFollowsTheFileSystemNotTheSpelling)
+{
+    TempTree tree;
+    const std::string folder = tree.MakeFolder("a/b/c");
+    tree.MakeFolder("a/x");
+    ASSERT_EQ(::symlink(tree.PathOf("a").c_str(), tree.PathOf("link").c_str()), 0);
+
+    const auto ancestry = GetFolderAncestry(folder);
+    // c, b, a, the tree's root and everything above it, up to "/".
+    ASSERT_GE(ancestry.size(), 5u);
+    EXPECT_EQ(ancestry[0], *GetFolderIdentity(folder));
+    EXPECT_EQ(ancestry[2], *GetFolderIdentity(tree.PathOf("a")));
+    EXPECT_EQ(ancestry[3], *GetFolderIdentity(tree.Folder()));
+    EXPECT_EQ(ancestry.back(), *GetFolderIdentity("/"));
+    for (const std::string& spelling : {folder + "/", tree.PathOf("a/./b//c/"), tree.PathOf("a/x/../b/c"),
+                                        tree.PathOf("link/b/c")})
+        EXPECT_EQ(GetFolderAncestry(spelling), ancestry) << spelling;
+    EXPECT_TRUE(GetFolderAncestry(tree.PathOf("missing")).empty());
+    EXPECT_TRUE(GetFolderAncestry(tree.Write("file", "x")).empty());
+}
+
 TEST(DirectoryReader, HelpersGiveTheSameEntriesInTheSameOrder)
 {
     TempTree tree;
