@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -18,29 +19,23 @@ std::string ReadText(const std::string& path)
     return text.str();
 }
 
-struct QuoteCase {
-    const char* argument;
-    const char* expected;
-};
-
-class ExecQuoteTest : public ::testing::TestWithParam<QuoteCase> {};
-
-TEST_P(ExecQuoteTest, QuotesAsDesktopEntriesRead)
-{
-    EXPECT_EQ(QuoteExecArgument(GetParam().argument), GetParam().expected);
-}
-
 // Inside quotes " ` $ \ take a backslash; the string value's own escape then
 // doubles every backslash; "%" is doubled so it is no field code.
-INSTANTIATE_TEST_SUITE_P(Table, ExecQuoteTest,
-                         ::testing::Values(QuoteCase{"/usr/bin/kelvaron", "/usr/bin/kelvaron"},
-                                           QuoteCase{"/opt/my apps/kelvaron", "\"/opt/my apps/kelvaron\""},
-                                           QuoteCase{"/opt/a\"b/k", "\"/opt/a\\\\\"b/k\""},
-                                           QuoteCase{"/opt/$HOME/k", "\"/opt/\\\\$HOME/k\""},
-                                           QuoteCase{"/opt/a\\b/k", "\"/opt/a\\\\\\\\b/k\""},
-                                           QuoteCase{"/opt/100%/k", "/opt/100%%/k"},
-                                           QuoteCase{"/opt/x'y/k", "\"/opt/x'y/k\""},
-                                           QuoteCase{"", "\"\""}));
+TEST(FileTypeRegistration, ExecQuotesAsDesktopEntriesRead)
+{
+    const std::pair<const char*, const char*> table[] = {
+        {"/usr/bin/kelvaron", "/usr/bin/kelvaron"},
+        {"/opt/my apps/kelvaron", "\"/opt/my apps/kelvaron\""},
+        {"/opt/a\"b/k", "\"/opt/a\\\\\"b/k\""},
+        {"/opt/$HOME/k", "\"/opt/\\\\$HOME/k\""},
+        {"/opt/a\\b/k", "\"/opt/a\\\\\\\\b/k\""},
+        {"/opt/100%/k", "/opt/100%%/k"},
+        {"/opt/x'y/k", "\"/opt/x'y/k\""},
+        {"", "\"\""},
+    };
+    for (const auto& [argument, expected] : table)
+        EXPECT_EQ(QuoteExecArgument(argument), expected) << argument;
+}
 
 TEST(FileTypeRegistration, WritesWhatIsMissingAndKeepsWhatExists)
 {
