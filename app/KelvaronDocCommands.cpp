@@ -9,10 +9,10 @@
 #include "app/UserInterface.h"
 #include "engine/SystemFolders.h"
 #include "engine/TextHelpers.h"
+#include "platform/FilePath.h"
 
 #include <cstdint>
 #include <limits>
-#include <sys/stat.h>
 
 namespace {
 
@@ -41,8 +41,7 @@ std::uint64_t ToBytes(std::uint64_t value, const std::string& unit)
 
 bool FileExists(const std::string& path)
 {
-    struct stat status {};
-    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+    return KindOfPath(path) != PathKind::missing;
 }
 
 constexpr const char* kInvalidSizeFilters =

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <functional>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -141,10 +140,8 @@ void CreateMissingFolderOf(const std::string& path)
 {
     const std::string folder = GetFileFolderPrefix(path);
     // A bare file name has no folder to create.
-    if (folder.find('/') == std::string::npos)
-        return;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0)
+    // A folder that is there already is left alone.
+    if (folder.find('/') != std::string::npos)
         CreateFolderPath(folder);
 }
 
