@@ -6,8 +6,8 @@
 #include "app/AutoSelection.h"
 #include "app/CmdUI.h"
 #include "app/FileFilterStore.h"
+#include "app/SystemFolders.h"
 #include "app/UserInterface.h"
-#include "engine/SystemFolders.h"
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
 
