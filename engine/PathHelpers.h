@@ -1,7 +1,8 @@
 #pragma once
 // The engine's names for pieces of paths and for making folders, on top of the
 // platform's one path module (platform/FilePath.h), which says how a path is
-// cut. These trim white space first, and a bare name stands for itself.
+// cut. The two pieces trim white space first, and a bare name is its own folder
+// prefix.
 
 #include "platform/FilePath.h"
 
