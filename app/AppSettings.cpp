@@ -3,8 +3,8 @@
 #include "app/FileFilterStore.h"
 #include "app/ProductInfo.h"
 #include "app/ProfileSection.h"
+#include "app/SystemFolders.h"
 #include "engine/PathHelpers.h"
-#include "engine/SystemFolders.h"
 #include "engine/TextHelpers.h"
 
 #include <algorithm>

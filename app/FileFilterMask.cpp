@@ -1,6 +1,6 @@
 #include "app/FileFilterMask.h"
 
-#include "engine/StringTokenizer.h"
+#include "app/StringTokenizer.h"
 #include "engine/TextHelpers.h"
 
 #include <algorithm>

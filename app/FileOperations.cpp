@@ -80,10 +80,9 @@ std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths)
 
 std::string MakeMoveTarget(const std::string& destinationRoot, const std::string& sourcePath)
 {
-    // Split on the last "/" by hand: names are moved byte for byte, blanks included.
-    const auto slash = sourcePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : sourcePath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? sourcePath : sourcePath.substr(slash + 1);
+    // Cut without trimming: names are moved byte for byte, blanks included.
+    const std::string folder = FolderPart(sourcePath);
+    const std::string name = NamePart(sourcePath);
     const auto firstInFolder = folder.find_first_not_of('/');
     const std::string relativeFolder = firstInFolder == std::string::npos ? std::string() : folder.substr(firstInFolder);
     const std::string targetFolder = WithTrailingSeparator(destinationRoot) + relativeFolder;

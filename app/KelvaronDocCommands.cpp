@@ -6,13 +6,14 @@
 #include "app/AutoSelection.h"
 #include "app/CmdUI.h"
 #include "app/FileFilterStore.h"
+#include "app/ScanSetup.h"
+#include "app/SystemFolders.h"
 #include "app/UserInterface.h"
-#include "engine/SystemFolders.h"
 #include "engine/TextHelpers.h"
+#include "platform/FilePath.h"
 
 #include <cstdint>
 #include <limits>
-#include <sys/stat.h>
 
 namespace {
 
@@ -41,8 +42,7 @@ std::uint64_t ToBytes(std::uint64_t value, const std::string& unit)
 
 bool FileExists(const std::string& path)
 {
-    struct stat status {};
-    return !path.empty() && ::stat(path.c_str(), &status) == 0;
+    return KindOfPath(path) != PathKind::missing;
 }
 
 constexpr const char* kInvalidSizeFilters =
@@ -69,18 +69,19 @@ void ClKelvaronDoc::OnScanStart()
     if (!IsIdle())
         return;
 
-    m_engine.ClearResults();
-    m_engine.SetReportDir(settings.GetReportDir());
-    m_engine.m_includeFolders = m_includeFolders;
-    m_engine.m_excludeFolders = m_excludeFolders;
-    m_engine.m_protectedFolders = m_protectFolders;
-    m_engine.m_includeMasks = std::move(includeMasks);
-    m_engine.m_excludeMasks = std::move(excludeMasks);
-    m_engine.m_minSizeOn = settings.m_minSizeEnabled;
-    m_engine.m_maxSizeOn = settings.m_maxSizeEnabled;
-    m_engine.m_minSize = minBytes;
-    m_engine.m_maxSize = maxBytes;
-    m_engine.m_comparisonMethod = settings.m_checksumMethod;
+    ClScanSetup setup;
+    setup.reportDir = settings.GetReportDir();
+    setup.includeFolders = m_includeFolders;
+    setup.excludeFolders = m_excludeFolders;
+    setup.protectedFolders = m_protectFolders;
+    setup.includeMasks = std::move(includeMasks);
+    setup.excludeMasks = std::move(excludeMasks);
+    setup.minSizeOn = settings.m_minSizeEnabled;
+    setup.maxSizeOn = settings.m_maxSizeEnabled;
+    setup.minSize = minBytes;
+    setup.maxSize = maxBytes;
+    setup.comparisonMethod = settings.m_checksumMethod;
+    ApplyScanSetup(std::move(setup), m_engine);
 
     const bool started = m_engine.StartWorker();
     UpdateAllViews(nullptr);

@@ -3,12 +3,12 @@
 
 #include "app/KelvaronDoc.h"
 
-#include "app/DocumentFileIo.h"
 #include "app/TextArchive.h"
 #include "app/UserInterface.h"
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
 #include "platform/Process.h"
+#include "platform/WholeFile.h"
 
 #include <sstream>
 

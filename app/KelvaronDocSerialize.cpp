@@ -7,9 +7,9 @@
 #include "app/ConfigFile.h"
 #include "app/FileFilterStore.h"
 #include "app/ProductInfo.h"
+#include "app/SystemFolders.h"
 #include "app/TextArchive.h"
 #include "engine/DateTime.h"
-#include "engine/SystemFolders.h"
 #include "engine/TextHelpers.h"
 
 #include <algorithm>

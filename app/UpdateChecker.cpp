@@ -2,8 +2,8 @@
 
 #include "app/AppSettings.h"
 #include "app/ProductInfo.h"
+#include "app/StringTokenizer.h"
 #include "engine/MessageTarget.h"
-#include "engine/StringTokenizer.h"
 #include "engine/TextHelpers.h"
 
 #include <array>

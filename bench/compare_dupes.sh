@@ -7,7 +7,7 @@
 # usage: bench/compare_dupes.sh [TREE]
 #   TREE           where the tree is (made by make_tree.py when missing);
 #                  default /tmp/kelvaron-bench-tree
-#   KELVARON_SCAN  the kelvaron-scan program; default build/bench/kelvaron-scan
+#   KELVARON_SCAN  the kelvaron-scan program; default build/tools/kelvaron-scan
 #   WARM_RUNS, COLD_RUNS   runs per program and mode; default 5 and 3
 #   RESULTS        where the table is also written; default /tmp/kelvaron-bench-results.txt
 # Dropping the cache needs root; without it the cold rows are left out.
@@ -15,7 +15,7 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 tree=${1:-/tmp/kelvaron-bench-tree}
-scan=${KELVARON_SCAN:-$repo/build/bench/kelvaron-scan}
+scan=${KELVARON_SCAN:-$repo/build/tools/kelvaron-scan}
 warm_runs=${WARM_RUNS:-5}
 cold_runs=${COLD_RUNS:-3}
 results=${RESULTS:-/tmp/kelvaron-bench-results.txt}

@@ -1,5 +1,10 @@
 #pragma once
-// Pieces of file paths and creation of folders. "/" is the separator.
+// The engine's names for pieces of paths and for making folders, on top of the
+// platform's one path module (platform/FilePath.h), which says how a path is
+// cut. The two pieces trim white space first, and a bare name is its own folder
+// prefix.
+
+#include "platform/FilePath.h"
 
 #include <string>
 
@@ -14,6 +19,3 @@ std::string GetFileFolderPrefix(const std::string& path);
 bool CreateDirectoryTree(const std::string& path);
 // Creates the folder and every missing parent. True only when it was missing and is now made.
 bool CreateFolderPath(const std::string& folder);
-
-// The folder with exactly one trailing "/" ("/" for the root); empty stays empty.
-std::string WithTrailingSeparator(const std::string& folder);

@@ -3,6 +3,7 @@
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "engine/ScanEngine.h"
+#include "engine/ScanStatistics.h"
 #include "engine/TextHelpers.h"
 #include "platform/DirectoryReader.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <functional>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -42,31 +42,6 @@ std::string Label(const std::string& caption)
     std::string label = caption;
     label.resize(kLabelWidth, ' ');
     return label + ": ";
-}
-
-struct SummaryCounts {
-    long totalFiles = 0;
-    long groups = 0;
-    std::uint64_t totalBytes = 0;
-    std::uint64_t originalBytes = 0;
-};
-
-SummaryCounts CountResults(const std::vector<std::unique_ptr<ClFileInfo>>& results)
-{
-    SummaryCounts counts;
-    std::int32_t previousGroup = 0;
-    for (const auto& record : results) {
-        ++counts.totalFiles;
-        counts.totalBytes += record->m_size;
-        if (record->m_group > counts.groups)
-            counts.groups = record->m_group;
-        // The first record of each group is the one that is kept.
-        if (record->m_group != previousGroup) {
-            counts.originalBytes += record->m_size;
-            previousGroup = record->m_group;
-        }
-    }
-    return counts;
 }
 
 // A file time as the user's locale shows a date and time. Our date-time record holds
@@ -141,10 +116,8 @@ void CreateMissingFolderOf(const std::string& path)
 {
     const std::string folder = GetFileFolderPrefix(path);
     // A bare file name has no folder to create.
-    if (folder.find('/') == std::string::npos)
-        return;
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0)
+    // A folder that is there already is left alone.
+    if (folder.find('/') != std::string::npos)
         CreateFolderPath(folder);
 }
 
@@ -198,14 +171,13 @@ std::string ClScanReportData::GetDurationText() const
 
 std::string ClScanReportData::BuildSummaryText() const
 {
-    const SummaryCounts counts = CountResults(*m_results);
-    const long duplicateFiles = counts.totalFiles - counts.groups;
-    const std::uint64_t duplicateBytes = counts.totalBytes - counts.originalBytes;
+    ClScanStatistics counts;
+    counts.Compute(*m_results);
 
     std::string text = Banner("SUMMARY REPORT");
-    text += Label("Original Files") + LongToString(counts.groups) + " (" + FormatFileSize(counts.originalBytes) + ") \n";
-    text += Label("Duplicate Files") + LongToString(duplicateFiles) + " (" + FormatFileSize(duplicateBytes) + ")\n";
-    text += Label("Total Files") + LongToString(counts.totalFiles) + " (" + FormatFileSize(counts.totalBytes) + ")\n";
+    text += Label("Original Files") + LongToString(counts.m_groupCount) + " (" + FormatFileSize(counts.m_originalBytes) + ") \n";
+    text += Label("Duplicate Files") + LongToString(counts.m_duplicateCount) + " (" + FormatFileSize(counts.m_wastedBytes) + ")\n";
+    text += Label("Total Files") + LongToString(counts.m_resultCount) + " (" + FormatFileSize(counts.m_totalBytes) + ")\n";
     text += "\n";
     text += Label("Scan Started At") + GetStartTimeText() + "\n";
     text += Label("Scan Ended At") + GetEndTimeText() + "\n";

@@ -1,6 +1,8 @@
 #include "engine/ScanStatistics.h"
 
-#include "engine/FileInfo.h"
+#include "engine/ResultGroups.h"
+
+#include <algorithm>
 
 void ClScanStatistics::Reset()
 {
@@ -19,19 +21,15 @@ void ClScanStatistics::Reset()
 void ClScanStatistics::Compute(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
     std::int32_t largestGroup = 0;
-    std::int32_t previousGroup = 0;
     std::uint64_t total = 0;
     std::uint64_t original = 0;
-    for (const auto& record : results) {
-        if (record->m_group > largestGroup)
-            largestGroup = record->m_group;
-        total += record->m_size;
-        // The first record of each run of equal group numbers is the original.
-        if (record->m_group != previousGroup) {
-            original += record->m_size;
-            previousGroup = record->m_group;
-        }
-    }
+    ForEachResultGroup(results, [&](const ClResultGroup& group) {
+        largestGroup = std::max<std::int32_t>(largestGroup, group.Original().m_group);
+        for (const auto& record : group.records)
+            total += record->m_size;
+        if (group.grouped)
+            original += group.Original().m_size;
+    });
     m_resultCount = static_cast<std::int32_t>(results.size());
     m_groupCount = largestGroup;
     m_duplicateCount = m_resultCount - m_groupCount;

@@ -1,6 +1,7 @@
 #include "platform/FileMover.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FilePath.h"
 #include "platform/FolderEntry.h"
 
 #include <cerrno>
@@ -46,9 +47,7 @@ int CopyContents(int from, int to, const ClCopyHook& afterBlock)
 
 int FlushFolderOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    ClFileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ClFileDescriptor fd(::open(FolderToOpen(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd.IsOpen())
         return errno;
     return ::fsync(fd.Get()) == 0 ? 0 : errno;

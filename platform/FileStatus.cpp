@@ -38,6 +38,14 @@ std::string GroupName(unsigned gid)
 
 } // namespace
 
+std::optional<std::uint64_t> SizeOfOpenFile(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
 std::optional<ClFileStatus> ReadFileStatus(const std::string& path)
 {
     struct statx info{};

@@ -1,5 +1,6 @@
 #pragma once
-// What a property dialog shows of a file: size, times, owner and permissions.
+// What is known of a file: its size, and what a property dialog shows (size,
+// times, owner and permissions).
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,9 @@ struct ClFileStatus {
     std::string group;
     bool isRegularFile = false;
 };
+
+// The length of an open file; nothing when it cannot be looked at.
+std::optional<std::uint64_t> SizeOfOpenFile(int fd);
 
 // The path itself, links not followed; nothing when it cannot be looked at.
 std::optional<ClFileStatus> ReadFileStatus(const std::string& path);

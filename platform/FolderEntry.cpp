@@ -1,6 +1,7 @@
 #include "platform/FolderEntry.h"
 
 #include "platform/DirectoryReader.h"
+#include "platform/FilePath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,8 +57,7 @@ int OpenFolderOf(const std::string& path, const std::string& name, int& error)
         error = EINVAL;
         return -1;
     }
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = FolderToOpen(path);
     const int fd = OpenFolderInOneGo(folder);
     if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) {
         error = fd >= 0 ? 0 : errno;

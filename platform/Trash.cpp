@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileMover.h"
+#include "platform/FilePath.h"
 #include "platform/FolderEntry.h"
 #include "platform/MountTable.h"
 #include "platform/SpecialFolders.h"
@@ -38,14 +39,6 @@ constexpr const char* kInfoSuffix = ".trashinfo";
 constexpr int kMaxNameAttempts = 64;
 constexpr int kTrashFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-std::string ParentOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string RealPath(const std::string& path)
 {
     const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
@@ -61,18 +54,6 @@ int MakePrivateFolder(const std::string& folder)
     if (::lstat(folder.c_str(), &info) != 0)
         return errno;
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-}
-
-int MakeFolderWithParents(const std::string& folder)
-{
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
-    const std::string parent = ParentOf(folder);
-    if (parent != folder)
-        if (const int error = MakeFolderWithParents(parent))
-            return error;
-    return MakePrivateFolder(folder);
 }
 
 // Makes the trash's folders where missing and holds its files/ and info/
@@ -144,7 +125,7 @@ int OpenHomeTrash(std::unique_ptr<ClTrashFolder>& trash)
     const std::string home = HomeTrashFolder();
     if (home.empty())
         return ENOENT;
-    if (const int error = MakeFolderWithParents(ParentOf(home)))
+    if (const int error = CreateFolderWithParents(FolderToOpen(home), 0700))
         return error;
     return OpenTrash(FollowOwnLink(home), std::string(), trash);
 }

@@ -1,7 +1,7 @@
 #include "app/AppSettings.h"
 
 #include "app/FileFilterStore.h"
-#include "engine/SystemFolders.h"
+#include "app/SystemFolders.h"
 #include "engine/TextHelpers.h"
 #include "SettingsSandbox.h"
 

@@ -6,9 +6,9 @@
 #include "app/CommandIds.h"
 #include "app/ConfigFile.h"
 #include "app/ProductInfo.h"
+#include "app/SystemFolders.h"
 #include "app/TextArchive.h"
 #include "engine/DateTime.h"
-#include "engine/SystemFolders.h"
 #include "support/FileText.h"
 
 #include <gmock/gmock.h>

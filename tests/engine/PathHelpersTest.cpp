@@ -43,14 +43,6 @@ TEST(PathHelpers, FileInfoKeepsThePiecesOfItsPath)
     EXPECT_EQ(info.m_group, 0);
 }
 
-TEST(PathHelpers, WithTrailingSeparator)
-{
-    EXPECT_EQ(WithTrailingSeparator("/data"), "/data/");
-    EXPECT_EQ(WithTrailingSeparator("/data///"), "/data/");
-    EXPECT_EQ(WithTrailingSeparator("///"), "/");
-    EXPECT_EQ(WithTrailingSeparator(""), "");
-}
-
 TEST(PathHelpers, CreateDirectoryTreeCreatesMissingFoldersTopDown)
 {
     TempTree tree;

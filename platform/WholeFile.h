@@ -1,5 +1,5 @@
 #pragma once
-// Reading and writing a document file as a whole.
+// Reading and writing a file as a whole, as a document or settings file is.
 
 #include <cstddef>
 #include <string>

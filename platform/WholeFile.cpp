@@ -1,6 +1,7 @@
-#include "app/DocumentFileIo.h"
+#include "platform/WholeFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FilePath.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -39,8 +40,7 @@ bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
 // applies); its name goes to `temporary`.
 int CreateTemporaryBeside(const std::string& path, std::string& temporary)
 {
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder = FolderPart(path);
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = folder + ".kelvaron-save-" + std::to_string(::getpid()) + "-" + std::to_string(random());

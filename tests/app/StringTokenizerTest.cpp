@@ -1,4 +1,4 @@
-#include "engine/StringTokenizer.h"
+#include "app/StringTokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 // kelvaron-scan: runs one duplicate scan without a window, exactly as the program
 // starts it, and prints the groups it found. Used to compare with other finders.
 
+#include "app/ScanSetup.h"
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
+#include "engine/ResultGroups.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
 
@@ -19,12 +21,12 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kExitBadArguments = 2;
-constexpr int kDefaultMethod = 3;
 
 const char* const kUsage =
     "usage: kelvaron-scan [--method N] [--min BYTES] [--max BYTES] [--include MASKS]\n"
@@ -32,14 +34,11 @@ const char* const kUsage =
     "  MASKS are wildcard masks separated by \"|\" or \";\". Without --report-dir the\n"
     "  reports go to a new temporary folder.\n";
 
+// The scan as the arguments ask for it; the report folder is chosen later when
+// none is given.
 struct ScanOptions {
-    int method = kDefaultMethod;
-    std::optional<std::uint64_t> minSize;
-    std::optional<std::uint64_t> maxSize;
-    std::vector<std::string> includeMasks;
-    std::vector<std::string> excludeMasks;
+    ClScanSetup setup;
     std::optional<std::string> reportDir;
-    std::vector<std::string> folders;
 };
 
 // The worker blocks in every send until it returns, so everything is answered at
@@ -113,16 +112,18 @@ bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& opt
         const auto method = ParseNumber<int>(value);
         if (!method)
             return false;
-        options.method = *method;
+        options.setup.comparisonMethod = *method;
     } else if (name == "--min" || name == "--max") {
         const auto bytes = ParseNumber<std::uint64_t>(value);
         if (!bytes)
             return false;
-        (name == "--min" ? options.minSize : options.maxSize) = *bytes;
+        const bool isMin = name == "--min";
+        (isMin ? options.setup.minSizeOn : options.setup.maxSizeOn) = true;
+        (isMin ? options.setup.minSize : options.setup.maxSize) = *bytes;
     } else if (name == "--include") {
-        options.includeMasks = SplitMasks(value);
+        options.setup.includeMasks = SplitMasks(value);
     } else if (name == "--exclude") {
-        options.excludeMasks = SplitMasks(value);
+        options.setup.excludeMasks = SplitMasks(value);
     } else if (name == "--report-dir") {
         options.reportDir = WithTrailingSeparator(std::string(value));
     } else {
@@ -144,8 +145,8 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv)
             return std::nullopt;
     }
     for (; i < argc; ++i)
-        options.folders.push_back(WithTrailingSeparator(argv[i]));
-    if (options.folders.empty())
+        options.setup.includeFolders.push_back(WithTrailingSeparator(argv[i]));
+    if (options.setup.includeFolders.empty())
         return std::nullopt;
     return options;
 }
@@ -158,37 +159,18 @@ std::optional<std::string> MakeTemporaryReportDir()
     return pattern + "/";
 }
 
-// Sets the engine's inputs as the program's Start command does.
-void ConfigureEngine(ClScanEngine& engine, const ScanOptions& options, const std::string& reportDir)
-{
-    engine.ClearResults();
-    engine.SetReportDir(reportDir);
-    engine.m_includeFolders = options.folders;
-    engine.m_excludeFolders.clear();
-    engine.m_protectedFolders.clear();
-    engine.m_includeMasks = options.includeMasks;
-    engine.m_excludeMasks = options.excludeMasks;
-    engine.m_minSizeOn = options.minSize.has_value();
-    engine.m_minSize = options.minSize.value_or(0);
-    engine.m_maxSizeOn = options.maxSize.has_value();
-    engine.m_maxSize = options.maxSize.value_or(0);
-    engine.m_comparisonMethod = options.method;
-}
-
 // Each file's path on a line of its own, a blank line between groups.
 void PrintGroups(const ClScanEngine& engine)
 {
     std::string text;
-    std::int32_t previousGroup = 0;
-    bool first = true;
-    for (const auto& record : engine.m_results) {
-        if (!first && record->m_group != previousGroup)
+    ForEachResultGroup(engine.m_results, [&text](const ClResultGroup& group) {
+        if (!text.empty())
             text += '\n';
-        text += record->Path();
-        text += '\n';
-        previousGroup = record->m_group;
-        first = false;
-    }
+        for (const auto& record : group.records) {
+            text += record->Path();
+            text += '\n';
+        }
+    });
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
@@ -225,7 +207,7 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
 
 int main(int argc, char** argv)
 {
-    const auto options = ParseArguments(argc, argv);
+    auto options = ParseArguments(argc, argv);
     if (!options) {
         std::fputs(kUsage, stderr);
         return kExitBadArguments;
@@ -239,7 +221,9 @@ int main(int argc, char** argv)
     ConsoleTarget target;
     ClScanEngine engine;
     engine.SetMessageTarget(&target);
-    ConfigureEngine(engine, *options, *reportDir);
+    // Set up as the program's Start command does.
+    options->setup.reportDir = *reportDir;
+    ApplyScanSetup(std::move(options->setup), engine);
 
     const auto start = std::chrono::steady_clock::now();
     if (!engine.StartWorker()) {

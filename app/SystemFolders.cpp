@@ -1,4 +1,4 @@
-#include "engine/SystemFolders.h"
+#include "app/SystemFolders.h"
 
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
