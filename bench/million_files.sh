@@ -8,14 +8,14 @@
 #
 # usage: bench/million_files.sh [TREE]
 #   TREE           default /tmp/kelvaron-million (made when missing)
-#   KELVARON_SCAN  the kelvaron-scan program; default build-rel/bench/kelvaron-scan
+#   KELVARON_SCAN  the kelvaron-scan program; default build-rel/tools/kelvaron-scan
 #   RUNS           runs per row; default 3
 #   JDUPES=1       also time jdupes -r -q (once; it takes about a minute)
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 tree=${1:-/tmp/kelvaron-million}
-scan=${KELVARON_SCAN:-$repo/build-rel/bench/kelvaron-scan}
+scan=${KELVARON_SCAN:-$repo/build-rel/tools/kelvaron-scan}
 runs=${RUNS:-3}
 
 [ -x "$scan" ] || { echo "million_files.sh: build kelvaron-scan first ($scan)" >&2; exit 1; }

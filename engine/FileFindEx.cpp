@@ -32,12 +32,8 @@ std::string MakeFolderWildcard(const std::string& folder)
 
 std::string RemoveFileSpec(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return {};
-    if (slash == 0)
-        return "/";
-    return path.substr(0, slash);
+    const std::string folder = FolderPart(path);
+    return folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
 }
 
 bool CFileFindEx::FindFile(const std::string& path, const std::string& includeMasks, const std::string& excludeMasks,

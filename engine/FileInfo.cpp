@@ -4,14 +4,9 @@
 
 void ClFileInfo::SetPath(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        m_folderText.reset();
-        m_nameText = path;
-        return;
-    }
-    m_folderText = std::make_shared<const std::string>(path, 0, slash + 1);
-    m_nameText = path.substr(slash + 1);
+    const std::string folder = FolderPart(path);
+    m_folderText = folder.empty() ? nullptr : std::make_shared<const std::string>(folder);
+    m_nameText = NamePart(path);
 }
 
 void ClFileInfo::SetPath(std::shared_ptr<const std::string> folder, std::string name)

@@ -1,8 +1,8 @@
 #include "engine/FolderPrefetcher.h"
 
+#include "platform/FileDescriptor.h"
 #include "platform/ParallelRunner.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <new>
@@ -192,14 +192,12 @@ ClWalkFolder::State ClFolderPrefetcher::Read(ClWalkFolder& folder, bool readAgai
         return State::Cancelled;
     // The walk's first folder may be named through a link; below it no link is taken.
     int error = 0;
-    const int fd = OpenFolder(folder.path, folder.parent == nullptr, error);
-    if (fd < 0) {
+    const ClFileDescriptor fd(OpenFolder(folder.path, folder.parent == nullptr, error));
+    if (fd.Get() < 0) {
         folder.error = error;
         return State::Unreadable;
     }
-    const State state = ReadOpenFolder(folder, fd, readAgain, helpers);
-    ::close(fd);
-    return state;
+    return ReadOpenFolder(folder, fd.Get(), readAgain, helpers);
 }
 
 ClWalkFolder::State ClFolderPrefetcher::ReadOpenFolder(ClWalkFolder& folder, int fd, bool readAgain,
