@@ -2,6 +2,7 @@
 
 #include "app/FileTimeText.h"
 #include "engine/TextHelpers.h"
+#include "platform/FilePath.h"
 #include "platform/FileStatus.h"
 
 #include <QDialogButtonBox>
@@ -24,8 +25,8 @@ struct ClFileFacts {
     std::string path;
     ClFileStatus status;
 
-    std::string Name() const { return path.substr(path.rfind('/') + 1); }
-    std::string Folder() const { return path.substr(0, path.rfind('/') + 1); }
+    std::string Name() const { return NamePart(path); }
+    std::string Folder() const { return FolderPart(path); }
 };
 
 std::vector<ClFileFacts> LookAt(const std::vector<std::string>& paths)
