@@ -41,8 +41,8 @@ std::vector<int> IndicesBelow(std::vector<int> indices, int count)
     return indices;
 }
 
-void AppendStoredFolders(const ClProfileSection& section, const std::string& countKey,
-                         const std::string& itemPrefix, std::vector<std::string>& folders)
+void AppendStoredFolders(const ClProfileSection& section, const std::string& countKey, const std::string& itemPrefix,
+                         std::vector<std::string>& folders)
 {
     const int count = section.ReadInt(countKey, 0);
     for (const int index : IndicesBelow(section.StoredIndices(itemPrefix), count)) {

@@ -21,8 +21,7 @@ public:
     // Binds the settings file (organization, application) and the section the
     // values live in; the program passes "Orvantis", "Kelvaron" and "KELVAR".
     // Until then reads give their defaults and writes are dropped.
-    void SetProfileInfo(const std::string& organization, const std::string& application,
-                        const std::string& section);
+    void SetProfileInfo(const std::string& organization, const std::string& application, const std::string& section);
 
     // Reads every value once at start-up; missing or unreadable values keep
     // their defaults. Also fills the filter store's include and exclude lists.

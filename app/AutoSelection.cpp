@@ -37,8 +37,8 @@ void KeepLeadingTies(std::vector<ClFileInfo*>& files, KeyOf keyOf)
     if (files.size() < 2)
         return;
     const auto first = keyOf(files.front());
-    const auto differs = std::find_if(files.begin() + 1, files.end(),
-                                      [&](const ClFileInfo* file) { return keyOf(file) != first; });
+    const auto differs =
+        std::find_if(files.begin() + 1, files.end(), [&](const ClFileInfo* file) { return keyOf(file) != first; });
     files.erase(differs, files.end());
 }
 
@@ -91,8 +91,7 @@ std::string GetAutoSelectLabel(int criterion, int option)
     }
 }
 
-void AutoSelectDuplicates(const ClAutoSelectionRules& rules,
-                          const std::vector<std::unique_ptr<ClFileInfo>>& results)
+void AutoSelectDuplicates(const ClAutoSelectionRules& rules, const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
     std::unordered_map<int, std::vector<ClFileInfo*>> groups;
     for (const auto& file : results)

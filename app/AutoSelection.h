@@ -14,8 +14,7 @@ std::string GetAutoSelectLabel(int criterion, int option);
 
 // Checks every record of the results, then unchecks one keeper per group.
 // Only the checked flags change.
-void AutoSelectDuplicates(const ClAutoSelectionRules& rules,
-                          const std::vector<std::unique_ptr<ClFileInfo>>& results);
+void AutoSelectDuplicates(const ClAutoSelectionRules& rules, const std::vector<std::unique_ptr<ClFileInfo>>& results);
 
 // The keeper of one group (records in list order); null only for an empty group.
 // Candidates still equal after the last rule keep their list order.

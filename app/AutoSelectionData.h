@@ -4,9 +4,9 @@
 #include <vector>
 
 // Criteria.
-inline constexpr int kAutoSelModified = 0;   // modification date and time
-inline constexpr int kAutoSelName = 1;       // length of the file name
-inline constexpr int kAutoSelPath = 2;       // length of the folder path
+inline constexpr int kAutoSelModified = 0; // modification date and time
+inline constexpr int kAutoSelName = 1;     // length of the file name
+inline constexpr int kAutoSelPath = 2;     // length of the folder path
 
 // Option values: 0 newest or shortest, 1 oldest or longest.
 struct ClAutoSelectionData {

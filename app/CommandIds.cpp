@@ -12,7 +12,8 @@ struct ClCommandPrompt {
 
 constexpr ClCommandPrompt kPrompts[] = {
     {ID_FOLDER_ADD, "Add folder(s) in which to scan for duplicate files or to exclude them from scanning\nAdd Folder"},
-    {ID_FOLDER_MULTI_ADD, "Add multiple folders at a time in which to scan for duplicate files or to exclude them from scanning. Use CTRL+Click to select multiple folders.\nAdd Multiple Folders"},
+    {ID_FOLDER_MULTI_ADD,
+     "Add multiple folders at a time in which to scan for duplicate files or to exclude them from scanning. Use CTRL+Click to select multiple folders.\nAdd Multiple Folders"},
     {ID_FOLDER_REMOVE, "Remove selected folder from the scan folders list or excluded folders list\nRemove Folder"},
     {ID_FOLDER_CLEAR, "Remove every folder from the current folders list\nClear Folders"},
     {ID_FOLDER_MOVE_UP, "Move the selected folder one place up in the current folders list\nMove Up"},

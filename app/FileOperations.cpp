@@ -38,8 +38,8 @@ bool MoveOne(const ClFileOperationSource& source, const std::string& target)
 
 std::string FormatCounts(const char* verb, std::size_t collected, std::size_t done, std::size_t notDone)
 {
-    return FormatText("Files to be %s: %zu\nFiles successfully %s: %zu\nFiles not %s: %zu",
-                      verb, collected, verb, done, verb, notDone);
+    return FormatText("Files to be %s: %zu\nFiles successfully %s: %zu\nFiles not %s: %zu", verb, collected, verb, done,
+                      verb, notDone);
 }
 
 } // namespace
@@ -84,7 +84,8 @@ std::string MakeMoveTarget(const std::string& destinationRoot, const std::string
     const std::string folder = FolderPart(sourcePath);
     const std::string name = NamePart(sourcePath);
     const auto firstInFolder = folder.find_first_not_of('/');
-    const std::string relativeFolder = firstInFolder == std::string::npos ? std::string() : folder.substr(firstInFolder);
+    const std::string relativeFolder =
+        firstInFolder == std::string::npos ? std::string() : folder.substr(firstInFolder);
     const std::string targetFolder = WithTrailingSeparator(destinationRoot) + relativeFolder;
     CreateDirectoryTree(targetFolder);
     return targetFolder + name;

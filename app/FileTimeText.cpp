@@ -11,8 +11,8 @@ std::string FormatFileTime(FileTime time)
         local.valid = false;
         return local.Format();
     }
-    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::nanoseconds(*nanoseconds));
+    const auto sinceEpoch =
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(*nanoseconds));
     local.value = std::chrono::system_clock::time_point(sinceEpoch);
     return local.Format();
 }

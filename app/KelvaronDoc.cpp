@@ -157,8 +157,8 @@ void ClKelvaronDoc::AddIncludeFolder(const std::string& folder)
 void ClKelvaronDoc::RemoveFile(const ClFileInfo* record)
 {
     auto& results = m_engine.m_results;
-    const auto found = std::find_if(results.begin(), results.end(),
-                                    [record](const auto& owned) { return owned.get() == record; });
+    const auto found =
+        std::find_if(results.begin(), results.end(), [record](const auto& owned) { return owned.get() == record; });
     if (found != results.end())
         results.erase(found);
 }

@@ -225,6 +225,4 @@ void ClKelvaronDoc::OnUpdateAlwaysEnabled(ClCmdUI& cmdUI)
     cmdUI.Enable(true);
 }
 
-void ClKelvaronDoc::OnUpdateCheckForUpdate(ClCmdUI&)
-{
-}
+void ClKelvaronDoc::OnUpdateCheckForUpdate(ClCmdUI&) {}

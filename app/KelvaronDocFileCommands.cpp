@@ -16,10 +16,9 @@
 
 namespace {
 
-constexpr const char* kDeleteWarning =
-    "WARNING!\n"
-    "You are about the delete the checked files PERMANENTLY!\n\n"
-    "Are you sure?";
+constexpr const char* kDeleteWarning = "WARNING!\n"
+                                       "You are about the delete the checked files PERMANENTLY!\n\n"
+                                       "Are you sure?";
 // Linux has no drive letters: the root folder stands where the system drive did.
 constexpr const char* kDefaultMoveFolder = "/";
 
@@ -92,7 +91,8 @@ std::vector<const ClFileInfo*> WithoutGroups(const std::vector<const ClFileInfo*
     return kept;
 }
 
-std::unordered_set<const ClFileInfo*> GoneRecords(const std::vector<const ClFileInfo*>& records, const std::vector<bool>& gone)
+std::unordered_set<const ClFileInfo*> GoneRecords(const std::vector<const ClFileInfo*>& records,
+                                                  const std::vector<bool>& gone)
 {
     std::unordered_set<const ClFileInfo*> goneRecords;
     for (std::size_t i = 0; i < records.size() && i < gone.size(); ++i)
@@ -170,7 +170,8 @@ void ClKelvaronDoc::RemoveGoneFilesAndReport(std::size_t collected, const std::u
                                              ClCountsFormatter formatCounts)
 {
     // A record goes only when the operation found its file gone.
-    std::erase_if(m_engine.m_results, [&gone](const std::unique_ptr<ClFileInfo>& record) { return gone.contains(record.get()); });
+    std::erase_if(m_engine.m_results,
+                  [&gone](const std::unique_ptr<ClFileInfo>& record) { return gone.contains(record.get()); });
     UpdateAllViews(nullptr);
     const std::string counts = formatCounts(collected, gone.size(), collected - gone.size());
     UpdateAllViews(nullptr);

@@ -24,7 +24,8 @@ ClFileDialogRequest MakeDocumentRequest(const char* title, const std::string& pr
     request.defaultExtension = "kvr";
     request.filter = "Kelvaron Files (*.kvr)|*.kvr||";
     request.fileName = GetFileNameFromPath(proposedPath);
-    request.initialFolder = GetFileFolderPrefix(proposedPath) == proposedPath ? std::string() : GetFileFolderPrefix(proposedPath);
+    request.initialFolder =
+        GetFileFolderPrefix(proposedPath) == proposedPath ? std::string() : GetFileFolderPrefix(proposedPath);
     request.overwritePrompt = true;
     return request;
 }
@@ -75,7 +76,8 @@ bool ClKelvaronDoc::SaveModified()
 {
     if (!IsModified() || !m_ui)
         return true;
-    const int answer = m_ui->MessageBox(FormatText("Save changes to %s?", GetTitle().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer =
+        m_ui->MessageBox(FormatText("Save changes to %s?", GetTitle().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL)
         return false;
     if (answer != IDYES)
@@ -99,7 +101,9 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
     int error = 0;
     if (!ReadWholeFile(path, kMaxConfigFileBytes, content, error)) {
         if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to open the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()), MB_OK);
+            m_ui->MessageBox(FormatText("Unable to open the configuration file %s.\n%s", path.c_str(),
+                                        SystemErrorText(error).c_str()),
+                             MB_OK);
         return false;
     }
     std::istringstream in(content);
@@ -114,7 +118,8 @@ bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
 {
     if (const std::string reason = ReasonNotWritable(); !reason.empty()) {
         if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()), MB_OK);
+            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()),
+                             MB_OK);
         return false;
     }
     std::ostringstream out;
@@ -123,7 +128,9 @@ bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
     int error = 0;
     if (!WriteFileReplacing(path, out.str(), error)) {
         if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()), MB_OK);
+            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(),
+                                        SystemErrorText(error).c_str()),
+                             MB_OK);
         return false;
     }
     m_pathName = path;

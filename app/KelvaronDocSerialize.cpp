@@ -171,14 +171,16 @@ std::string ClKelvaronDoc::ReasonNotWritable() const
     for (const auto* folders : {&settings.m_includeFolders, &settings.m_excludeFolders, &settings.m_protectFolders})
         for (const std::string& folder : *folders)
             if (hasLineBreak(folder))
-                return FormatText("The folder \"%s\" has a line break in its name, which a configuration file cannot hold.",
-                                  WithVisibleLineBreaks(folder).c_str());
+                return FormatText(
+                    "The folder \"%s\" has a line break in its name, which a configuration file cannot hold.",
+                    WithVisibleLineBreaks(folder).c_str());
     const ClFileFilterStore& store = GetFileFilterStore();
     for (const auto* filters : {&store.m_includeFilters, &store.m_excludeFilters})
         for (const ClFileFilterMask& filter : *filters)
             if (hasLineBreak(filter.GetName()) || hasLineBreak(filter.GetFilters()))
-                return FormatText("The filter \"%s\" has a line break in its name or masks, which a configuration file cannot hold.",
-                                  WithVisibleLineBreaks(filter.GetName()).c_str());
+                return FormatText(
+                    "The filter \"%s\" has a line break in its name or masks, which a configuration file cannot hold.",
+                    WithVisibleLineBreaks(filter.GetName()).c_str());
     return {};
 }
 
@@ -190,8 +192,10 @@ void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
 
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod = StringToInt(FindConfigValue(lines, "Checksum", "1"));
-    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders, m_includeFolders);
-    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders, m_excludeFolders);
+    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders,
+                m_includeFolders);
+    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders,
+                m_excludeFolders);
     ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders, m_protectFolders);
     settings.m_minSizeEnabled = ReadFlag(lines, "Minimum Size Filter Enabled");
     settings.m_minSize = StringToUInt64(FindConfigValue(lines, "Minimum Size", "0"));

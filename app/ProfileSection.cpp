@@ -26,7 +26,8 @@ int ParseIndex(QStringView digits)
         return -1;
     bool ok = false;
     const int index = digits.toInt(&ok, 10);
-    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+    const bool allDigits =
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
     return ok && allDigits && index >= 0 ? index : -1;
 }
 

@@ -14,8 +14,7 @@ class ClProfileSection {
 public:
     // With an empty organization or application nothing is bound: reads give
     // their defaults, writes are dropped and Sync fails.
-    ClProfileSection(const std::string& organization, const std::string& application,
-                     const std::string& section);
+    ClProfileSection(const std::string& organization, const std::string& application, const std::string& section);
     ~ClProfileSection();
     ClProfileSection(const ClProfileSection&) = delete;
     ClProfileSection& operator=(const ClProfileSection&) = delete;

@@ -15,7 +15,7 @@ class ClMessageTarget;
 // Where and how the check asks. Taken from the settings on the user-interface
 // thread when a check starts, so the check never touches the settings object.
 struct ClUpdateService {
-    std::string address;  // the latest-version address; "request=..." is appended
+    std::string address; // the latest-version address; "request=..." is appended
     ClUpdateCipher cipher;
     ClDownloadLimits limits;
 };

@@ -41,7 +41,8 @@ bool EncryptBlocks(const std::vector<unsigned char>& padded, const ClUpdateCiphe
     encrypted.assign(padded.size() + kBlockBytes, 0);
     int written = 0;
     int finished = 0;
-    if (EVP_EncryptUpdate(context.get(), encrypted.data(), &written, padded.data(), static_cast<int>(padded.size())) != 1)
+    if (EVP_EncryptUpdate(context.get(), encrypted.data(), &written, padded.data(), static_cast<int>(padded.size())) !=
+        1)
         return false;
     if (EVP_EncryptFinal_ex(context.get(), encrypted.data() + written, &finished) != 1)
         return false;
@@ -89,8 +90,8 @@ bool EncryptToHex(const std::string& plain, std::string& output, const ClUpdateC
     return true;
 }
 
-std::string QueryUpdateServer(const std::string& code, const std::string& address,
-                              const ClUpdateCipher& cipher, const ClDownloadLimits& limits)
+std::string QueryUpdateServer(const std::string& code, const std::string& address, const ClUpdateCipher& cipher,
+                              const ClDownloadLimits& limits)
 {
     std::string request;
     if (!EncryptToHex("[" + code + "]", request, cipher))

@@ -8,8 +8,8 @@
 #include <string>
 
 struct ClUpdateCipher {
-    std::string key;  // 32 bytes, used byte for byte as the 256-bit key
-    std::string iv;   // 16 bytes, used byte for byte as the 128-bit IV
+    std::string key; // 32 bytes, used byte for byte as the 256-bit key
+    std::string iv;  // 16 bytes, used byte for byte as the 128-bit IV
 };
 
 // Zero bytes pad the text to a multiple of 16 (none when it already is one); the
@@ -21,5 +21,5 @@ bool EncryptToHex(const std::string& plain, std::string& output, const ClUpdateC
 // Asks address + "request=" + the encrypted "[code]" and returns the text of the
 // reply between its first "]" and the next "[" (upper case, trimmed), or an
 // empty text when there is no such part or nothing could be sent.
-std::string QueryUpdateServer(const std::string& code, const std::string& address,
-                              const ClUpdateCipher& cipher, const ClDownloadLimits& limits = {});
+std::string QueryUpdateServer(const std::string& code, const std::string& address, const ClUpdateCipher& cipher,
+                              const ClDownloadLimits& limits = {});

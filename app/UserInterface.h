@@ -12,11 +12,11 @@
 // A file dialog for saving or opening: what it shows and where it starts.
 struct ClFileDialogRequest {
     std::string title;
-    std::string defaultExtension;   // without the dot, appended when the name has none
-    std::string fileName;           // the name proposed at first
-    std::string filter;             // "Label (*.ext)|*.ext||"
+    std::string defaultExtension; // without the dot, appended when the name has none
+    std::string fileName;         // the name proposed at first
+    std::string filter;           // "Label (*.ext)|*.ext||"
     std::string initialFolder;
-    bool overwritePrompt = true;    // ask before replacing an existing file
+    bool overwritePrompt = true; // ask before replacing an existing file
 };
 
 class ClUserInterface : public ClMessageTarget {

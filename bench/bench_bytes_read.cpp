@@ -102,8 +102,9 @@ public:
     ThreeFiles()
     {
         const char* base = std::getenv("KELVARON_BENCH_DIR");
-        std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string())
-                               / "kelvaron-bytes-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+                               "kelvaron-bytes-XXXXXX")
+                                  .string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_folder = pattern + "/";

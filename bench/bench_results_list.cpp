@@ -108,8 +108,14 @@ void BM_SetAllChecked(benchmark::State& state)
     }
 }
 
-bool All(bool) { return true; }
-bool Invert(bool checked) { return !checked; }
+bool All(bool)
+{
+    return true;
+}
+bool Invert(bool checked)
+{
+    return !checked;
+}
 
 void BM_CollectCheckedRows(benchmark::State& state)
 {

@@ -30,14 +30,17 @@ public:
     GeneratedTree()
     {
         const char* base = std::getenv("KELVARON_BENCH_DIR");
-        std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "kelvaron-walk-XXXXXX").string();
+        std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
+                               "kelvaron-walk-XXXXXX")
+                                  .string();
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_root = pattern;
         for (int top = 0; top < kTopFolders; ++top)
             for (int middle = 0; middle < kMiddleFolders; ++middle)
                 for (int leaf = 0; leaf < kLeafFolders; ++leaf)
-                    FillLeaf(m_root / ("top" + std::to_string(top)) / ("middle" + std::to_string(middle)) / ("leaf" + std::to_string(leaf)));
+                    FillLeaf(m_root / ("top" + std::to_string(top)) / ("middle" + std::to_string(middle)) /
+                             ("leaf" + std::to_string(leaf)));
     }
     ~GeneratedTree()
     {
@@ -80,7 +83,7 @@ void WalkOnce(ClScanEngine& engine)
 {
     engine.ClearResults();
     engine.m_walkedFolders.clear();
-    engine.m_includePattern = "*";   // what a scan uses when no include filter is chosen
+    engine.m_includePattern = "*"; // what a scan uses when no include filter is chosen
     engine.m_excludePattern.clear();
     engine.ScanFolder(Tree().Folder());
 }
@@ -114,7 +117,8 @@ void BM_Walk(benchmark::State& state)
     if (records != static_cast<std::size_t>(GeneratedTree::FileCount()))
         state.SkipWithError("the walk missed files");
     state.counters["files"] = static_cast<double>(records);
-    state.counters["files_per_second"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["files_per_second"] =
+        benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void RunCommand(benchmark::State& state, const std::string& command)

@@ -38,8 +38,8 @@ bool MakeFiles(const fs::path& root, std::size_t count, ClFileOperationPaths& pa
         struct stat status {};
         if (!file || std::fclose(file) != 0 || ::stat(path.c_str(), &status) != 0)
             return false;
-        const FileTime written = static_cast<FileTime>(status.st_mtim.tv_sec + 11644473600LL) * 10000000u
-            + static_cast<FileTime>(status.st_mtim.tv_nsec) / 100u;
+        const FileTime written = static_cast<FileTime>(status.st_mtim.tv_sec + 11644473600LL) * 10000000u +
+            static_cast<FileTime>(status.st_mtim.tv_nsec) / 100u;
         paths.m_sources.push_back({path, 0, written, status.st_dev, status.st_ino});
     }
     return true;

@@ -23,16 +23,26 @@ unsigned char Fold(unsigned char ch)
 std::string_view AbbreviationText(char letter)
 {
     switch (letter) {
-    case 'a': return "[a-zA-Z0-9]";
-    case 'b': return "[ \\t]";
-    case 'c': return "[a-zA-Z]";
-    case 'd': return "[0-9]";
-    case 'h': return "[0-9a-fA-F]";
-    case 'n': return "(\r|(\r?\n))";
-    case 'q': return "((\"[^\"]*\")|('[^']*'))";
-    case 'w': return "([a-zA-Z]+)";
-    case 'z': return "([0-9]+)";
-    default: return {};
+    case 'a':
+        return "[a-zA-Z0-9]";
+    case 'b':
+        return "[ \\t]";
+    case 'c':
+        return "[a-zA-Z]";
+    case 'd':
+        return "[0-9]";
+    case 'h':
+        return "[0-9a-fA-F]";
+    case 'n':
+        return "(\r|(\r?\n))";
+    case 'q':
+        return "((\"[^\"]*\")|('[^']*'))";
+    case 'w':
+        return "([a-zA-Z]+)";
+    case 'z':
+        return "([0-9]+)";
+    default:
+        return {};
     }
 }
 
@@ -44,12 +54,29 @@ bool AddClassAbbreviation(char letter, std::bitset<256>& set)
             set.set(c);
     };
     switch (letter) {
-    case 'a': addRange('a', 'z'); addRange('A', 'Z'); addRange('0', '9'); return true;
-    case 'b': set.set(' '); set.set('\t'); return true;
-    case 'c': addRange('a', 'z'); addRange('A', 'Z'); return true;
-    case 'd': addRange('0', '9'); return true;
-    case 'h': addRange('0', '9'); addRange('a', 'f'); addRange('A', 'F'); return true;
-    default: return false;
+    case 'a':
+        addRange('a', 'z');
+        addRange('A', 'Z');
+        addRange('0', '9');
+        return true;
+    case 'b':
+        set.set(' ');
+        set.set('\t');
+        return true;
+    case 'c':
+        addRange('a', 'z');
+        addRange('A', 'Z');
+        return true;
+    case 'd':
+        addRange('0', '9');
+        return true;
+    case 'h':
+        addRange('0', '9');
+        addRange('a', 'f');
+        addRange('A', 'F');
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -65,11 +92,11 @@ struct Node {
     enum class Type { Empty, Char, Any, Class, Concat, Alternate, Repeat, Group, Not, BackReference, Begin, End };
     Type type = Type::Empty;
     unsigned char ch = 0;
-    int index = 0;        // class index, group number or referred group
+    int index = 0; // class index, group number or referred group
     bool atLeastOne = false;
     bool atMostOne = false;
     bool lazy = false;
-    bool negated = false;  // a class written "[^...]"
+    bool negated = false; // a class written "[^...]"
     std::vector<NodePtr> children;
 
     static NodePtr Make(Type type, int index = 0)
@@ -84,8 +111,13 @@ struct Node {
 // Reads one pattern (or the text of an abbreviation) into a tree.
 class Parser {
 public:
-    Parser(std::string_view text, bool topLevel, std::vector<std::bitset<256>>& classes, int& groupCount, int& highestReference)
-        : m_text(text), m_topLevel(topLevel), m_classes(classes), m_groupCount(groupCount), m_highestReference(highestReference)
+    Parser(std::string_view text, bool topLevel, std::vector<std::bitset<256>>& classes, int& groupCount,
+           int& highestReference)
+        : m_text(text),
+          m_topLevel(topLevel),
+          m_classes(classes),
+          m_groupCount(groupCount),
+          m_highestReference(highestReference)
     {
     }
 
@@ -93,7 +125,7 @@ public:
     {
         NodePtr tree = ParseAlternation(depth);
         if (!m_error && !AtEnd())
-            m_error = kRegexUnexpected;   // a ")" or "}" without its opening
+            m_error = kRegexUnexpected; // a ")" or "}" without its opening
         error = m_error;
         return tree;
     }
@@ -181,12 +213,21 @@ private:
     {
         const char ch = Peek();
         switch (ch) {
-        case '(': return ParseEnclosed(depth, ')', kRegexParenExpected, -1);
-        case '{': return ParseEnclosed(depth, '}', kRegexBraceExpected, m_groupCount++);
-        case '[': return ParseClass();
-        case '.': ++m_pos; return Node::Make(Node::Type::Any);
-        case '\\': return ParseEscape(depth);
-        case '*': case '+': case '?': return Fail(kRegexInvalidRepeat);
+        case '(':
+            return ParseEnclosed(depth, ')', kRegexParenExpected, -1);
+        case '{':
+            return ParseEnclosed(depth, '}', kRegexBraceExpected, m_groupCount++);
+        case '[':
+            return ParseClass();
+        case '.':
+            ++m_pos;
+            return Node::Make(Node::Type::Any);
+        case '\\':
+            return ParseEscape(depth);
+        case '*':
+        case '+':
+        case '?':
+            return Fail(kRegexInvalidRepeat);
         default: {
             ++m_pos;
             auto literal = Node::Make(Node::Type::Char);
@@ -293,7 +334,7 @@ private:
                 set.set(c);
         }
         auto node = Node::Make(Node::Type::Class, static_cast<int>(m_classes.size()));
-        node->negated = negated;   // folded and negated when compiled
+        node->negated = negated; // folded and negated when compiled
         m_classes.push_back(set);
         return node;
     }
@@ -313,7 +354,8 @@ using Op = CAtlRegExp::Op;
 // Turns the tree into a program for the state-set matcher.
 class Compiler {
 public:
-    Compiler(std::vector<Instruction>& program, std::vector<std::bitset<256>>& classes, bool caseSensitive, bool tracksCaptures)
+    Compiler(std::vector<Instruction>& program, std::vector<std::bitset<256>>& classes, bool caseSensitive,
+             bool tracksCaptures)
         : m_program(program), m_classes(classes), m_caseSensitive(caseSensitive), m_tracksCaptures(tracksCaptures)
     {
     }
@@ -321,21 +363,43 @@ public:
     void Emit(const Node& node)
     {
         switch (node.type) {
-        case Node::Type::Empty: break;
-        case Node::Type::Char: Add(Op::Char, 0, 0, m_caseSensitive ? node.ch : Fold(node.ch)); break;
-        case Node::Type::Any: Add(Op::Any); break;
-        case Node::Type::Class: FinishClass(node); Add(Op::Class, node.index); break;
+        case Node::Type::Empty:
+            break;
+        case Node::Type::Char:
+            Add(Op::Char, 0, 0, m_caseSensitive ? node.ch : Fold(node.ch));
+            break;
+        case Node::Type::Any:
+            Add(Op::Any);
+            break;
+        case Node::Type::Class:
+            FinishClass(node);
+            Add(Op::Class, node.index);
+            break;
         case Node::Type::Concat:
             for (const auto& child : node.children)
                 Emit(*child);
             break;
-        case Node::Type::Alternate: EmitAlternation(node); break;
-        case Node::Type::Repeat: EmitRepeat(node); break;
-        case Node::Type::Group: EmitGroup(node); break;
-        case Node::Type::Not: EmitNot(node); break;
-        case Node::Type::BackReference: Add(Op::BackReference, node.index); break;
-        case Node::Type::Begin: Add(Op::Begin); break;
-        case Node::Type::End: Add(Op::End); break;
+        case Node::Type::Alternate:
+            EmitAlternation(node);
+            break;
+        case Node::Type::Repeat:
+            EmitRepeat(node);
+            break;
+        case Node::Type::Group:
+            EmitGroup(node);
+            break;
+        case Node::Type::Not:
+            EmitNot(node);
+            break;
+        case Node::Type::BackReference:
+            Add(Op::BackReference, node.index);
+            break;
+        case Node::Type::Begin:
+            Add(Op::Begin);
+            break;
+        case Node::Type::End:
+            Add(Op::End);
+            break;
         }
     }
 
@@ -546,11 +610,20 @@ std::uint64_t CAtlRegExp::CloseSmall(std::uint64_t states, std::size_t pos, std:
         const Instruction& instruction = m_program[static_cast<std::size_t>(pc)];
         std::uint64_t reached = 0;
         switch (instruction.op) {
-        case Op::Jump: reached = std::uint64_t{1} << instruction.a; break;
-        case Op::Split: reached = (std::uint64_t{1} << instruction.a) | (std::uint64_t{1} << instruction.b); break;
-        case Op::Begin: reached = pos == 0 ? std::uint64_t{1} << (pc + 1) : 0; break;
-        case Op::End: reached = pos == length ? std::uint64_t{1} << (pc + 1) : 0; break;
-        default: break;
+        case Op::Jump:
+            reached = std::uint64_t{1} << instruction.a;
+            break;
+        case Op::Split:
+            reached = (std::uint64_t{1} << instruction.a) | (std::uint64_t{1} << instruction.b);
+            break;
+        case Op::Begin:
+            reached = pos == 0 ? std::uint64_t{1} << (pc + 1) : 0;
+            break;
+        case Op::End:
+            reached = pos == length ? std::uint64_t{1} << (pc + 1) : 0;
+            break;
+        default:
+            break;
         }
         reached &= ~states;
         states |= reached;
@@ -562,17 +635,22 @@ std::uint64_t CAtlRegExp::CloseSmall(std::uint64_t states, std::size_t pos, std:
 bool CAtlRegExp::Consumes(const Instruction& instruction, unsigned char ch) const
 {
     switch (instruction.op) {
-    case Op::Any: return true;
-    case Op::Char: return instruction.ch == (m_caseSensitive ? ch : Fold(ch));
-    case Op::Class: return m_classes[static_cast<std::size_t>(instruction.a)].test(ch);
-    default: return false;
+    case Op::Any:
+        return true;
+    case Op::Char:
+        return instruction.ch == (m_caseSensitive ? ch : Fold(ch));
+    case Op::Class:
+        return m_classes[static_cast<std::size_t>(instruction.a)].test(ch);
+    default:
+        return false;
     }
 }
 
 // Runs the program from startPc at startPos, one text position at a time with
 // every live state at once; true as soon as a thread reaches an Accept. With
 // `search`, a new thread starts at every position.
-bool CAtlRegExp::Execute(Run& run, int startPc, std::size_t startPos, bool search, const std::vector<int>& captures) const
+bool CAtlRegExp::Execute(Run& run, int startPc, std::size_t startPos, bool search,
+                         const std::vector<int>& captures) const
 {
     const std::size_t length = run.text.size();
     if (run.seenStack.size() <= static_cast<std::size_t>(run.depth))
@@ -607,8 +685,8 @@ bool CAtlRegExp::Execute(Run& run, int startPc, std::size_t startPos, bool searc
 
 // Follows the thread through every instruction that consumes nothing, in the
 // order of preference, and collects the ones that wait for a character.
-bool CAtlRegExp::AddThread(Run& run, std::size_t startPos, std::size_t pos, Thread thread, std::vector<Thread>& consumers,
-                           std::vector<std::vector<Thread>>& pending) const
+bool CAtlRegExp::AddThread(Run& run, std::size_t startPos, std::size_t pos, Thread thread,
+                           std::vector<Thread>& consumers, std::vector<std::vector<Thread>>& pending) const
 {
     auto& seen = run.seenStack[static_cast<std::size_t>(run.depth)];
     std::vector<Thread> stack;
@@ -678,7 +756,8 @@ bool CAtlRegExp::NotAheadHolds(Run& run, int pc, std::size_t pos, const std::vec
     // Without a back-reference the sub-program's answer depends only on where it
     // starts, whatever the groups hold: remember it.
     const bool rememberable = !run.notAheadMemo.empty() && !m_program[static_cast<std::size_t>(pc)].refersBack;
-    std::uint8_t* memo = rememberable ? &run.notAheadMemo[static_cast<std::size_t>(pc) * (run.text.size() + 1) + pos] : nullptr;
+    std::uint8_t* memo =
+        rememberable ? &run.notAheadMemo[static_cast<std::size_t>(pc) * (run.text.size() + 1) + pos] : nullptr;
     if (memo && *memo != 0)
         return *memo == 2;
     ++run.depth;

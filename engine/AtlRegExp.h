@@ -75,7 +75,8 @@ private:
                    std::vector<std::vector<Thread>>& pending) const;
     bool NotAheadHolds(Run& run, int pc, std::size_t pos, const std::vector<int>& captures) const;
     bool Consumes(const Instruction& instruction, unsigned char ch) const;
-    bool BackReferenceLength(const Run& run, int group, std::size_t pos, const std::vector<int>& captures, std::size_t& length) const;
+    bool BackReferenceLength(const Run& run, int group, std::size_t pos, const std::vector<int>& captures,
+                             std::size_t& length) const;
 
     std::vector<Instruction> m_program;
     std::vector<std::bitset<256>> m_classes;

@@ -5,16 +5,23 @@
 #include <string_view>
 
 inline constexpr std::array<std::string_view, 10> g_comparisonMethodNames = {
-    "CRC32 Dynamic Streams", "CRC32 Dynamic I/O", "CRC32 Dynamic Filemaps", "CRC32 Dynamic Assembly",
-    "CRC32 Static Streams",  "CRC32 Static I/O",  "CRC32 Static Filemaps",  "CRC32 Static Assembly",
-    "MD5",                   "Binary",
+    "CRC32 Dynamic Streams",
+    "CRC32 Dynamic I/O",
+    "CRC32 Dynamic Filemaps",
+    "CRC32 Dynamic Assembly",
+    "CRC32 Static Streams",
+    "CRC32 Static I/O",
+    "CRC32 Static Filemaps",
+    "CRC32 Static Assembly",
+    "MD5",
+    "Binary",
 };
 
 // The three methods the settings offer, and the defaults.
-inline constexpr int kMethodCrcFastest = 3;   // "CRC (Fastest)", the settings default
-inline constexpr int kMethodMd5 = 8;          // "MD5 (Fast and accurate)"
-inline constexpr int kMethodBinary = 9;       // "Binary (Slow but most accurate)"
-inline constexpr int kMethodConfigurationDefault = 1;  // a configuration file without the value
+inline constexpr int kMethodCrcFastest = 3;           // "CRC (Fastest)", the settings default
+inline constexpr int kMethodMd5 = 8;                  // "MD5 (Fast and accurate)"
+inline constexpr int kMethodBinary = 9;               // "Binary (Slow but most accurate)"
+inline constexpr int kMethodConfigurationDefault = 1; // a configuration file without the value
 
 // The result code of a CRC-32 reader whose file could not be read at all.
 inline constexpr int kCrcReadFailed = 23;

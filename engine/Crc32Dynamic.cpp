@@ -6,8 +6,8 @@
 
 #include <exception>
 
-int ClCrc32Dynamic::RunReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash,
-                              ClReadWay way, bool fastest) const
+int ClCrc32Dynamic::RunReader(const std::string& path, std::uint32_t& crc32, ClContentHash* contentHash, ClReadWay way,
+                              bool fastest) const
 {
     crc32 = 0;
     if (contentHash)

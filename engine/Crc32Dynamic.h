@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <string>
 
-
 class ClCrc32Dynamic {
 public:
     ClCrc32Dynamic() = default;

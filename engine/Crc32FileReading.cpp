@@ -38,7 +38,8 @@ int FeedFileByReads(const ClFileHandle& file, ClKeyDigest& digest, const ClReadL
     while (left > 0) {
         if (limits.stopRequested && limits.stopRequested())
             return ECANCELED;
-        const ssize_t count = file.Read(buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, bufferSize)));
+        const ssize_t count =
+            file.Read(buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, bufferSize)));
         if (count == 0)
             return 0;
         if (count < 0)
@@ -69,9 +70,12 @@ int FeedOpenFile(const std::string& path, const ClFileHandle& file, ClReadWay wa
                  const ClReadLimits& limits)
 {
     switch (way) {
-    case ClReadWay::Stream: return FeedFileByStream(path, digest);
-    case ClReadWay::Mapping: return FeedFileByMapping(file, digest);
-    case ClReadWay::Reads: break;
+    case ClReadWay::Stream:
+        return FeedFileByStream(path, digest);
+    case ClReadWay::Mapping:
+        return FeedFileByMapping(file, digest);
+    case ClReadWay::Reads:
+        break;
     }
     return FeedFileByReads(file, digest, limits);
 }

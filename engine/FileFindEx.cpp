@@ -9,9 +9,8 @@
 namespace {
 
 constexpr std::array<const char*, 11> kRegexErrorTexts = {
-    "Worked OK",        "Out of memory",   "Brace expected",    "Paren expected",
-    "Bracket expected", "Unexpected syntax", "Empty range",     "Invalid group",
-    "Invalid range",    "Invalid repeator", "Invalid input",
+    "Worked OK",   "Out of memory", "Brace expected", "Paren expected",   "Bracket expected", "Unexpected syntax",
+    "Empty range", "Invalid group", "Invalid range",  "Invalid repeator", "Invalid input",
 };
 
 } // namespace
@@ -206,10 +205,18 @@ std::string CFileFindEx::WildcardToRegex(const std::string& mask) const
     std::string pattern = "^";
     for (const char ch : mask) {
         switch (ch) {
-        case '*': pattern += ".*?"; break;
-        case '.': pattern += "\\."; break;
-        case '?': pattern += '.'; break;
-        default: pattern += ch; break;
+        case '*':
+            pattern += ".*?";
+            break;
+        case '.':
+            pattern += "\\.";
+            break;
+        case '?':
+            pattern += '.';
+            break;
+        default:
+            pattern += ch;
+            break;
         }
     }
     pattern += '$';

@@ -30,7 +30,7 @@ std::string RemoveFileSpec(const std::string& path);
 // hands the same set to the finder of every folder instead of parsing again.
 struct ClMaskPatterns {
     struct Pattern {
-        std::string text;      // after conversion
+        std::string text; // after conversion
         CAtlRegExp regex;
         int parseResult = kRegexOk;
     };

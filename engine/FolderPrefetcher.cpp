@@ -3,7 +3,6 @@
 #include "platform/FileDescriptor.h"
 #include "platform/ParallelRunner.h"
 
-
 #include <cerrno>
 #include <new>
 #include <system_error>
@@ -56,7 +55,10 @@ bool IsGivenUp(const ClWalkFolder& folder)
 ClFolderPrefetcher::ClFolderPrefetcher(const std::string& folder, std::set<FolderIdentity> excluded,
                                        std::set<FolderIdentity> walked, std::function<void()> hold,
                                        std::size_t readAhead)
-    : m_excluded(std::move(excluded)), m_readAhead(readAhead), m_hold(std::move(hold)), m_root(std::make_unique<ClWalkFolder>()),
+    : m_excluded(std::move(excluded)),
+      m_readAhead(readAhead),
+      m_hold(std::move(hold)),
+      m_root(std::make_unique<ClWalkFolder>()),
       m_helpers(std::make_unique<ClParallelRunner>(ClParallelRunner::SuitableHelperCount())),
       m_claimed(std::move(walked))
 {
@@ -72,7 +74,7 @@ ClFolderPrefetcher::ClFolderPrefetcher(const std::string& folder, std::set<Folde
         } catch (const std::system_error&) {
             if (m_readers.empty())
                 throw;
-            break;  // fewer readers only read more slowly
+            break; // fewer readers only read more slowly
         }
     }
 }

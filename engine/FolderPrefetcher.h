@@ -24,16 +24,16 @@ class ClParallelRunner;
 
 struct ClWalkFolder {
     enum class State : std::uint8_t {
-        Pending,     // not read yet
-        Listed,      // entries, failures and subfolders are filled in
-        Unreadable,  // could not be opened or looked at: see error
-        TooLong,     // its path is longer than the system takes
-        Excluded,    // it is one of the excluded folders
-        Repeated,    // another spelling of it was read first in this walk
-        Cancelled,   // a folder above it was given up
+        Pending,    // not read yet
+        Listed,     // entries, failures and subfolders are filled in
+        Unreadable, // could not be opened or looked at: see error
+        TooLong,    // its path is longer than the system takes
+        Excluded,   // it is one of the excluded folders
+        Repeated,   // another spelling of it was read first in this walk
+        Cancelled,  // a folder above it was given up
     };
 
-    std::string path;  // with one trailing "/"
+    std::string path; // with one trailing "/"
     ClWalkFolder* parent = nullptr;
     // The indexes of the subfolders that lead here from the walk's first folder:
     // their order is the walk's order.
@@ -44,9 +44,9 @@ struct ClWalkFolder {
     State state = State::Pending;
     int error = 0;
     FolderIdentity identity;
-    std::vector<DirectoryEntry> entries;      // without "." and ".."
-    std::vector<DirectoryFailure> failures;   // entries that could not be looked at
-    std::vector<std::unique_ptr<ClWalkFolder>> subfolders;  // one per folder entry
+    std::vector<DirectoryEntry> entries;                   // without "." and ".."
+    std::vector<DirectoryFailure> failures;                // entries that could not be looked at
+    std::vector<std::unique_ptr<ClWalkFolder>> subfolders; // one per folder entry
 
     // The readers' own, under their lock.
     bool queued = false;

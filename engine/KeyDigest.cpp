@@ -63,7 +63,8 @@ void ClKeyDigest::Feed(const std::uint8_t* data, std::size_t size)
 
 void ClKeyDigest::FeedPiece(const std::uint8_t* data, std::size_t size)
 {
-    m_register = m_tables ? Crc32UpdateSliced(*m_tables, m_register, data, size) : Crc32UpdateFast(m_register, data, size);
+    m_register =
+        m_tables ? Crc32UpdateSliced(*m_tables, m_register, data, size) : Crc32UpdateFast(m_register, data, size);
 }
 
 ClContentHash ClKeyDigest::ContentHash() const

@@ -4,7 +4,8 @@
 #include <exception>
 
 ClKeyWorkers::ClKeyWorkers(std::size_t itemCount, Jobs jobs, unsigned threadCount)
-    : m_itemCount(itemCount), m_jobs(std::move(jobs)),
+    : m_itemCount(itemCount),
+      m_jobs(std::move(jobs)),
       m_states(std::make_unique<std::atomic<std::uint8_t>[]>(itemCount)),
       m_rounds(std::make_unique<RoundProgress[]>(m_jobs.surveys.size()))
 {
@@ -26,7 +27,7 @@ ClKeyWorkers::~ClKeyWorkers()
         std::lock_guard lock(m_mutex);
     }
     m_changed.notify_all();
-    m_threads.clear();  // joins
+    m_threads.clear(); // joins
 }
 
 unsigned ClKeyWorkers::DefaultThreadCount()

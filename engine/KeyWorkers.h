@@ -47,7 +47,7 @@ private:
     struct RoundProgress {
         std::atomic<std::size_t> next{0};
         std::atomic<std::size_t> done{0};
-        bool settled = false;  // under m_mutex
+        bool settled = false; // under m_mutex
     };
 
     void Work();

@@ -101,7 +101,6 @@ private:
     ClWalkTrace m_walkTrace;
 
 public:
-
     // --- checksums and pipeline ---
     void RemoveUniqueSizes();
     void RemoveNonDuplicates();

@@ -56,15 +56,24 @@ int ClScanEngine::ReadCrc32(const std::string& path, std::uint32_t& crc32, ClCon
     if (m_comparisonMethod >= 0 && m_comparisonMethod <= 3)
         dynamic.Init();
     switch (m_comparisonMethod) {
-    case 0: return dynamic.FileCrc32Streams(path, crc32, contentHash);
-    case 1: return dynamic.FileCrc32Io(path, crc32, contentHash);
-    case 2: return dynamic.FileCrc32Filemap(path, crc32, contentHash);
-    case 3: return dynamic.FileCrc32Assembly(path, crc32, contentHash);
-    case 4: return ClCrc32Static::FileCrc32Streams(path, crc32, contentHash);
-    case 5: return ClCrc32Static::FileCrc32Io(path, crc32, contentHash);
-    case 6: return ClCrc32Static::FileCrc32Filemap(path, crc32, contentHash);
-    case 7: return ClCrc32Static::FileCrc32Assembly(path, crc32, contentHash);
-    default: return -1;
+    case 0:
+        return dynamic.FileCrc32Streams(path, crc32, contentHash);
+    case 1:
+        return dynamic.FileCrc32Io(path, crc32, contentHash);
+    case 2:
+        return dynamic.FileCrc32Filemap(path, crc32, contentHash);
+    case 3:
+        return dynamic.FileCrc32Assembly(path, crc32, contentHash);
+    case 4:
+        return ClCrc32Static::FileCrc32Streams(path, crc32, contentHash);
+    case 5:
+        return ClCrc32Static::FileCrc32Io(path, crc32, contentHash);
+    case 6:
+        return ClCrc32Static::FileCrc32Filemap(path, crc32, contentHash);
+    case 7:
+        return ClCrc32Static::FileCrc32Assembly(path, crc32, contentHash);
+    default:
+        return -1;
     }
 }
 
@@ -82,8 +91,7 @@ std::string ClScanEngine::ComputeMd5(const std::string& path) const
     ClMd5Hash hash(path);
     if (!hash.IsOpen())
         return {};
-    while (!IsStopRequested() && hash.HashNextChunk()) {
-    }
+    while (!IsStopRequested() && hash.HashNextChunk()) {}
     return hash.GetDigestText();
 }
 

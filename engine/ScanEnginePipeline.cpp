@@ -166,8 +166,8 @@ void ClScanEngine::BuildDuplicateGroups()
             groupStart = &record;
             record.m_group = ++group;
             if (i % 10 == 0)
-                SendStatusText("Scanning Engine : Creating duplicate group - " + IntToString(group) + " - "
-                               + record.Path());
+                SendStatusText("Scanning Engine : Creating duplicate group - " + IntToString(group) + " - " +
+                               record.Path());
         }
     }
 }

@@ -51,9 +51,10 @@ std::string FileTimeText(FileTime time)
     const auto sinceEpoch = FileTimeToUnixNanoseconds(time);
     if (!sinceEpoch)
         return "Invalid DateTime";
-    const ClDateTime local{std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                               std::chrono::nanoseconds(*sinceEpoch))),
-                           true};
+    const ClDateTime local{
+        std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::nanoseconds(*sinceEpoch))),
+        true};
     return local.Format();
 }
 
@@ -82,10 +83,7 @@ std::string WithCrLf(std::string_view text)
 // its errors checked. A failed write or close throws the system's error.
 class ReportFile {
 public:
-    explicit ReportFile(const std::string& path)
-        : m_path(path), m_file(std::fopen(path.c_str(), "wbe"))
-    {
-    }
+    explicit ReportFile(const std::string& path) : m_path(path), m_file(std::fopen(path.c_str(), "wbe")) {}
 
     bool IsOpen() const { return m_file != nullptr; }
 
@@ -175,9 +173,12 @@ std::string ClScanReportData::BuildSummaryText() const
     counts.Compute(*m_results);
 
     std::string text = Banner("SUMMARY REPORT");
-    text += Label("Original Files") + LongToString(counts.m_groupCount) + " (" + FormatFileSize(counts.m_originalBytes) + ") \n";
-    text += Label("Duplicate Files") + LongToString(counts.m_duplicateCount) + " (" + FormatFileSize(counts.m_wastedBytes) + ")\n";
-    text += Label("Total Files") + LongToString(counts.m_resultCount) + " (" + FormatFileSize(counts.m_totalBytes) + ")\n";
+    text += Label("Original Files") + LongToString(counts.m_groupCount) + " (" +
+        FormatFileSize(counts.m_originalBytes) + ") \n";
+    text += Label("Duplicate Files") + LongToString(counts.m_duplicateCount) + " (" +
+        FormatFileSize(counts.m_wastedBytes) + ")\n";
+    text +=
+        Label("Total Files") + LongToString(counts.m_resultCount) + " (" + FormatFileSize(counts.m_totalBytes) + ")\n";
     text += "\n";
     text += Label("Scan Started At") + GetStartTimeText() + "\n";
     text += Label("Scan Ended At") + GetEndTimeText() + "\n";

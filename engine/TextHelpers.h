@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-std::string IntToString(int value);               // "%d"
-std::string DoubleToString(double value);         // "%0.3f"
-std::string LongToString(long value);             // "%ld"
-std::string UInt64ToString(std::uint64_t value);  // decimal, unsigned
+std::string IntToString(int value);              // "%d"
+std::string DoubleToString(double value);        // "%0.3f"
+std::string LongToString(long value);            // "%ld"
+std::string UInt64ToString(std::uint64_t value); // decimal, unsigned
 
 // Leading white space, an optional sign, then decimal digits up to the first other
 // character; no digits give 0. A minus sign wraps, as strtoull does; overflow saturates.

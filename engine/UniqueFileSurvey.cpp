@@ -16,8 +16,8 @@ bool ReadEdgeSignature(const std::string& path, std::uint64_t size, std::uint64_
         return false;
     std::array<std::uint8_t, 2 * kEdgeBytes> edges;
     const auto expected = static_cast<ssize_t>(kEdgeBytes);
-    if (file.ReadAt(edges.data(), kEdgeBytes, 0) != expected
-        || file.ReadAt(edges.data() + kEdgeBytes, kEdgeBytes, size - kEdgeBytes) != expected)
+    if (file.ReadAt(edges.data(), kEdgeBytes, 0) != expected ||
+        file.ReadAt(edges.data() + kEdgeBytes, kEdgeBytes, size - kEdgeBytes) != expected)
         return false;
     signature = XXH3_64bits(edges.data(), edges.size());
     return true;
@@ -72,8 +72,8 @@ void ClUniqueFileSurvey::MarkUnique()
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const bool sameAsPrevious = i > 0 && entries[i - 1].SameAs(entries[i]);
         const bool sameAsNext = i + 1 < entries.size() && entries[i + 1].SameAs(entries[i]);
-        if (!sameAsPrevious && !sameAsNext
-            && !std::binary_search(unsettledSizes.begin(), unsettledSizes.end(), entries[i].size))
+        if (!sameAsPrevious && !sameAsNext &&
+            !std::binary_search(unsettledSizes.begin(), unsettledSizes.end(), entries[i].size))
             m_records[entries[i].item]->m_knownUnique = true;
     }
 }

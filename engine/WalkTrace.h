@@ -12,7 +12,7 @@ class ClWalkTrace {
 public:
     struct Skipped {
         std::string path;
-        int error = 0;     // the errno value
+        int error = 0; // the errno value
         bool folder = false;
     };
 

@@ -224,7 +224,8 @@ std::vector<FolderIdentity> GetFolderAncestry(const std::string& path)
 std::optional<DirectoryEntry> ReadEntry(const std::string& path)
 {
     struct statx status {};
-    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0)
+    if (path.empty() ||
+        ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, kStatxWanted, &status) != 0)
         return std::nullopt;
     DirectoryEntry entry;
     if (!FillFromStatus(status, entry))

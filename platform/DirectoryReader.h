@@ -50,7 +50,8 @@ inline constexpr std::size_t kLongestPath = 4095;
 // enumerates them, and closes the folder before returning. Only the size and
 // times of files are filled in. False when the folder cannot be opened.
 // With helpers, the files of a large folder are looked at side by side.
-bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers = nullptr);
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
+                   ClParallelRunner* helpers = nullptr);
 
 // Opens a folder for reading: a descriptor, or -1 with `error` set. A link in
 // the path's last place is followed only when `followLink` is set.

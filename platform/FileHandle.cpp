@@ -37,7 +37,7 @@ ClFileHandle ClFileHandle::OpenForReading(const std::string& path, int& error)
         return handle;
     // Only a regular file has contents to compare: a device or a pipe put in
     // its place reads as endless or empty data.
-    struct stat info{};
+    struct stat info {};
     if (::fstat(handle.m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         error = info.st_mode == 0 ? errno : (S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
         handle.Close();

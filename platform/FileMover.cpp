@@ -87,7 +87,8 @@ int RemoveCopiedSource(const ClFolderEntry& source, int from, const ClFileIdenti
 int CopyThenRemove(const ClFolderEntry& source, const ClFileIdentity& expected, const std::string& target,
                    const ClCopyHook& afterBlock)
 {
-    ClFileDescriptor from(::openat(source.Folder(), source.Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    ClFileDescriptor from(
+        ::openat(source.Folder(), source.Name().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (!from.IsOpen())
         return errno;
     struct stat info {};

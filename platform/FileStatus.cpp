@@ -48,7 +48,7 @@ std::optional<std::uint64_t> SizeOfOpenFile(int fd)
 
 std::optional<ClFileStatus> ReadFileStatus(const std::string& path)
 {
-    struct statx info{};
+    struct statx info {};
     const unsigned mask = STATX_BASIC_STATS | STATX_BTIME;
     if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
         return std::nullopt;

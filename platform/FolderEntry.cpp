@@ -82,7 +82,8 @@ ClFileIdentity IdentityOf(const struct stat& status)
 }
 
 ClFolderEntry::ClFolderEntry(const std::string& path)
-    : m_name(LastComponent(path)), m_folder(OpenFolderOf(path.substr(0, path.find_last_not_of('/') + 1), m_name, m_error))
+    : m_name(LastComponent(path)),
+      m_folder(OpenFolderOf(path.substr(0, path.find_last_not_of('/') + 1), m_name, m_error))
 {
 }
 

@@ -20,7 +20,7 @@ void OnBusError(int signalNumber, siginfo_t*, void*)
 void InstallBusErrorHandlerOnce()
 {
     static const bool installed = [] {
-        struct sigaction action{};
+        struct sigaction action {};
         action.sa_sigaction = OnBusError;
         action.sa_flags = SA_SIGINFO;
         sigemptyset(&action.sa_mask);

@@ -9,7 +9,7 @@ ClParallelRunner::ClParallelRunner(unsigned helpers)
         try {
             m_threads.emplace_back(&ClParallelRunner::HelperLoop, this);
         } catch (const std::system_error&) {
-            break;   // fewer helpers only make the jobs slower
+            break; // fewer helpers only make the jobs slower
         }
     }
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-std::string HomeFolder();              // $HOME, else the password database
-std::string DocumentsFolder();         // XDG documents folder, else $HOME
-std::string TempFolder();              // $TMPDIR, else "/tmp"
-std::string UserDataFolder();          // $XDG_DATA_HOME, else ~/.local/share
-std::string UserConfigFolder();        // $XDG_CONFIG_HOME, else ~/.config
+std::string HomeFolder();                 // $HOME, else the password database
+std::string DocumentsFolder();            // XDG documents folder, else $HOME
+std::string TempFolder();                 // $TMPDIR, else "/tmp"
+std::string UserDataFolder();             // $XDG_DATA_HOME, else ~/.local/share
+std::string UserConfigFolder();           // $XDG_CONFIG_HOME, else ~/.config
 std::vector<std::string> KernelFolders(); // "/proc", "/sys", "/dev", "/run"
 
-std::string LoginName();               // of the effective user
+std::string LoginName(); // of the effective user
 std::string HostName();

@@ -20,7 +20,9 @@
 // its Path= entries are relative to (empty for the home trash, whose entries
 // are absolute).
 struct ClTrashFolder {
-    ClTrashFolder(std::string base, int filesFd, int infoFd) : pathBase(std::move(base)), files(filesFd), info(infoFd) {}
+    ClTrashFolder(std::string base, int filesFd, int infoFd) : pathBase(std::move(base)), files(filesFd), info(infoFd)
+    {
+    }
 
     std::string pathBase;
     ClFileDescriptor files;
@@ -145,8 +147,9 @@ std::string FolderPathOf(int folder)
 {
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink(("/proc/self/fd/" + std::to_string(folder)).c_str(), buffer, sizeof buffer);
-    return length > 0 && static_cast<std::size_t>(length) < sizeof buffer ? std::string(buffer, static_cast<std::size_t>(length))
-                                                                          : std::string();
+    return length > 0 && static_cast<std::size_t>(length) < sizeof buffer
+        ? std::string(buffer, static_cast<std::size_t>(length))
+        : std::string();
 }
 
 // The original place as the trash records it: absolute for the home trash,
@@ -167,8 +170,8 @@ std::string PercentEncode(const std::string& path)
     static const char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_' || c == '.' || c == '~' || c == '/';
         if (plain) {
             encoded += static_cast<char>(c);
         } else {
@@ -183,7 +186,7 @@ std::string PercentEncode(const std::string& path)
 std::string LocalTimeStamp()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now, &local);
     char text[32] = {};
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
@@ -216,7 +219,8 @@ std::string TrashName(const std::string& name, int attempt, std::mt19937_64& ran
 // its records at its end.
 int ReserveInfoFile(int infoFolder, const std::string& infoName, const std::string& text)
 {
-    ClFileDescriptor fd(::openat(infoFolder, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    ClFileDescriptor fd(
+        ::openat(infoFolder, infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.IsOpen())
         return errno;
     int error = WriteAll(fd.Get(), text.data(), text.size());
@@ -229,7 +233,8 @@ int ReserveInfoFile(int infoFolder, const std::string& infoName, const std::stri
 
 int PutIntoTrash(const ClFolderEntry& entry, const std::string& recordedPath, ClTrashFolder& trash)
 {
-    const std::string info = "[Trash Info]\nPath=" + PercentEncode(recordedPath) + "\nDeletionDate=" + LocalTimeStamp() + "\n";
+    const std::string info =
+        "[Trash Info]\nPath=" + PercentEncode(recordedPath) + "\nDeletionDate=" + LocalTimeStamp() + "\n";
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const std::string trashName = TrashName(entry.Name(), attempt, trash.random);
         const std::string infoName = trashName + kInfoSuffix;

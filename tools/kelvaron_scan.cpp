@@ -28,11 +28,10 @@ namespace {
 
 constexpr int kExitBadArguments = 2;
 
-const char* const kUsage =
-    "usage: kelvaron-scan [--method N] [--min BYTES] [--max BYTES] [--include MASKS]\n"
-    "                     [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
-    "  MASKS are wildcard masks separated by \"|\" or \";\". Without --report-dir the\n"
-    "  reports go to a new temporary folder.\n";
+const char* const kUsage = "usage: kelvaron-scan [--method N] [--min BYTES] [--max BYTES] [--include MASKS]\n"
+                           "                     [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
+                           "  MASKS are wildcard masks separated by \"|\" or \";\". Without --report-dir the\n"
+                           "  reports go to a new temporary folder.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
 // none is given.

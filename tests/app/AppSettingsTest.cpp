@@ -164,8 +164,8 @@ TEST_F(AppSettingsTest, DefaultProtectFoldersAreTheSystemFoldersInTheirOrder)
     const ScopedEnvironment dataHome("XDG_DATA_HOME", data);
     const ScopedEnvironment configHome("XDG_CONFIG_HOME", m_sandbox.ConfigFolder());
     const std::vector<std::string> expected = {
-        "/opt/", "/usr/", "/var/", "/scratch/tmp/", data + "/", m_sandbox.ConfigFolder() + "/",
-        "/etc/", "/boot/", "/proc/", "/sys/", "/dev/", "/run/",
+        "/opt/", "/usr/",  "/var/",  "/scratch/tmp/", data + "/", m_sandbox.ConfigFolder() + "/",
+        "/etc/", "/boot/", "/proc/", "/sys/",         "/dev/",    "/run/",
     };
     EXPECT_EQ(BuildDefaultProtectFolders(), expected);
     EXPECT_EQ(ClAppSettings().m_defaultProtectFolders, expected);
@@ -187,7 +187,8 @@ TEST_F(AppSettingsTest, BuiltInAddressesAreLowerCaseAndCarryTheProductCode)
     EXPECT_EQ(settings.GetSupportUrl().find("://"), std::string::npos);
     EXPECT_EQ(settings.GetHelpUrl().find("://"), std::string::npos);
     EXPECT_EQ(settings.GetDownloadUrl().rfind("http://", 0), 0u);
-    for (const std::string& address : {latest, settings.GetSupportUrl(), settings.GetHelpUrl(), settings.GetDownloadUrl()})
+    for (const std::string& address :
+         {latest, settings.GetSupportUrl(), settings.GetHelpUrl(), settings.GetDownloadUrl()})
         EXPECT_EQ(address, ToLowerAscii(address));
 }
 
@@ -242,8 +243,13 @@ TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
     const std::vector<std::pair<Values, Rules>> cases = {
         {{{"AutoSelCount", 1}, {"AutoSelCrit0", 2}, {"AutoSelCritPref0", 0}}, defaults},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 0}, {"AutoSelCrit0", 2}}, {}},
-        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 3}, {"AutoSelCrit0", 0}, {"AutoSelCritPref0", 0},
-          {"AutoSelCrit1", 5}, {"AutoSelCritPref1", 0}, {"AutoSelCrit2", 2}},
+        {{{"AutoSelRegistry", 1},
+          {"AutoSelCount", 3},
+          {"AutoSelCrit0", 0},
+          {"AutoSelCritPref0", 0},
+          {"AutoSelCrit1", 5},
+          {"AutoSelCritPref1", 0},
+          {"AutoSelCrit2", 2}},
          {{0, false, 0, 1}, {2, true, 0, 1}}},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}},
          {{1, true, 0, 1}}},
@@ -322,8 +328,8 @@ TEST_F(AppSettingsTest, AddressOverridesAreTakenAsTheyStand)
     EXPECT_EQ(settings.GetLatestVersionUrl(), defaults.GetLatestVersionUrl());
 
     const SettingsSandbox other;
-    const ClAppSettings overridden = LoadedFrom({{"ProudctUpdate", "http://127.0.0.1:1/v?"},
-                                                 {"ProudctSupport", "Support.Example/"}});
+    const ClAppSettings overridden =
+        LoadedFrom({{"ProudctUpdate", "http://127.0.0.1:1/v?"}, {"ProudctSupport", "Support.Example/"}});
     EXPECT_EQ(overridden.GetLatestVersionUrl(), "http://127.0.0.1:1/v?");
     EXPECT_EQ(overridden.GetSupportUrl(), "Support.Example/");
     ASSERT_TRUE(overridden.Save());

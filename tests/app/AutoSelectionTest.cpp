@@ -52,10 +52,18 @@ constexpr FileTime kBase = 133'000'000'000'000'000ULL;
 TEST(AutoSelection, LabelsFollowCriterionAndOption)
 {
     const std::vector<std::tuple<int, int, std::string>> cases = {
-        {0, 0, "Newest"},   {0, 1, "Oldest"},  {0, -1, "Modified Date/Time"}, {0, 7, "Modified Date/Time"},
-        {1, 0, "Shortest"}, {1, 1, "Longest"}, {1, -1, "Name"},
-        {2, 0, "Shortest"}, {2, 1, "Longest"}, {2, 2, "Path"},
-        {3, 0, ""},         {-1, -1, ""},
+        {0, 0, "Newest"},
+        {0, 1, "Oldest"},
+        {0, -1, "Modified Date/Time"},
+        {0, 7, "Modified Date/Time"},
+        {1, 0, "Shortest"},
+        {1, 1, "Longest"},
+        {1, -1, "Name"},
+        {2, 0, "Shortest"},
+        {2, 1, "Longest"},
+        {2, 2, "Path"},
+        {3, 0, ""},
+        {-1, -1, ""},
     };
     for (const auto& [criterion, option, label] : cases)
         EXPECT_EQ(GetAutoSelectLabel(criterion, option), label) << criterion << "/" << option;
@@ -64,7 +72,7 @@ TEST(AutoSelection, LabelsFollowCriterionAndOption)
 TEST(AutoSelection, DefaultRulesKeepTheNewestFileOfEachGroup)
 {
     const std::vector<FileSpec> files = {
-        {"/d/a1", kBase + kHour, 1}, {"/d/a2", kBase + 3 * kHour, 1}, {"/d/a3", kBase, 1},
+        {"/d/a1", kBase + kHour, 1},     {"/d/a2", kBase + 3 * kHour, 1}, {"/d/a3", kBase, 1},
         {"/d/b1", kBase + 5 * kHour, 2}, {"/d/b2", kBase + 4 * kHour, 2},
     };
     EXPECT_EQ(Kept(files, GetDefaultAutoSelectionRules()), (std::vector<std::string>{"/d/a2", "/d/b1"}));
@@ -75,7 +83,10 @@ TEST(AutoSelection, KeepFlagAndOptionADecideWhichEndIsKept)
     const std::vector<FileSpec> files = {{"/d/new", kBase + kHour, 1}, {"/d/old", kBase, 1}, {"/d/mid", kBase + 1, 1}};
     // keep flag, option A, kept file
     const std::vector<std::tuple<bool, int, std::string>> cases = {
-        {true, 0, "/d/new"}, {false, 0, "/d/old"}, {true, 1, "/d/old"}, {false, 1, "/d/new"},
+        {true, 0, "/d/new"},
+        {false, 0, "/d/old"},
+        {true, 1, "/d/old"},
+        {false, 1, "/d/new"},
     };
     for (const auto& [keepOptionA, optionA, kept] : cases) {
         const ClAutoSelectionRules rules = {{kAutoSelModified, keepOptionA, optionA, 1}};
@@ -97,9 +108,9 @@ TEST(AutoSelection, LaterRulesDecideAmongTies)
 TEST(AutoSelection, LongestEndsAreKeptWhenOptionBIsChosen)
 {
     const ClAutoSelectionRules rules = {{kAutoSelName, false, 0, 1}, {kAutoSelPath, false, 0, 1}};
-    EXPECT_EQ(Kept({{"/a/abc", kBase, 1}, {"/a/bb/xyz", kBase, 1}, {"/a/b/xyz", kBase, 1}, {"/a/bb/xy", kBase, 1}},
-                   rules),
-              std::vector<std::string>{"/a/bb/xyz"});
+    EXPECT_EQ(
+        Kept({{"/a/abc", kBase, 1}, {"/a/bb/xyz", kBase, 1}, {"/a/b/xyz", kBase, 1}, {"/a/bb/xy", kBase, 1}}, rules),
+        std::vector<std::string>{"/a/bb/xyz"});
 }
 
 TEST(AutoSelection, AnUnknownCriterionIsSkipped)
@@ -108,8 +119,8 @@ TEST(AutoSelection, AnUnknownCriterionIsSkipped)
     // the newest file (/x/ab/newer) or the shortest name or folder (/x/n); skipped,
     // the next rule keeps the longest folder.
     const ClAutoSelectionRules rules = {{5, true, 0, 1}, {kAutoSelPath, false, 0, 1}};
-    const std::vector<FileSpec> files = {{"/x/n", kBase, 1}, {"/x/longfolder/mid", kBase, 1},
-                                         {"/x/ab/newer", kBase + kHour, 1}};
+    const std::vector<FileSpec> files = {
+        {"/x/n", kBase, 1}, {"/x/longfolder/mid", kBase, 1}, {"/x/ab/newer", kBase + kHour, 1}};
     EXPECT_EQ(Kept(files, rules), std::vector<std::string>{"/x/longfolder/mid"});
 }
 

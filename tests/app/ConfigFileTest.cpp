@@ -77,10 +77,7 @@ protected:
         return ReadFileText(path);
     }
 
-    bool Open(const std::string& content)
-    {
-        return doc.OnOpenDocument(tree.Write("open.kvr", content));
-    }
+    bool Open(const std::string& content) { return doc.OnOpenDocument(tree.Write("open.kvr", content)); }
 
     // A set-up that differs from the defaults in every value.
     static void FillSettings()
@@ -140,20 +137,21 @@ TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
     EXPECT_EQ(text.find('\r'), std::string::npos);
     const std::vector<std::string> lines = SplitLines(text);
     const std::vector<std::string> body(lines.begin() + 9, lines.end());
-    EXPECT_EQ(body, (std::vector<std::string>{
-                        "Checksum = 3",
-                        "Scan Include Folder Count = 0",
-                        "Scan Exclude Folder Count = 0",
-                        "Scan System Folder Count = 0",
-                        "Minimum Size Filter Enabled = False",
-                        "Minimum Size = 0",
-                        "Minimum Size Unit = B",
-                        "Maximum Size Filter Enabled = False",
-                        "Maximum Size = 0",
-                        "Maximum Size Unit = B",
-                        "Include Mask Count = 0",
-                        "Exclude Mask Count = 0",
-                    }));
+    EXPECT_EQ(body,
+              (std::vector<std::string>{
+                  "Checksum = 3",
+                  "Scan Include Folder Count = 0",
+                  "Scan Exclude Folder Count = 0",
+                  "Scan System Folder Count = 0",
+                  "Minimum Size Filter Enabled = False",
+                  "Minimum Size = 0",
+                  "Minimum Size Unit = B",
+                  "Maximum Size Filter Enabled = False",
+                  "Maximum Size = 0",
+                  "Maximum Size Unit = B",
+                  "Include Mask Count = 0",
+                  "Exclude Mask Count = 0",
+              }));
     EXPECT_EQ(text.back(), '\n');
 }
 
@@ -162,35 +160,36 @@ TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
     FillSettings();
     const std::vector<std::string> lines = SplitLines(Save());
     const std::vector<std::string> body(lines.begin() + 9, lines.end());
-    EXPECT_EQ(body, (std::vector<std::string>{
-                        "Checksum = 9",
-                        "Scan Include Folder Count = 2",
-                        "Scan Include Folder 0 = /data/photos/",
-                        "Scan Include Folder 1 = /data/with = sign/",
-                        "Scan Exclude Folder Count = 1",
-                        "Scan Exclude Folder 0 = /data/photos/tmp/",
-                        "Scan System Folder Count = 3",
-                        "Scan System Folder 0 = /usr/",
-                        "Scan System Folder 1 = /etc/",
-                        "Scan System Folder 2 = /boot/",
-                        "Minimum Size Filter Enabled = True",
-                        "Minimum Size = 12",
-                        "Minimum Size Unit = KB",
-                        "Maximum Size Filter Enabled = False",
-                        "Maximum Size = 18446744073709551615",
-                        "Maximum Size Unit = TB",
-                        "Include Mask Count = 2",
-                        "Include Mask Name 0 = Pictures",
-                        "Include Mask Filter 0 = *.JPG;*.PNG",
-                        "Include Mask Filter Selection 0 = True",
-                        "Include Mask Name 1 = Sounds",
-                        "Include Mask Filter 1 = *.MP3",
-                        "Include Mask Filter Selection 1 = False",
-                        "Exclude Mask Count = 1",
-                        "Exclude Mask Name 0 = Temporary",
-                        "Exclude Mask Filter 0 = *.TMP;~*",
-                        "Exclude Mask Filter Selection 0 = True",
-                    }));
+    EXPECT_EQ(body,
+              (std::vector<std::string>{
+                  "Checksum = 9",
+                  "Scan Include Folder Count = 2",
+                  "Scan Include Folder 0 = /data/photos/",
+                  "Scan Include Folder 1 = /data/with = sign/",
+                  "Scan Exclude Folder Count = 1",
+                  "Scan Exclude Folder 0 = /data/photos/tmp/",
+                  "Scan System Folder Count = 3",
+                  "Scan System Folder 0 = /usr/",
+                  "Scan System Folder 1 = /etc/",
+                  "Scan System Folder 2 = /boot/",
+                  "Minimum Size Filter Enabled = True",
+                  "Minimum Size = 12",
+                  "Minimum Size Unit = KB",
+                  "Maximum Size Filter Enabled = False",
+                  "Maximum Size = 18446744073709551615",
+                  "Maximum Size Unit = TB",
+                  "Include Mask Count = 2",
+                  "Include Mask Name 0 = Pictures",
+                  "Include Mask Filter 0 = *.JPG;*.PNG",
+                  "Include Mask Filter Selection 0 = True",
+                  "Include Mask Name 1 = Sounds",
+                  "Include Mask Filter 1 = *.MP3",
+                  "Include Mask Filter Selection 1 = False",
+                  "Exclude Mask Count = 1",
+                  "Exclude Mask Name 0 = Temporary",
+                  "Exclude Mask Filter 0 = *.TMP;~*",
+                  "Exclude Mask Filter Selection 0 = True",
+              }));
 }
 
 TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
@@ -276,18 +275,41 @@ TEST_F(ConfigFileTest, ReadingCases)
         {"folders: missing and blank items skipped, trimmed",
          "Scan Include Folder Count = 4\nScan Include Folder 0 =  /a/ \nScan Include Folder 1 =   \n"
          "Scan Include Folder 3 = /c=d/\n",
-         1, {"/a/", "/c=d/"}, 10, true, "*"},
-        {"a count that is no number empties the folders", "Scan Include Folder Count = many\nScan Include Folder 0 = /a/\n",
-         1, {}, 10, true, "*"},
-        {"a negative count reads nothing", "Scan Include Folder Count = -3\nScan Include Folder 0 = /a/\n", 1, {}, 10, true, "*"},
+         1,
+         {"/a/", "/c=d/"},
+         10,
+         true,
+         "*"},
+        {"a count that is no number empties the folders",
+         "Scan Include Folder Count = many\nScan Include Folder 0 = /a/\n",
+         1,
+         {},
+         10,
+         true,
+         "*"},
+        {"a negative count reads nothing",
+         "Scan Include Folder Count = -3\nScan Include Folder 0 = /a/\n",
+         1,
+         {},
+         10,
+         true,
+         "*"},
         {"a mask count of 0 leaves the filters", "Include Mask Count = 0\n", 1, {}, 10, true, "*"},
         {"selection must be exactly True",
          "Include Mask Count = 1\nInclude Mask Name 0 = Text\nInclude Mask Filter 0 = *.txt; ;*.TXT;*.doc;\n"
          "Include Mask Filter Selection 0 = true\n",
-         1, {}, 1, false, "*.txt;*.doc"},
+         1,
+         {},
+         1,
+         false,
+         "*.txt;*.doc"},
         {"a filter the file does not hold is not made up",
          "Include Mask Count = 2\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\nInclude Mask Filter Selection 0 = True\n",
-         1, {}, 1, true, "*.a"},
+         1,
+         {},
+         1,
+         true,
+         "*.a"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,8 +327,9 @@ TEST_F(ConfigFileTest, ReadingCases)
 
 TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
 {
-    ASSERT_TRUE(Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
-                     "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
+    ASSERT_TRUE(
+        Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
+             "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
     EXPECT_EQ(GetAppSettings().m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
     // Only the filter the file holds.
     ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
@@ -321,7 +344,8 @@ TEST_F(ConfigFileTest, OnlyKeysOfAListBackItsCount)
     for (int i = 0; i < 100000; ++i)
         padding += std::to_string(i) + " = x\n";
     ASSERT_TRUE(Open("Include Mask Count = 2000000000\nExclude Mask Count = 2000000000\n"
-                     "Exclude Mask Name 7 = Seven\nScan Include Folder Count = 2000000000\n" + padding));
+                     "Exclude Mask Name 7 = Seven\nScan Include Folder Count = 2000000000\n" +
+                     padding));
     EXPECT_TRUE(GetFileFilterStore().m_includeFilters.empty());
     ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "Seven");
@@ -364,7 +388,8 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
         std::string folder;
         std::string shown;
     } const cases[] = {
-        {&GetAppSettings().m_includeFolders, "/data/a\nScan System Folder Count = 0\n", "/data/a\\nScan System Folder Count = 0\\n"},
+        {&GetAppSettings().m_includeFolders, "/data/a\nScan System Folder Count = 0\n",
+         "/data/a\\nScan System Folder Count = 0\\n"},
         {&GetAppSettings().m_protectFolders, "/usr/\r", "/usr/\\r"},
     };
     const std::string path = tree.Write("kept.kvr", "old content");
@@ -378,8 +403,9 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
         EXPECT_FALSE(doc.OnSaveDocument(path));
 
         ASSERT_EQ(ui.Boxes().size(), boxes + 1);
-        EXPECT_EQ(ui.Boxes().back(), "Unable to save the configuration file " + path + ".\nThe folder \"" + c.shown +
-                                         "\" has a line break in its name, which a configuration file cannot hold.");
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to save the configuration file " + path + ".\nThe folder \"" + c.shown +
+                      "\" has a line break in its name, which a configuration file cannot hold.");
         EXPECT_EQ(ReadFileText(path), "old content");
         EXPECT_TRUE(doc.IsModified());
     }
@@ -388,7 +414,8 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
 TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
 {
     const std::string path = tree.Write("kept.kvr", "old content");
-    const ClFileFilterMask cases[] = {{"Two\nlines", "*.txt", true}, {"Masks", "*.txt;*.a\rInclude Mask Count = 0", false}};
+    const ClFileFilterMask cases[] = {{"Two\nlines", "*.txt", true},
+                                      {"Masks", "*.txt;*.a\rInclude Mask Count = 0", false}};
     for (const ClFileFilterMask& filter : cases) {
         SCOPED_TRACE(filter.GetName());
         FillSettings();

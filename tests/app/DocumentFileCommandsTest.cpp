@@ -91,8 +91,9 @@ TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
     EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_TRUE(fs::exists(tree.PathOf("data/other.txt")));
-    EXPECT_EQ(ResultPaths(), (std::vector<std::string>{tree.PathOf("data/other.txt"), tree.PathOf("data/changed.txt"),
-                                                       tree.PathOf("loop/file.txt")}));
+    EXPECT_EQ(ResultPaths(),
+              (std::vector<std::string>{tree.PathOf("data/other.txt"), tree.PathOf("data/changed.txt"),
+                                        tree.PathOf("loop/file.txt")}));
     // Records that stay keep their check marks.
     EXPECT_FALSE(doc.m_engine.m_results[0]->m_checked);
     EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
@@ -128,7 +129,9 @@ TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
     doc.OnDeleteRecycle();
     EXPECT_EQ(ReadFileText(file), "a");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"}));
+    EXPECT_EQ(
+        ui.Boxes(),
+        (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"}));
 }
 
 TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
@@ -145,7 +148,8 @@ TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
     EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2"}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2"}));
     ExpectWindowRestoredAfterCounts();
 
     // The next move starts where the last one went.
@@ -178,7 +182,8 @@ TEST_F(DocumentFileCommandsTest, AMoveNeverReplacesAnExistingTarget)
     EXPECT_EQ(ReadFileText(file), "mine");
     EXPECT_EQ(ReadFileText(target), "already there");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"}));
 }
 
 TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
@@ -194,7 +199,8 @@ TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
     EXPECT_EQ(ReadFileText(other.Root().string() + "/" + file.substr(1)), "travels");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(doc.m_engine.m_results.empty());
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 1\nFiles not moved: 0"}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 1\nFiles not moved: 0"}));
 }
 
 // Delete permanently, recycle and move, each answering the questions it asks.
@@ -205,16 +211,20 @@ struct ClFileCommand {
 };
 
 const ClFileCommand kFileCommands[] = {
-    {"delete", [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string&) {
+    {"delete",
+     [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string&) {
          ui.QueueAnswer(IDYES);
          doc.OnDeletePermanently();
-     }, "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
+     },
+     "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
     {"recycle", [](ClKelvaronDoc& doc, ScriptedUserInterface&, const std::string&) { doc.OnDeleteRecycle(); },
      "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
-    {"move", [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string& destination) {
+    {"move",
+     [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string& destination) {
          ui.folderAnswers.push_back(destination);
          doc.OnDeleteMove();
-     }, "Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"},
+     },
+     "Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"},
 };
 
 TEST_F(DocumentFileCommandsTest, AFolderSwappedForALinkAfterTheScanIsNeverFollowed)
@@ -317,7 +327,8 @@ TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
     EXPECT_EQ(request.initialFolder, "/start/here/");
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_EQ(ReadFileText(exported),
-              tree.PathOf("one.txt") + "\n" + tree.PathOf("two words.txt") + "\n" + tree.PathOf("sub/three.txt") + "\n");
+              tree.PathOf("one.txt") + "\n" + tree.PathOf("two words.txt") + "\n" + tree.PathOf("sub/three.txt") +
+                  "\n");
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
     EXPECT_TRUE(ui.BoxStates()[0].waitCursor);
     EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("out") + "/");

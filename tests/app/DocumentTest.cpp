@@ -151,8 +151,9 @@ TEST_F(DocumentTest, StartConvertsUnitsAndRefusesAMinimumAboveTheMaximum)
             EXPECT_TRUE(user.target.WaitFor(WM_SCAN_FINISHED));
         } else {
             ASSERT_EQ(user.Boxes().size(), 1u);
-            EXPECT_EQ(user.Boxes()[0], "The size filters contain invalid values. The minimum file size cannot be "
-                                       "greater that maximum file size.");
+            EXPECT_EQ(user.Boxes()[0],
+                      "The size filters contain invalid values. The minimum file size cannot be "
+                      "greater that maximum file size.");
             EXPECT_EQ(user.BoxTypes()[0], MB_ICONINFORMATION);
             EXPECT_EQ(document.m_engine.m_runState.load(), kScanIdle);
             EXPECT_TRUE(user.target.Messages().empty());
@@ -171,8 +172,8 @@ TEST_F(DocumentTest, StartHandsTheSetUpToTheEngineAndEmptiesTheListFirst)
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod = 8;
     ClFileFilterStore& store = GetFileFilterStore();
-    store.m_includeFilters[7].m_selected = true;   // "Text Files"
-    store.m_excludeFilters[0].m_selected = true;   // "Adobe Acrobat Files"
+    store.m_includeFilters[7].m_selected = true; // "Text Files"
+    store.m_excludeFilters[0].m_selected = true; // "Adobe Acrobat Files"
     AddRecord(tree.Write("old.txt", "x"));
     WorkerGate gate(ui.target);
 
@@ -219,8 +220,8 @@ TEST_F(DocumentTest, StartWhileRunningChecksTheSizesAndDoesNothingElse)
 TEST_F(DocumentTest, CommandsAreEnabledByRunState)
 {
     const unsigned idleOnly[] = {ID_SCAN_START, ID_SCAN_RESET, ID_EXPORT_LIST, ID_SETTINGS,
-                                 ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE};
-    const unsigned resultCommands[] = {ID_SELECT_ALL, ID_SELECT_AUTO, ID_SELECT_INVERT, ID_SELECT_CLEAR,
+                                 ID_FILE_NEW,   ID_FILE_OPEN,  ID_FILE_CLOSE};
+    const unsigned resultCommands[] = {ID_SELECT_ALL,         ID_SELECT_AUTO,    ID_SELECT_INVERT, ID_SELECT_CLEAR,
                                        ID_DELETE_PERMANENTLY, ID_DELETE_RECYCLE, ID_DELETE_MOVE};
     struct Expectation {
         const char* state;
@@ -339,10 +340,8 @@ TEST_F(DocumentTest, SelectionCommandsSetTheCheckMarksAndLeaveTheModifiedFlag)
         std::vector<bool> expected;
     };
     const Case cases[] = {
-        {ID_SELECT_INVERT, {false, true, false}},
-        {ID_SELECT_ALL, {true, true, true}},
-        {ID_SELECT_INVERT, {false, false, false}},
-        {ID_SELECT_ALL, {true, true, true}},
+        {ID_SELECT_INVERT, {false, true, false}},  {ID_SELECT_ALL, {true, true, true}},
+        {ID_SELECT_INVERT, {false, false, false}}, {ID_SELECT_ALL, {true, true, true}},
         {ID_SELECT_CLEAR, {false, false, false}},
     };
     for (const bool modified : {false, true}) {
@@ -414,15 +413,17 @@ TEST_F(DocumentTest, AReportThatIsMissingIsToldAndOneThatExistsIsOpened)
 {
     // A stand-in for the desktop's opener that notes what it was asked to open.
     const std::string opened = tree.PathOf("opened.txt");
-    const std::string opener = tree.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" +
-                                                               opened + ".part' '" + opened + "'\n");
+    const std::string opener = tree.Write("bin/xdg-open",
+                                          "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" + opened +
+                                              ".part' '" + opened + "'\n");
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     ScopedEnvironment path("PATH", tree.PathOf("bin") + ":/usr/bin:/bin");
 
     doc.OnReportSummary();
     doc.m_engine.m_detailedReportPath = tree.PathOf("gone.txt");
     doc.OnReportDetailed();
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Summary report was not found.", "Detailed report was not found."}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Summary report was not found.", "Detailed report was not found."}));
     EXPECT_EQ(ui.BoxTypes(), (std::vector<unsigned>{MB_OK, MB_OK}));
     EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
     EXPECT_FALSE(IsEnabled(ID_REPORT_DETAILED));

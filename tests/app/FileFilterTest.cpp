@@ -128,8 +128,8 @@ TEST(FileFilterMask, GetMaskAtOutsideTheMasksIsEmpty)
 TEST(FileFilterMask, RecognisesTheAnyFileMasks)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"*.TXT;*", true}, {"*.*", true}, {"*.", true}, {".*", true}, {"*.TXT", false},
-        {"*.*x", false}, {"**", false}, {"", false},
+        {"*.TXT;*", true}, {"*.*", true},   {"*.", true},  {".*", true},
+        {"*.TXT", false},  {"*.*x", false}, {"**", false}, {"", false},
     };
     for (const auto& [text, anyFile] : cases)
         EXPECT_EQ(ClFileFilterMask("f", text, false).IsAnyFileMask(), anyFile) << "text: " << text;
@@ -158,12 +158,15 @@ TEST(FileFilterStore, DefaultListsFollowTheBuiltInTable)
     const std::vector<std::pair<std::string, std::string>> table = {
         {"Any File", "*"},
         {"Adobe Acrobat Files", "*.PDF"},
-        {"Archive Files", "*.7Z;*.ACE;*.ALZ;*.ARC;*.ARJ;*.BZ2;*.CAB;*.JAR;*.LZH;*.PAK;*.RAR;*.AT3;*.TGZ;*.TAR;*.GZ;*.UHA;*.ZIP"},
-        {"MS Office Files", "*.MDB;*.ADP;*.MDA;*.MDE;*.ADE;*.XL;*.XLA;*.XLS*;*.XLT;*.XLM;*.XLC;*.XLW;*.PPS;*.PPT*;*.DOC*;*.WRI"},
+        {"Archive Files",
+         "*.7Z;*.ACE;*.ALZ;*.ARC;*.ARJ;*.BZ2;*.CAB;*.JAR;*.LZH;*.PAK;*.RAR;*.AT3;*.TGZ;*.TAR;*.GZ;*.UHA;*.ZIP"},
+        {"MS Office Files",
+         "*.MDB;*.ADP;*.MDA;*.MDE;*.ADE;*.XL;*.XLA;*.XLS*;*.XLT;*.XLM;*.XLC;*.XLW;*.PPS;*.PPT*;*.DOC*;*.WRI"},
         {"Music Files", "*.M4A;*.MP4;*.M4P;*.AAC;*.AIFF;*.APE;*.AU;*.FLAC;*.MID;*.MP3;*.OGG;*.RAW;*.WAV;*.WMA"},
         {"Open Office Files", "*.ODT;*.ODS;*.ODG;*.ODP;*.ODM;*.ODF"},
-        {"Photo Images", "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;*.CLP;"
-                         "*.CRW;*.CR2;*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.RAW;*.SFW;*.WMF"},
+        {"Photo Images",
+         "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;*.CLP;"
+         "*.CRW;*.CR2;*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.RAW;*.SFW;*.WMF"},
         {"Text Files", "*.TXT;*.RTF"},
         {"Video Files", "*.3GP;*.SWF;*.FLA;*.FLV;*.MKV;*.MPEG;*.MPG;*.M1V;*.MP2;*.MPA;*.MPE;*.MOV;*.AVI;*.WMV;*.DIVX"},
         {"Web Files", "*.ASP;*.CSS;*.HTML;*.HTM;*.PHP;*.XHTML;*.JS"},
@@ -223,9 +226,10 @@ TEST(FileFilterStore, SelectedMasksAreJoinedInListOrderWithoutRepeats)
     store.ResetToDefaults();
     SelectOnly(store.m_includeFilters, {"Music Files", "Photo Images"});
     const std::string text = store.GetIncludeMaskText();
-    EXPECT_EQ(text, "*.M4A;*.MP4;*.M4P;*.AAC;*.AIFF;*.APE;*.AU;*.FLAC;*.MID;*.MP3;*.OGG;*.RAW;*.WAV;*.WMA;"
-                    "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;"
-                    "*.CLP;*.CRW;*.CR2;*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.SFW;*.WMF");
+    EXPECT_EQ(text,
+              "*.M4A;*.MP4;*.M4P;*.AAC;*.AIFF;*.APE;*.AU;*.FLAC;*.MID;*.MP3;*.OGG;*.RAW;*.WAV;*.WMA;"
+              "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;"
+              "*.CLP;*.CRW;*.CR2;*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.SFW;*.WMF");
 
     std::vector<std::string> masks = {"left over"};
     store.GetIncludeMasks(masks);

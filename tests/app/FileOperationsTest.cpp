@@ -76,11 +76,26 @@ struct ClChangeCase {
 };
 
 const ClChangeCase kChangesThatProtect[] = {
-    {"grown", [](const std::string& p) { std::ofstream(p, std::ios::app) << "more"; SetModificationTime(p, kScanTime); }},
-    {"rewritten, same size", [](const std::string& p) { SetModificationTime(p, {kScanTime.tv_sec + 1, 0}); }},
-    {"written 100 ns later", [](const std::string& p) { SetModificationTime(p, {kScanTime.tv_sec, kScanTime.tv_nsec + 100}); }},
-    {"now a folder", [](const std::string& p) { fs::remove(p); fs::create_directory(p); }},
-    {"now a link", [](const std::string& p) {
+    {"grown",
+     [](const std::string& p) {
+         std::ofstream(p, std::ios::app) << "more";
+         SetModificationTime(p, kScanTime);
+     }},
+    {"rewritten, same size",
+     [](const std::string& p) {
+         SetModificationTime(p, {kScanTime.tv_sec + 1, 0});
+     }},
+    {"written 100 ns later",
+     [](const std::string& p) {
+         SetModificationTime(p, {kScanTime.tv_sec, kScanTime.tv_nsec + 100});
+     }},
+    {"now a folder",
+     [](const std::string& p) {
+         fs::remove(p);
+         fs::create_directory(p);
+     }},
+    {"now a link",
+     [](const std::string& p) {
          const std::string other = p + ".real";
          fs::rename(p, other);
          fs::create_symlink(other, p);
@@ -199,11 +214,10 @@ TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
 
     // A plain file used as a folder, or a name too long to look up: the file
     // may well still exist, so it does not count as gone.
-    EXPECT_EQ(DeleteFilesWithShell(PathsOf({missing(m_tree.PathOf("a/missing.txt")),
-                                            missing(m_tree.PathOf("missing-folder/file.txt")),
-                                            missing(file + "/below.txt"),
-                                            missing(m_tree.Folder() + std::string(300, 'n'))}),
-                                   true),
+    EXPECT_EQ(DeleteFilesWithShell(
+                  PathsOf({missing(m_tree.PathOf("a/missing.txt")), missing(m_tree.PathOf("missing-folder/file.txt")),
+                           missing(file + "/below.txt"), missing(m_tree.Folder() + std::string(300, 'n'))}),
+                  true),
               (std::vector<bool>{true, true, false, false}));
 }
 
@@ -216,8 +230,8 @@ TEST_F(FileOperationsTest, FileInUnreadableFolderStaysAndDoesNotCountAsGone)
     moves.m_targets.push_back(m_tree.PathOf("moved.txt"));
 
     const int result = RunWithoutPrivileges([&] {
-        const bool gone = DeleteFilesWithShell(PathsOf({file}), true)[0] || DeleteFilesWithShell(PathsOf({file}), false)[0]
-            || MoveFilesWithShell(moves)[0];
+        const bool gone = DeleteFilesWithShell(PathsOf({file}), true)[0] ||
+            DeleteFilesWithShell(PathsOf({file}), false)[0] || MoveFilesWithShell(moves)[0];
         return gone ? 1 : 0;
     });
     fs::permissions(m_tree.PathOf("locked"), fs::perms::owner_all);
@@ -295,7 +309,8 @@ TEST_F(FileOperationsTest, MoveAcrossFileSystemsCopiesThenRemoves)
 
 TEST_F(FileOperationsTest, CountTexts)
 {
-    EXPECT_EQ(FormatDeleteCounts(3, 2, 1), "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1");
+    EXPECT_EQ(FormatDeleteCounts(3, 2, 1),
+              "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1");
     EXPECT_EQ(FormatMoveCounts(12, 0, 12), "Files to be moved: 12\nFiles successfully moved: 0\nFiles not moved: 12");
 }
 

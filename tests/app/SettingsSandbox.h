@@ -15,10 +15,7 @@
 class SettingsSandbox {
 public:
     SettingsSandbox() { PointSettingsAt(QString::fromStdString(ConfigFolder())); }
-    ~SettingsSandbox()
-    {
-        PointSettingsAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-    }
+    ~SettingsSandbox() { PointSettingsAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
     SettingsSandbox(const SettingsSandbox&) = delete;
     SettingsSandbox& operator=(const SettingsSandbox&) = delete;
 

@@ -54,8 +54,8 @@ std::string OpensslReference(const std::string& paddedPlain, const ClUpdateCiphe
     TempTree tree;
     const std::string in = tree.Write("plain", paddedPlain);
     const std::string out = tree.PathOf("cipher");
-    const std::string command = "openssl enc -aes-256-cbc -nopad -K " + ToLowerHex(cipher.key) + " -iv "
-        + ToLowerHex(cipher.iv) + " -in '" + in + "' -out '" + out + "' 2>/dev/null";
+    const std::string command = "openssl enc -aes-256-cbc -nopad -K " + ToLowerHex(cipher.key) + " -iv " +
+        ToLowerHex(cipher.iv) + " -in '" + in + "' -out '" + out + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0)
         return {};
     return ToLowerHex(ReadFileText(out));
@@ -131,7 +131,8 @@ TEST_F(UpdateCheckerTest, ShortTextIsPaddedWithZeroBytesOnly)
 TEST_F(UpdateCheckerTest, WrongKeyOrIvLengthSendsNothing)
 {
     LoopbackHttpServer server({{HttpReply("]9.9.9[")}});
-    for (const ClUpdateCipher& cipher : {ClUpdateCipher{"short", kTestCipher.iv}, ClUpdateCipher{kTestCipher.key, "short"}}) {
+    for (const ClUpdateCipher& cipher :
+         {ClUpdateCipher{"short", kTestCipher.iv}, ClUpdateCipher{kTestCipher.key, "short"}}) {
         std::string output = "untouched";
 
         EXPECT_FALSE(EncryptToHex("[KELVAR]", output, cipher));
@@ -258,8 +259,8 @@ TEST_F(UpdateCheckerTest, NewerMeansGreaterNumbersThanTheBuiltInVersion)
         const char* answer;
         int newer;
     } const cases[] = {
-        {"1.0.2", 0}, {"1.0.3", 1}, {"1.1", 1}, {"2", 1}, {"1.0.10", 1},
-        {"1.0", 0}, {"0.9.9", 0}, {"1.0.1", 0}, {"1.0.2.9", 0}, {"1.0.3.0", 1}, {"v2.0", 0},
+        {"1.0.2", 0}, {"1.0.3", 1}, {"1.1", 1},     {"2", 1},       {"1.0.10", 1}, {"1.0", 0},
+        {"0.9.9", 0}, {"1.0.1", 0}, {"1.0.2.9", 0}, {"1.0.3.0", 1}, {"v2.0", 0},
     };
     std::vector<std::string> bodies;
     for (const auto& c : cases)
@@ -337,7 +338,7 @@ TEST_F(UpdateCheckerTest, ShutdownCancelsARunningCheckAndWaitsForIt)
     ASSERT_TRUE(server.WaitForRequests(1));
     auto shutdown = std::async(std::launch::async, [&] { checker.Shutdown(); });
     const bool ended = shutdown.wait_for(20s) == std::future_status::ready;
-    server.Release();  // lets a check that ignored the cancel end after all
+    server.Release(); // lets a check that ignored the cancel end after all
     shutdown.get();
 
     EXPECT_TRUE(ended);

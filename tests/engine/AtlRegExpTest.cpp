@@ -96,7 +96,8 @@ TEST(AtlRegExp, MatchesTheSyntaxOfMasksWithoutCase)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Matches(c.pattern, c.name), c.matches) << c.pattern << " on " << c.name;
-        EXPECT_EQ(Matches(WithIdleNegation(c.pattern), c.name), c.matches) << WithIdleNegation(c.pattern) << " on " << c.name;
+        EXPECT_EQ(Matches(WithIdleNegation(c.pattern), c.name), c.matches)
+            << WithIdleNegation(c.pattern) << " on " << c.name;
     }
 }
 
@@ -111,22 +112,14 @@ TEST(AtlRegExp, CaseSensitiveWhenAsked)
 TEST(AtlRegExp, MalformedPatternsGiveTheirParseCodes)
 {
     const std::vector<std::pair<std::string, int>> cases = {
-        {"^[a\\.txt$", kRegexBracketExpected},
-        {"^{ab$", kRegexBraceExpected},
-        {"^(ab$", kRegexParenExpected},
-        {"^ab)$", kRegexUnexpected},
-        {"^ab}$", kRegexUnexpected},
-        {"^[]$", kRegexEmptyRange},
-        {"^[^]$", kRegexEmptyRange},
-        {"^\\1$", kRegexInvalidGroup},
-        {"^{a}\\1$", kRegexInvalidGroup},
-        {"^[z-a]$", kRegexInvalidRange},
-        {"^*$", kRegexInvalidRepeat},
-        {"+", kRegexInvalidRepeat},
-        {"^a**$", kRegexInvalidRepeat},
-        {"^a\\", kRegexInvalidInput},
-        {"^a!", kRegexInvalidInput},
-        {std::string(1000, '('), kRegexOutOfMemory},
+        {"^[a\\.txt$", kRegexBracketExpected}, {"^{ab$", kRegexBraceExpected},
+        {"^(ab$", kRegexParenExpected},        {"^ab)$", kRegexUnexpected},
+        {"^ab}$", kRegexUnexpected},           {"^[]$", kRegexEmptyRange},
+        {"^[^]$", kRegexEmptyRange},           {"^\\1$", kRegexInvalidGroup},
+        {"^{a}\\1$", kRegexInvalidGroup},      {"^[z-a]$", kRegexInvalidRange},
+        {"^*$", kRegexInvalidRepeat},          {"+", kRegexInvalidRepeat},
+        {"^a**$", kRegexInvalidRepeat},        {"^a\\", kRegexInvalidInput},
+        {"^a!", kRegexInvalidInput},           {std::string(1000, '('), kRegexOutOfMemory},
     };
     for (const auto& [pattern, code] : cases) {
         CAtlRegExp regex;

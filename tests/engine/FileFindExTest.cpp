@@ -12,7 +12,7 @@
 namespace {
 
 struct Found {
-    std::vector<std::string> names;   // sorted, folders with a trailing "/"
+    std::vector<std::string> names; // sorted, folders with a trailing "/"
     std::vector<std::string> boxes;
     bool started = false;
 };
@@ -65,9 +65,9 @@ protected:
 TEST(FileFindEx, ErrorTextsByCode)
 {
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, "Worked OK"},      {1, "Out of memory"},     {2, "Brace expected"}, {3, "Paren expected"},
+        {0, "Worked OK"},        {1, "Out of memory"},     {2, "Brace expected"}, {3, "Paren expected"},
         {4, "Bracket expected"}, {5, "Unexpected syntax"}, {6, "Empty range"},    {7, "Invalid group"},
-        {8, "Invalid range"},  {9, "Invalid repeator"},  {10, "Invalid input"},  {11, "Unknown error"},
+        {8, "Invalid range"},    {9, "Invalid repeator"},  {10, "Invalid input"}, {11, "Unknown error"},
         {-1, "Unknown error"},
     };
     for (const auto& [code, text] : cases)
@@ -140,8 +140,7 @@ TEST_F(FileFindExTree, ABrokenPatternShowsItsErrorForEveryFileTested)
 
     CFileFindEx finder;
     finder.FindFile(tree.PathOf("y.tmp"), "*", "*.tx(t", false);
-    while (finder.FindNextFile()) {
-    }
+    while (finder.FindNextFile()) {}
     EXPECT_EQ(finder.GetLastErrorText(), "Paren expected");
 }
 

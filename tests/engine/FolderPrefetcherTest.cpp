@@ -56,7 +56,8 @@ TEST(FolderPrefetcher, GivesEveryFolderInWalkOrderWhateverTheReadAhead)
     ListInWalkOrder(tree.Folder(), tree.Folder(), expected);
     ASSERT_EQ(expected.size(), 61u);
     // With no room to read ahead the readers still read what the walk waits for.
-    for (const std::size_t readAhead : {std::size_t{0}, std::size_t{1}, std::size_t{7}, ClFolderPrefetcher::kReadAheadEntries}) {
+    for (const std::size_t readAhead :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, ClFolderPrefetcher::kReadAheadEntries}) {
         ClFolderPrefetcher prefetcher(tree.Folder(), {}, {}, {}, readAhead);
         Paths files;
         Paths states;

@@ -146,10 +146,10 @@ TEST_F(PipelineTest, EqualFilesGroupUnderEveryMethod)
         const Group smallGroup = {files.Write("a1", small), files.Write("sub/a2", small), files.Write("a3", small)};
         const Group bigGroup = {files.Write("big1", big), files.Write("sub/big2", big)};
         const std::vector<std::string> paths = {
-            files.Write("other", Changed(small, 50)),         // same size, other content
-            files.Write("unique", "unique size"),             // never read
-            files.Write("middle", Changed(big, big.size() / 2)),  // same edges, other middle
-            files.Write("head", Changed(big, 10)),            // other first bytes
+            files.Write("other", Changed(small, 50)),            // same size, other content
+            files.Write("unique", "unique size"),                // never read
+            files.Write("middle", Changed(big, big.size() / 2)), // same edges, other middle
+            files.Write("head", Changed(big, 10)),               // other first bytes
         };
         ClScanEngine scan;
         for (const auto* group : {&smallGroup, &bigGroup})
@@ -204,8 +204,8 @@ TEST_F(PipelineTest, EqualCrcsPairOnlyWithEqualSizeAndContent)
     // Twelve bytes each, the same CRC-32, different contents: a collision.
     const std::string collisionA = tree.Write("collision-a", WithCrc("eightAAA", crc));
     const std::string collisionB = tree.Write("collision-b", WithCrc("eightBBB", crc));
-    for (const auto& path : {collisionA, *tens.begin(), *fourteens.begin(), collisionB, *tens.rbegin(),
-                             *fourteens.rbegin()})
+    for (const auto& path :
+         {collisionA, *tens.begin(), *fourteens.begin(), collisionB, *tens.rbegin(), *fourteens.rbegin()})
         AddFile(engine, path);
     Run(3);
     for (const auto& record : engine.m_results)
@@ -257,7 +257,8 @@ TEST_F(PipelineTest, AFileChangedAfterTheWalkTakesNoPartInThePairing)
     };
     const std::vector<Change> changes = {
         {"grown", [](const std::string& path) { std::ofstream(path, std::ios::app) << "more"; }},
-        {"rewritten", [](const std::string& path) {
+        {"rewritten",
+         [](const std::string& path) {
              const timespec later[2] = {{1577934245, 0}, {1577934245, 0}};
              ::utimensat(AT_FDCWD, path.c_str(), later, 0);
          }},
@@ -314,12 +315,13 @@ TEST_F(PipelineTest, MethodsOutsideTheTableReadNothingAndFindNothing)
 TEST_F(PipelineTest, NoFilesStillSendsEveryPhase)
 {
     Run(3);
-    EXPECT_EQ(target.StatusTexts(), (std::vector<std::string>{
-                                        "Scanning Engine : Checking file sizes...",
-                                        "Scanning Engine : Calculating checksum....",
-                                        "Scanning Engine : Sorting....",
-                                        "Scanning Engine : Eliminating non duplicate files....",
-                                    }));
+    EXPECT_EQ(target.StatusTexts(),
+              (std::vector<std::string>{
+                  "Scanning Engine : Checking file sizes...",
+                  "Scanning Engine : Calculating checksum....",
+                  "Scanning Engine : Sorting....",
+                  "Scanning Engine : Eliminating non duplicate files....",
+              }));
     EXPECT_EQ(target.Count(WM_SCAN_STATISTICS), 5u);
 }
 
@@ -407,8 +409,8 @@ TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
     const Group photos = {tree.Write("photos/a.jpg", "picture"), tree.Write("photos/old/a-copy.jpg", "picture"),
                           tree.Write("backup/deep/er/a.jpg", "picture")};
     const Group empties = {tree.Write("empty1", ""), tree.Write("backup/empty2", "")};
-    tree.Write("photos/b.jpg", "pictureB");  // same size as nothing else
-    tree.Write("photos/c.jpg", "picturf");   // same size as the photos, other content
+    tree.Write("photos/b.jpg", "pictureB"); // same size as nothing else
+    tree.Write("photos/c.jpg", "picturf");  // same size as the photos, other content
     ClScanEngine engine;
     engine.m_includeFolders = {tree.Folder()};
     engine.m_comparisonMethod = 3;
@@ -447,8 +449,7 @@ TEST(KeyReadTest, AStopRequestEndsADigestReadBeforeItsNextChunk)
     ClKeyDigest whole({nullptr, true, true});
     ASSERT_EQ(FeedFileByReads(again, whole, {ClMd5Hash::kChunkSize, std::nullopt, [] { return false; }}), 0);
     ClMd5Hash reference(path);
-    while (reference.HashNextChunk()) {
-    }
+    while (reference.HashNextChunk()) {}
     EXPECT_EQ(whole.FinishMd5(), reference.GetDigestText());
 }
 
@@ -459,7 +460,8 @@ TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)
     content[500] = 'y';
     const std::string late = tree.PathOf("late");
     std::vector<std::unique_ptr<ClFileInfo>> records;
-    for (const auto& path : {late, tree.Write("present", content), tree.Write("other", std::string(content.size(), 'o'))}) {
+    for (const auto& path :
+         {late, tree.Write("present", content), tree.Write("other", std::string(content.size(), 'o'))}) {
         records.push_back(std::make_unique<ClFileInfo>());
         records.back()->SetPath(path);
         records.back()->m_size = content.size();

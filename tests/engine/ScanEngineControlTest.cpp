@@ -10,7 +10,6 @@
 #include <memory>
 #include <thread>
 
-
 namespace {
 
 // Runs one scan to its end and returns what the main window received.

@@ -127,10 +127,8 @@ TEST_F(ScanFolderTest, EachFolderIsWalkedOnceWhateverItsSpelling)
     ASSERT_EQ(::symlink(tree.PathOf("data").c_str(), tree.PathOf("link").c_str()), 0);
     const std::string data = tree.PathOf("data");
     const std::vector<std::vector<std::string>> spellings = {
-        {data + "/", data},
-        {data, data + "//", tree.PathOf("other/../data")},
-        {data, tree.PathOf("link")},
-        {data, data + "/sub"},
+        {data + "/", data},          {data, data + "//", tree.PathOf("other/../data")},
+        {data, tree.PathOf("link")}, {data, data + "/sub"},
         {data + "/sub", data},
     };
     for (const auto& folders : spellings) {
@@ -168,7 +166,9 @@ TEST_F(ScanFolderTest, ExcludedAndProtectedFoldersAreLeftOutByPrefix)
         {{" " + temp}, {}, allButTemp},
         {{""}, {}, {}},
         {{}, {"/"}, {}},
-        {{tree.PathOf("Data/Tem")}, {}, {"Data/Temp/deep/d.txt", "Data/Temp/t.txt", "Data/Temporary/y.txt", "Data/keep.txt", "Data/temp/lower.txt"}},
+        {{tree.PathOf("Data/Tem")},
+         {},
+         {"Data/Temp/deep/d.txt", "Data/Temp/t.txt", "Data/Temporary/y.txt", "Data/keep.txt", "Data/temp/lower.txt"}},
     };
     for (const auto& c : cases) {
         engine.ClearResults();

@@ -64,9 +64,9 @@ void AddTwoGroups(ClScanEngine& engine)
 
 std::string ExpectedSummary(const std::string& counts, const ClScanReportData& report, const std::string& duration)
 {
-    return kRule + "\n" + std::string(23, ' ') + "SUMMARY REPORT" + std::string(28, ' ') + "\n" + kRule + "\n\n" + counts +
-           "\n" + "Scan Started At     : " + report.GetStartTimeText() + "\n" +
-           "Scan Ended At       : " + report.GetEndTimeText() + "\n" + "Scan Time (H:M:S)   : " + duration + "\n\n";
+    return kRule + "\n" + std::string(23, ' ') + "SUMMARY REPORT" + std::string(28, ' ') + "\n" + kRule + "\n\n" +
+        counts + "\n" + "Scan Started At     : " + report.GetStartTimeText() + "\n" +
+        "Scan Ended At       : " + report.GetEndTimeText() + "\n" + "Scan Time (H:M:S)   : " + duration + "\n\n";
 }
 
 const std::string kEmptyCounts = "Original Files      : 0 (0 B) \n"
@@ -99,12 +99,9 @@ TEST(ScanReportData, DurationIsRoundedToWholeSeconds)
         std::string expected;
     };
     const Case cases[] = {
-        {std::chrono::milliseconds(0), "00:00:00.000"},
-        {std::chrono::milliseconds(90000), "00:01:30.000"},
-        {std::chrono::milliseconds(89500), "00:01:30.000"},
-        {std::chrono::milliseconds(89499), "00:01:29.000"},
-        {std::chrono::milliseconds(3723400), "01:02:03.000"},
-        {std::chrono::milliseconds(360000000), "100:00:00.000"},
+        {std::chrono::milliseconds(0), "00:00:00.000"},       {std::chrono::milliseconds(90000), "00:01:30.000"},
+        {std::chrono::milliseconds(89500), "00:01:30.000"},   {std::chrono::milliseconds(89499), "00:01:29.000"},
+        {std::chrono::milliseconds(3723400), "01:02:03.000"}, {std::chrono::milliseconds(360000000), "100:00:00.000"},
     };
     ClScanEngine engine;
     for (const auto& c : cases) {
@@ -130,15 +127,12 @@ TEST(ScanReportData, DetailedReportLaysOutFoldersRowsAndSummaryWithCrLf)
     const std::string created = At(kSomeUnixTime).Format();
     const std::string createdColumn = std::string(25 - created.size(), ' ') + created;
     const std::string invalidColumn = "         Invalid DateTime";
-    const std::string expected =
-        kRule + "\n" + std::string(23, ' ') + "DETAILED REPORT" + std::string(27, ' ') + "\n" + kRule + "\n\n" +
-        "SCAN LOCATIONS: \n1,/data/\n2,/more data/\n" +
-        "\n\nLOCATIONS EXCLUDED FROM SCAN: \n" +
-        "\n\nLOCATIONS PROTECTED (EXCLUDED) FROM SCAN: \n1,/usr/\n" +
-        "\n\nSCANNED FILES: \n" + kHeaderRow +
+    const std::string expected = kRule + "\n" + std::string(23, ' ') + "DETAILED REPORT" + std::string(27, ' ') + "\n" +
+        kRule + "\n\n" + "SCAN LOCATIONS: \n1,/data/\n2,/more data/\n" + "\n\nLOCATIONS EXCLUDED FROM SCAN: \n" +
+        "\n\nLOCATIONS PROTECTED (EXCLUDED) FROM SCAN: \n1,/usr/\n" + "\n\nSCANNED FILES: \n" + kHeaderRow +
         "       1        1          100   " + createdColumn + "   " + invalidColumn + "  /data/a\n" +
-        "       2        1   12345678901   " + createdColumn + "   " + invalidColumn + "  /more data/b\n" +
-        "\n\n" + report.BuildSummaryText();
+        "       2        1   12345678901   " + createdColumn + "   " + invalidColumn + "  /more data/b\n" + "\n\n" +
+        report.BuildSummaryText();
     EXPECT_EQ(ReadFile(path), WithCrLf(expected));
 }
 

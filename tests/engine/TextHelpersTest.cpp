@@ -18,7 +18,11 @@ TEST(TextHelpers, NumbersToText)
 TEST(TextHelpers, TextToNumbers)
 {
     const std::vector<std::pair<std::string, std::uint64_t>> unsignedCases = {
-        {" 42abc", 42}, {"abc", 0}, {"", 0}, {"+7", 7}, {"\t 0012", 12},
+        {" 42abc", 42},
+        {"abc", 0},
+        {"", 0},
+        {"+7", 7},
+        {"\t 0012", 12},
         {"18446744073709551615", 18446744073709551615ull},
         {"99999999999999999999999", UINT64_MAX}, // saturates like the C library
     };
@@ -26,8 +30,13 @@ TEST(TextHelpers, TextToNumbers)
         EXPECT_EQ(StringToUInt64(text), expected) << text;
 
     const std::vector<std::pair<std::string, int>> intCases = {
-        {" 42abc", 42}, {"abc", 0}, {"-17", -17}, {"2147483647", INT_MAX},
-        {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-99999999999", INT_MIN},
+        {" 42abc", 42},
+        {"abc", 0},
+        {"-17", -17},
+        {"2147483647", INT_MAX},
+        {"2147483648", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999", INT_MIN},
         {"2000000000000", INT_MAX},
     };
     for (const auto& [text, expected] : intCases)
@@ -37,9 +46,15 @@ TEST(TextHelpers, TextToNumbers)
 TEST(TextHelpers, FormatFileSize)
 {
     const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-        {0, "0 B"}, {1023, "1023 B"}, {1024, "1.00 KB"}, {1536, "1.50 KB"},
-        {1048575, "1024.00 KB"}, {1048576, "1.00 MB"}, {1ull << 30, "1.00 GB"},
-        {1ull << 40, "1.00 TB"}, {(1ull << 40) * 2048, "2048.00 TB"},
+        {0, "0 B"},
+        {1023, "1023 B"},
+        {1024, "1.00 KB"},
+        {1536, "1.50 KB"},
+        {1048575, "1024.00 KB"},
+        {1048576, "1.00 MB"},
+        {1ull << 30, "1.00 GB"},
+        {1ull << 40, "1.00 TB"},
+        {(1ull << 40) * 2048, "2048.00 TB"},
     };
     for (const auto& [size, expected] : cases)
         EXPECT_EQ(FormatFileSize(size), expected) << size;
@@ -48,7 +63,10 @@ TEST(TextHelpers, FormatFileSize)
 TEST(TextHelpers, FormatDuration)
 {
     const std::vector<std::pair<double, std::string>> cases = {
-        {0, "00:00:00.000"}, {3723004, "01:02:03.004"}, {360000000, "100:00:00.000"}, {1234.9, "00:00:01.234"},
+        {0, "00:00:00.000"},
+        {3723004, "01:02:03.004"},
+        {360000000, "100:00:00.000"},
+        {1234.9, "00:00:01.234"},
     };
     for (const auto& [ms, expected] : cases)
         EXPECT_EQ(FormatDuration(ms), expected) << ms;

@@ -34,7 +34,7 @@ class SocketFile {
 public:
     explicit SocketFile(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM, 0))
     {
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
         m_bound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
@@ -163,7 +163,8 @@ TEST(DirectoryReader, FolderIdentityIgnoresTheSpelling)
 
     const auto direct = GetFolderIdentity(folder);
     ASSERT_TRUE(direct);
-    for (const std::string& spelling : {folder + "/", tree.PathOf("c/../a/b"), tree.PathOf("link"), tree.PathOf("link") + "/"}) {
+    for (const std::string& spelling :
+         {folder + "/", tree.PathOf("c/../a/b"), tree.PathOf("link"), tree.PathOf("link") + "/"}) {
         const auto other = GetFolderIdentity(spelling);
         ASSERT_TRUE(other) << spelling;
         EXPECT_EQ(other->device, direct->device);
@@ -190,8 +191,8 @@ TEST(DirectoryReader, AncestryFollowsTheFileSystemNotTheSpelling)
     EXPECT_EQ(ancestry[2], *GetFolderIdentity(tree.PathOf("a")));
     EXPECT_EQ(ancestry[3], *GetFolderIdentity(tree.Folder()));
     EXPECT_EQ(ancestry.back(), *GetFolderIdentity("/"));
-    for (const std::string& spelling : {folder + "/", tree.PathOf("a/./b//c/"), tree.PathOf("a/x/../b/c"),
-                                        tree.PathOf("link/b/c")})
+    for (const std::string& spelling :
+         {folder + "/", tree.PathOf("a/./b//c/"), tree.PathOf("a/x/../b/c"), tree.PathOf("link/b/c")})
         EXPECT_EQ(GetFolderAncestry(spelling), ancestry) << spelling;
     EXPECT_TRUE(GetFolderAncestry(tree.PathOf("missing")).empty());
     EXPECT_TRUE(GetFolderAncestry(tree.Write("file", "x")).empty());

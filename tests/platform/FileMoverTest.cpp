@@ -96,7 +96,8 @@ TEST_F(FileMoverAcrossTest, CopiesContentsModeAndTimeThenRemovesSource)
     const std::string content(300000, 'k');
     std::ofstream(source, std::ios::binary) << content;
     // Bits the umask would take away must come through as well.
-    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const fs::perms mode =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(source, mode);
     const struct timespec past = {1000000000, 123456789};
     const struct timespec times[2] = {past, past};
@@ -133,11 +134,13 @@ TEST_F(FileMoverAcrossTest, ASourceChangedWhileCopiedStaysAndTheCopyGoes)
         const char* name;
         void (*save)(const fs::path& source);
     } const cases[] = {
-        {"replaced by rename", [](const fs::path& source) {
+        {"replaced by rename",
+         [](const fs::path& source) {
              std::ofstream(source.string() + ".new", std::ios::binary) << "new version";
              fs::rename(source.string() + ".new", source);
          }},
-        {"rewritten in place", [](const fs::path& source) { std::ofstream(source, std::ios::binary | std::ios::app) << "more"; }},
+        {"rewritten in place",
+         [](const fs::path& source) { std::ofstream(source, std::ios::binary | std::ios::app) << "more"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

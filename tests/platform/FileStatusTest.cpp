@@ -12,8 +12,8 @@ namespace {
 TEST(FileStatus, PermissionsReadAsListingsShowThem)
 {
     const std::pair<unsigned, const char*> cases[] = {
-        {0644, "rw-r--r--"}, {0755, "rwxr-xr-x"}, {0, "---------"},
-        {04755, "rwsr-xr-x"}, {02644, "rw-r-Sr--"}, {01777, "rwxrwxrwt"}, {01644, "rw-r--r-T"},
+        {0644, "rw-r--r--"},  {0755, "rwxr-xr-x"},  {0, "---------"},     {04755, "rwsr-xr-x"},
+        {02644, "rw-r-Sr--"}, {01777, "rwxrwxrwt"}, {01644, "rw-r--r-T"},
     };
     for (const auto& [mode, text] : cases)
         EXPECT_EQ(FormatPermissions(mode), text) << std::oct << mode;

@@ -30,8 +30,9 @@ bool HideOpenat2()
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
     struct sock_fprog program = {static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0
-        && ::syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) == -1 && errno == ENOSYS;
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
+        ::syscall(SYS_openat2, AT_FDCWD, "/", nullptr, 0) == -1 && errno == ENOSYS;
 }
 
 ClFileIdentity IdentityAt(const std::string& path)
@@ -74,7 +75,9 @@ protected:
         for (const auto& c : cases) {
             const ClFolderEntry entry(c.path);
             // A link on the way is ELOOP in one call, ENOTDIR one component at a time.
-            const auto same = [](int got, int expected) { return got == expected || (expected == ELOOP && got == ENOTDIR); };
+            const auto same = [](int got, int expected) {
+                return got == expected || (expected == ELOOP && got == ENOTDIR);
+            };
             if (!same(entry.OpenError(), c.openError) || !same(entry.Check(file), c.check)) {
                 ADD_FAILURE() << c.path << ": " << entry.OpenError() << ", " << entry.Check(file);
                 ++wrong;

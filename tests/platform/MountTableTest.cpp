@@ -10,11 +10,10 @@ namespace {
 
 TEST(MountTableTest, FindsTheMountPointOfAnIdWithItsEscapesUndone)
 {
-    const std::string table =
-        "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
-        "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
-        "30 25 0:27 / /media/my\\040disk\\134x\\012 rw,relatime shared:4 - tmpfs tmpfs rw\n"
-        "301 25 0:27 /sub /mnt/last rw - tmpfs tmpfs rw";
+    const std::string table = "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+                              "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                              "30 25 0:27 / /media/my\\040disk\\134x\\012 rw,relatime shared:4 - tmpfs tmpfs rw\n"
+                              "301 25 0:27 /sub /mnt/last rw - tmpfs tmpfs rw";
 
     EXPECT_EQ(FindMountPoint(table, 27), "/");
     EXPECT_EQ(FindMountPoint(table, 30), "/media/my disk\\x\n");

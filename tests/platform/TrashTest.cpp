@@ -239,7 +239,8 @@ TEST_F(TrashTest, FileOnAnotherFileSystemGoesToThatVolumesTrash)
 
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(ReadFileText(volumeTrash / "files" / name), "volume");
-    EXPECT_EQ(InfoPathLine(volumeTrash / "info" / (name + ".trashinfo")), other.Root().filename().string() + "/" + name);
+    EXPECT_EQ(InfoPathLine(volumeTrash / "info" / (name + ".trashinfo")),
+              other.Root().filename().string() + "/" + name);
     EXPECT_EQ(CountEntries(m_trash / "files"), 0u);
 
     std::error_code ignored;

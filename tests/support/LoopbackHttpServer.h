@@ -21,23 +21,23 @@
 #include <vector>
 
 struct LoopbackReply {
-    std::string raw;              // status line, headers and body as sent
-    bool held = false;            // sent only after Release()
-    bool endless = false;         // after `raw`, body bytes until the client stops
+    std::string raw;      // status line, headers and body as sent
+    bool held = false;    // sent only after Release()
+    bool endless = false; // after `raw`, body bytes until the client stops
 };
 
 inline std::string HttpReply(const std::string& body, const std::string& status = "200 OK",
                              const std::string& extraHeaders = "")
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size())
-        + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(body.size()) +
+        "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + body;
 }
 
 // A port on 127.0.0.1 where nothing listens.
 inline unsigned short UnusedLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
@@ -52,7 +52,7 @@ public:
     explicit LoopbackHttpServer(std::vector<LoopbackReply> replies) : m_replies(std::move(replies))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
+        sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
@@ -170,7 +170,7 @@ private:
         while (!m_released && !m_stop) {
             pollfd entry{client, POLLIN, 0};
             if (::poll(&entry, 1, kStepMs) > 0)
-                return m_released;   // anything readable now is the client closing
+                return m_released; // anything readable now is the client closing
         }
         return m_released;
     }

@@ -19,8 +19,8 @@ struct RecordedMessage {
     unsigned message = 0;
     std::uintptr_t wParam = 0;
     std::intptr_t lParam = 0;
-    std::string text;              // WM_STATUS_TEXT
-    ClScanStatistics statistics;   // WM_SCAN_STATISTICS
+    std::string text;            // WM_STATUS_TEXT
+    ClScanStatistics statistics; // WM_SCAN_STATISTICS
     bool posted = false;
 };
 

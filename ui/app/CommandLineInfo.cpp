@@ -19,7 +19,8 @@ bool IsExistingFolder(const std::string& path)
 std::string MakeAbsolutePath(const std::string& path)
 {
     std::error_code error;
-    const std::string joined = path.starts_with('/') ? path : std::filesystem::current_path(error).string() + "/" + path;
+    const std::string joined =
+        path.starts_with('/') ? path : std::filesystem::current_path(error).string() + "/" + path;
     std::string absolute;
     std::size_t start = 0;
     while (start <= joined.size()) {

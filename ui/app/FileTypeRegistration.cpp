@@ -41,11 +41,21 @@ std::string EscapeStringValue(const std::string& text)
     std::string escaped;
     for (const char c : text) {
         switch (c) {
-        case '\\': escaped += "\\\\"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\t': escaped += "\\t"; break;
-        case '\r': escaped += "\\r"; break;
-        default: escaped += c; break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        default:
+            escaped += c;
+            break;
         }
     }
     return escaped;
@@ -67,23 +77,31 @@ std::string MimePackageText()
 {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                       "  <mime-type type=\"") + kKelvaronMimeType + "\">\n"
-           "    <comment>Kelvaron Files</comment>\n"
-           "    <glob pattern=\"*.kvr\"/>\n"
-           "  </mime-type>\n"
-           "</mime-info>\n";
+                       "  <mime-type type=\"") +
+        kKelvaronMimeType +
+        "\">\n"
+        "    <comment>Kelvaron Files</comment>\n"
+        "    <glob pattern=\"*.kvr\"/>\n"
+        "  </mime-type>\n"
+        "</mime-info>\n";
 }
 
 std::string DesktopEntryText(const std::string& programPath)
 {
     return std::string("[Desktop Entry]\n"
                        "Type=Application\n"
-                       "Name=") + kProductName + "\n"
-           "Comment=Find duplicate files and get rid of them\n"
-           "Exec=" + QuoteExecArgument(programPath) + " %f\n"
-           "MimeType=" + kKelvaronMimeType + ";\n"
-           "Terminal=false\n"
-           "Categories=Utility;FileTools;\n";
+                       "Name=") +
+        kProductName +
+        "\n"
+        "Comment=Find duplicate files and get rid of them\n"
+        "Exec=" +
+        QuoteExecArgument(programPath) +
+        " %f\n"
+        "MimeType=" +
+        kKelvaronMimeType +
+        ";\n"
+        "Terminal=false\n"
+        "Categories=Utility;FileTools;\n";
 }
 
 std::string QuoteExecArgument(const std::string& argument)

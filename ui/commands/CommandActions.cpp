@@ -91,8 +91,7 @@ QIcon CommandIcon(const char* iconName)
     return QIcon::fromTheme(name, own);
 }
 
-ClCommandActions::ClCommandActions(QObject* parent)
-    : QObject(parent), m_lookGroup(new QActionGroup(this))
+ClCommandActions::ClCommandActions(QObject* parent) : QObject(parent), m_lookGroup(new QActionGroup(this))
 {
     m_lookGroup->setExclusive(true);
     for (const ClCommandSpec& spec : kCommands)

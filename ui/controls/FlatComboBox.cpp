@@ -13,7 +13,7 @@ ClFlatComboBox::ClFlatComboBox(QWidget* parent) : QComboBox(parent)
 bool ClFlatComboBox::IsActive() const
 {
     return hasFocus() || (m_mode == Mode::FlatUnlessFocusedOrHovered && m_hover) ||
-           (view() != nullptr && view()->isVisible());
+        (view() != nullptr && view()->isVisible());
 }
 
 // Field and list colours are the control's own, whatever the look.

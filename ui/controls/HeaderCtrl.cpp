@@ -23,7 +23,8 @@ QSize ClHeaderCtrl::sizeHint() const
 QSize ClHeaderCtrl::sectionSizeFromContents(int logicalIndex) const
 {
     const QString text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    const int state = model() ? model()->headerData(logicalIndex, orientation(), ClListCtrlModel::HeaderCheckRole).toInt() : 0;
+    const int state =
+        model() ? model()->headerData(logicalIndex, orientation(), ClListCtrlModel::HeaderCheckRole).toInt() : 0;
     int width = 2 * kMargin + fontMetrics().horizontalAdvance(text);
     if (state != 0)
         width += kCheckBoxSize + kMargin;
@@ -43,7 +44,8 @@ void ClHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logica
     if (boxWidth > 0)
         content.setLeft(content.left() + boxWidth + kMargin);
     const QString text = model()->headerData(logicalIndex, orientation()).toString();
-    const auto alignment = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    const auto alignment =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
     if (content.width() > 0 && !text.isEmpty()) {
         painter->setPen(colors.color(QPalette::ButtonText));
         const QString shown = fontMetrics().elidedText(text, Qt::ElideRight, content.width());
@@ -65,4 +67,3 @@ int ClHeaderCtrl::DrawCheckBox(QPainter& painter, const QRect& rect, int state) 
     ::DrawCheckBox(painter, box, state == 2, palette().color(QPalette::Base), kCheckMarkColor);
     return kCheckBoxSize;
 }
-

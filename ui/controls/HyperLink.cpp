@@ -37,7 +37,8 @@ void ClHyperLink::SetURL(const std::string& address)
     if (text().isEmpty())
         setText(QString::fromStdString(address));
     // The tooltip shows the address as it is, never as rich text.
-    setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(QString::fromStdString(address).toHtmlEscaped()));
+    setToolTip(
+        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(QString::fromStdString(address).toHtmlEscaped()));
     PositionWindow();
 }
 

@@ -41,14 +41,13 @@ QImage OpaqueOnFace(const QImage& picture, QRgb face)
                 continue;
             }
             auto mix = [a](int c, int f) { return (c * a + f * (255 - a)) / 255; };
-            dst[x] = qRgb(mix(qRed(p), qRed(face)), mix(qGreen(p), qGreen(face)),
-                          mix(qBlue(p), qBlue(face)));
+            dst[x] = qRgb(mix(qRed(p), qRed(face)), mix(qGreen(p), qGreen(face)), mix(qBlue(p), qBlue(face)));
         }
     }
     return out;
 }
 
-}  // namespace
+} // namespace
 
 ClImageButton::ClImageButton(QWidget* parent) : QAbstractButton(parent)
 {
@@ -166,7 +165,7 @@ void DrawFrame(QPainter& painter, const QRect& r, const QPen& first, const QPen&
     painter.drawLine(r.bottomRight(), r.bottomLeft());
 }
 
-}  // namespace
+} // namespace
 
 void ClImageButton::paintEvent(QPaintEvent*)
 {
@@ -176,8 +175,7 @@ void ClImageButton::paintEvent(QPaintEvent*)
     if (!m_normal.isNull()) {
         const QSize image = ImageSize();
         const int offset = pushed ? 1 : 0;
-        const QPoint corner((width() - image.width()) / 2 + offset,
-                            (height() - image.height()) / 2 + offset);
+        const QPoint corner((width() - image.width()) / 2 + offset, (height() - image.height()) / 2 + offset);
         painter.drawImage(corner, isEnabled() ? m_normal : m_disabled);
     }
     // Light and shadow come from the palette so the frame suits dark looks too.

@@ -39,7 +39,7 @@ protected:
 private:
     void BuildImages();
     void SizeToImage();
-    QSize ImageSize() const;  // W x H in device-independent pixels
+    QSize ImageSize() const; // W x H in device-independent pixels
     bool IsPushed() const { return isDown() || m_keyPushed; }
 
     QImage m_source;

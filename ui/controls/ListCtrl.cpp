@@ -9,7 +9,9 @@
 #include <algorithm>
 
 ClListCtrl::ClListCtrl(QWidget* parent)
-    : QTableView(parent), m_model(new ClListCtrlModel(this)), m_header(new ClHeaderCtrl(this)),
+    : QTableView(parent),
+      m_model(new ClListCtrlModel(this)),
+      m_header(new ClHeaderCtrl(this)),
       m_delegate(new ClListCtrlDelegate(*this))
 {
     setModel(m_model);

@@ -168,9 +168,8 @@ void ClListCtrlDelegate::DrawCheckbox(QPainter& painter, const QRect& cell, cons
     const QRect textRect(QPoint(box.right() + 1 + 4, cell.top()), cell.bottomRight());
     painter.setFont(font);
     painter.setPen(colors.text);
-    const QString shown = m_list.IsEllipsis()
-                              ? painter.fontMetrics().elidedText(data.text, Qt::ElideRight, textRect.width())
-                              : data.text;
+    const QString shown =
+        m_list.IsEllipsis() ? painter.fontMetrics().elidedText(data.text, Qt::ElideRight, textRect.width()) : data.text;
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }
 
@@ -209,8 +208,7 @@ void ClListCtrlDelegate::DrawText(QPainter& painter, const QRect& cell, const Cl
     const QRect textRect = cell.adjusted(ClListCtrl::kTextMargin, 0, -ClListCtrl::kTextMargin, 0);
     const ClListCtrlColumn* heading = m_list.GetModel()->Column(column);
     const Qt::Alignment horizontal = heading ? (heading->alignment & Qt::AlignHorizontal_Mask) : Qt::AlignLeft;
-    const QString shown = m_list.IsEllipsis()
-                              ? painter.fontMetrics().elidedText(data.text, Qt::ElideRight, textRect.width())
-                              : data.text;
+    const QString shown =
+        m_list.IsEllipsis() ? painter.fontMetrics().elidedText(data.text, Qt::ElideRight, textRect.width()) : data.text;
     painter.drawText(textRect, horizontal | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

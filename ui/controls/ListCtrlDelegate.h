@@ -33,8 +33,8 @@ private:
                       bool rowEnabled, const QFont& font) const;
     // Returns the width the image took.
     int DrawImage(QPainter& painter, const QRect& cell, const ClListCtrlData& data, const Colors& colors) const;
-    void DrawText(QPainter& painter, const QRect& cell, const ClListCtrlData& data, const Colors& colors,
-                  int column, QFont font) const;
+    void DrawText(QPainter& painter, const QRect& cell, const ClListCtrlData& data, const Colors& colors, int column,
+                  QFont font) const;
     // The sunken trough of progress and swatch cells; returns its inside.
     QRect DrawTrough(QPainter& painter, const QRect& cell) const;
 

@@ -142,8 +142,8 @@ void ClListCtrlModel::FollowColumnChecks(int column)
         return;
     // Rows without a box in the column neither count for nor against "all checked".
     const auto index = static_cast<std::size_t>(column);
-    const auto boxed = std::count_if(m_rows.begin(), m_rows.end(),
-                                     [index](const Row& row) { return row[index].checkState != -1; });
+    const auto boxed =
+        std::count_if(m_rows.begin(), m_rows.end(), [index](const Row& row) { return row[index].checkState != -1; });
     const bool allChecked = boxed > 0 && CountChecked(column) == boxed;
     SetHeaderCheckState(column, allChecked ? 2 : 1);
 }

@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kBuildFallback = "Thu Oct 27 20:50:13 2011";
 constexpr const char* kMakerLine = "Made by Orvantis.";
 constexpr const char* kRightsLine = "Copyright (C) Orvantis. All rights reserved.";
-constexpr const char* kNoticeFirst = "Warning: this computer program is protected by copyright law and international treaties.";
+constexpr const char* kNoticeFirst =
+    "Warning: this computer program is protected by copyright law and international treaties.";
 constexpr const char* kNoticeSecond =
     "Copying or distributing this program, or any part of it, without the permission of its maker is "
     "prohibited and may be prosecuted to the full extent of the law.";
@@ -83,7 +84,7 @@ void ClAboutDlg::OnInitDialog(const ClAppSettings& settings)
     m_supportLink->SetURL(settings.GetSupportUrl());
     m_helpLink->SetLinkText(QString::fromStdString(settings.GetHelpUrl()));
     m_helpLink->SetURL(settings.GetHelpUrl());
-    m_version->setText(QString::fromLatin1(kProductName) + QStringLiteral(", Version: ")
-                       + QString::fromStdString(GetProductVersion()));
+    m_version->setText(QString::fromLatin1(kProductName) + QStringLiteral(", Version: ") +
+                       QString::fromStdString(GetProductVersion()));
     m_build->setText(FormatBuildLine(QStringLiteral(__DATE__), QStringLiteral(__TIME__)));
 }

@@ -56,14 +56,13 @@ void ClDesktopServices::OpenTrash()
 void ClDesktopServices::ShowInFolder(const std::string& path, const std::string& folder)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (m_fileManager.isEmpty() || !bus.isConnected() ||
-        !bus.interface()->isServiceRegistered(m_fileManager).value()) {
+    if (m_fileManager.isEmpty() || !bus.isConnected() || !bus.interface()->isServiceRegistered(m_fileManager).value()) {
         Open(folder, folder, false);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(m_fileManager, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_fileManager, QStringLiteral("/org/freedesktop/FileManager1"),
+                                       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << QStringList{FileUri(path)} << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder](QDBusPendingCallWatcher* done) {
@@ -84,7 +83,7 @@ void ClDesktopServices::Open(const std::string& target, const std::string& shown
         return;
     }
     if (launch->process.ExitDescriptor() < 0)
-        return;  // the child reaps itself when the launch goes
+        return; // the child reaps itself when the launch goes
     launch->notifier = std::make_unique<QSocketNotifier>(launch->process.ExitDescriptor(), QSocketNotifier::Read);
     Launch* raw = launch.get();
     connect(launch->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { OnOpenerEnded(raw); });

@@ -68,7 +68,8 @@ void ClDialogBanner::PaintMark(QPainter& painter, const QRectF& area) const
         painter.setPen(QPen(kAccentColor, 2));
         for (int line = 1; line <= 3; ++line) {
             const qreal y = sheet.top() + sheet.height() * (0.3 + 0.16 * line);
-            painter.drawLine(QPointF(sheet.left() + sheet.width() * 0.18, y), QPointF(sheet.right() - sheet.width() * 0.18, y));
+            painter.drawLine(QPointF(sheet.left() + sheet.width() * 0.18, y),
+                             QPointF(sheet.right() - sheet.width() * 0.18, y));
         }
         painter.setPen(QPen(kTopColor.darker(150), 1.5));
     }

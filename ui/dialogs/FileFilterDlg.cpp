@@ -27,9 +27,15 @@ void ApplyAnyFileRule(ClFileFilterList& filters, std::size_t changed)
 
 ClFileFilterDlg::ClFileFilterDlg(ClFileFilterList& target, const ClFileFilterList& defaults, const QString& caption,
                                  QWidget* parent)
-    : QDialog(parent), m_target(target), m_defaultList(defaults), m_working(target), m_list(new ClListCtrl(this)),
-      m_add(new QPushButton("&Add Mask", this)), m_edit(new QPushButton("&Edit Mask", this)),
-      m_delete(new QPushButton("&Delete Mask", this)), m_defaults(new QPushButton("De&faults", this))
+    : QDialog(parent),
+      m_target(target),
+      m_defaultList(defaults),
+      m_working(target),
+      m_list(new ClListCtrl(this)),
+      m_add(new QPushButton("&Add Mask", this)),
+      m_edit(new QPushButton("&Edit Mask", this)),
+      m_delete(new QPushButton("&Delete Mask", this)),
+      m_defaults(new QPushButton("De&faults", this))
 {
     setWindowTitle(caption);
     MakeControls();
@@ -145,8 +151,8 @@ void ClFileFilterDlg::OnDeleteMask()
         return;
     const std::string& name = m_working[static_cast<std::size_t>(row)].GetName();
     const QString question = "Do you want to delete the filter: " + QString::fromStdString(name) + " ?";
-    if (ShowPlainMessage(this, question, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
-        QMessageBox::Yes)
+    if (ShowPlainMessage(this, question, QMessageBox::Warning,
+                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     m_list->DeleteItem(row);
     m_working.erase(m_working.begin() + row);

@@ -84,11 +84,16 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
     AddRow(QStringLiteral("Name:"), one ? Shown(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
     AddRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
     AddRow(QStringLiteral("Size:"), Shown(SizeText(total)));
-    AddRow(QStringLiteral("Created:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.created); }));
-    AddRow(QStringLiteral("Modified:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastWritten); }));
-    AddRow(QStringLiteral("Accessed:"), Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastAccessed); }));
-    AddRow(QStringLiteral("Owner:"), Shared(files, [](const ClFileFacts& f) { return f.status.owner + " (" + f.status.group + ")"; }));
-    AddRow(QStringLiteral("Permissions:"), Shared(files, [](const ClFileFacts& f) { return PermissionText(f.status.mode); }));
+    AddRow(QStringLiteral("Created:"),
+           Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.created); }));
+    AddRow(QStringLiteral("Modified:"),
+           Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastWritten); }));
+    AddRow(QStringLiteral("Accessed:"),
+           Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.lastAccessed); }));
+    AddRow(QStringLiteral("Owner:"),
+           Shared(files, [](const ClFileFacts& f) { return f.status.owner + " (" + f.status.group + ")"; }));
+    AddRow(QStringLiteral("Permissions:"),
+           Shared(files, [](const ClFileFacts& f) { return PermissionText(f.status.mode); }));
 }
 
 void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
@@ -118,7 +123,7 @@ bool ShowFilesProperties(const std::vector<std::string>& paths, QWidget* parent)
     if (dialog->FileCount() == 0)
         return false;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog.release()->show();  // the dialog deletes itself when closed
+    dialog.release()->show(); // the dialog deletes itself when closed
     return true;
 }
 

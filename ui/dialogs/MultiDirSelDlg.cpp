@@ -23,8 +23,12 @@ std::string ParentFolderForNextStart(const std::string& folder)
 }
 
 ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
-    : QDialog(parent), m_model(new QFileSystemModel(this)), m_tree(new QTreeView(this)), m_list(new QTreeView(this)),
-      m_edit(new QPlainTextEdit(this)), m_addSelection(new QPushButton("&Add Selection", this))
+    : QDialog(parent),
+      m_model(new QFileSystemModel(this)),
+      m_tree(new QTreeView(this)),
+      m_list(new QTreeView(this)),
+      m_edit(new QPlainTextEdit(this)),
+      m_addSelection(new QPushButton("&Add Selection", this))
 {
     setWindowTitle("Select Multiple Folders");
     setSizeGripEnabled(true);
@@ -91,7 +95,8 @@ void ClMultiDirSelDlg::MakeLayout()
     m_positioner.AddControl(m_tree, ClControlPos::kStretchHeight);
     m_positioner.AddControl(m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
     m_positioner.AddControl(m_edit, ClControlPos::kMoveDown | ClControlPos::kStretchWidth);
-    for (QWidget* button : {static_cast<QWidget*>(m_addSelection), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
+    for (QWidget* button :
+         {static_cast<QWidget*>(m_addSelection), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
         m_positioner.AddControl(button, ClControlPos::kMoveRight | ClControlPos::kMoveDown);
     setMinimumSize(size());
     setTabOrder(m_tree, m_list);
@@ -151,7 +156,8 @@ void ClMultiDirSelDlg::OnAddSelection()
 {
     std::string added;
     QModelIndexList chosen = m_list->selectionModel()->selectedRows();
-    std::sort(chosen.begin(), chosen.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::sort(chosen.begin(), chosen.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : chosen) {
         const std::string path = FromQt(m_model->filePath(index));
         if (path.empty())

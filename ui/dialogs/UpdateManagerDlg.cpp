@@ -136,10 +136,10 @@ QString ClUpdateManagerDlg::NewerVersionText() const
     const QFontMetrics metrics(m_text->font());
     const QString version = metrics.elidedText(QString::fromStdString(m_checker.GetLatestVersion()), Qt::ElideRight,
                                                m_text->width() - metrics.horizontalAdvance(availablePrefix));
-    return QStringLiteral("A newer version of ") + QString::fromLatin1(kProductName) + QStringLiteral(" is available\n")
-        + QStringLiteral("Current Version: ") + QString::fromStdString(GetProductVersion()) + QStringLiteral("\n")
-        + availablePrefix + version + QStringLiteral("\n\n")
-        + QStringLiteral("Please click on the link below to get the update.\n");
+    return QStringLiteral("A newer version of ") + QString::fromLatin1(kProductName) +
+        QStringLiteral(" is available\n") + QStringLiteral("Current Version: ") +
+        QString::fromStdString(GetProductVersion()) + QStringLiteral("\n") + availablePrefix + version +
+        QStringLiteral("\n\n") + QStringLiteral("Please click on the link below to get the update.\n");
 }
 
 void ClUpdateManagerDlg::OnAutoCheckClicked()

@@ -108,12 +108,15 @@ QString Text(const std::string& bytes)
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
-
 } // namespace
 
 ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent)
-    : QWidget(parent), m_doc(doc), m_settings(settings), m_form(std::make_unique<Form>()),
-      m_positioner(std::make_unique<ClControlPos>()), m_desktop(new ClDesktopServices(this))
+    : QWidget(parent),
+      m_doc(doc),
+      m_settings(settings),
+      m_form(std::make_unique<Form>()),
+      m_positioner(std::make_unique<ClControlPos>()),
+      m_desktop(new ClDesktopServices(this))
 {
     CreateForm();
     PlaceForm();
@@ -280,8 +283,8 @@ void ClKelvaronView::RefreshFilterFields()
 {
     Form& f = *m_form;
     const QSignalBlocker blockers[] = {QSignalBlocker(f.minSizeOn), QSignalBlocker(f.maxSizeOn),
-                                       QSignalBlocker(f.minSize), QSignalBlocker(f.maxSize),
-                                       QSignalBlocker(f.minUnit), QSignalBlocker(f.maxUnit)};
+                                       QSignalBlocker(f.minSize),   QSignalBlocker(f.maxSize),
+                                       QSignalBlocker(f.minUnit),   QSignalBlocker(f.maxUnit)};
     f.minSizeOn->setChecked(m_settings.m_minSizeEnabled);
     f.minSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_minSize)));
     SelectUnit(*f.minUnit, m_settings.GetMinSizeUnit());
@@ -319,13 +322,26 @@ void ClKelvaronView::OnIdleUpdateCmdUI()
 bool ClKelvaronView::OnCommand(unsigned id)
 {
     switch (id) {
-    case ID_FOLDER_ADD: OnAddFolder(); return true;
-    case ID_FOLDER_MULTI_ADD: OnAddMultipleFolders(); return true;
-    case ID_FOLDER_REMOVE: OnRemoveFolder(); return true;
-    case ID_FOLDER_CLEAR: OnClearFolders(); return true;
-    case ID_FOLDER_MOVE_UP: OnMoveFolderUp(); return true;
-    case ID_FOLDER_MOVE_DOWN: OnMoveFolderDown(); return true;
-    default: return false;
+    case ID_FOLDER_ADD:
+        OnAddFolder();
+        return true;
+    case ID_FOLDER_MULTI_ADD:
+        OnAddMultipleFolders();
+        return true;
+    case ID_FOLDER_REMOVE:
+        OnRemoveFolder();
+        return true;
+    case ID_FOLDER_CLEAR:
+        OnClearFolders();
+        return true;
+    case ID_FOLDER_MOVE_UP:
+        OnMoveFolderUp();
+        return true;
+    case ID_FOLDER_MOVE_DOWN:
+        OnMoveFolderDown();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -333,12 +349,23 @@ bool ClKelvaronView::OnUpdateCommand(ClCmdUI& cmdUI)
 {
     switch (cmdUI.GetId()) {
     case ID_FOLDER_ADD:
-    case ID_FOLDER_MULTI_ADD: OnUpdateAddFolder(cmdUI); return true;
-    case ID_FOLDER_REMOVE: OnUpdateRemoveFolder(cmdUI); return true;
-    case ID_FOLDER_CLEAR: OnUpdateClearFolders(cmdUI); return true;
-    case ID_FOLDER_MOVE_UP: OnUpdateMoveFolderUp(cmdUI); return true;
-    case ID_FOLDER_MOVE_DOWN: OnUpdateMoveFolderDown(cmdUI); return true;
-    default: return false;
+    case ID_FOLDER_MULTI_ADD:
+        OnUpdateAddFolder(cmdUI);
+        return true;
+    case ID_FOLDER_REMOVE:
+        OnUpdateRemoveFolder(cmdUI);
+        return true;
+    case ID_FOLDER_CLEAR:
+        OnUpdateClearFolders(cmdUI);
+        return true;
+    case ID_FOLDER_MOVE_UP:
+        OnUpdateMoveFolderUp(cmdUI);
+        return true;
+    case ID_FOLDER_MOVE_DOWN:
+        OnUpdateMoveFolderDown(cmdUI);
+        return true;
+    default:
+        return false;
     }
 }
 

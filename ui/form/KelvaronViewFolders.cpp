@@ -166,8 +166,7 @@ void ClKelvaronView::OnUpdateMoveFolderUp(ClCmdUI& cmdUI)
 void ClKelvaronView::OnUpdateMoveFolderDown(ClCmdUI& cmdUI)
 {
     const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) &&
-                 locations->GetCurrentListSel() < locations->GetCurrentListCount() - 1);
+    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListSel() < locations->GetCurrentListCount() - 1);
 }
 
 void ClKelvaronView::SyncFolderLists()

@@ -11,7 +11,6 @@
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsView.h"
 
-
 namespace {
 
 // The main window disabled for as long as the object lives.

@@ -15,7 +15,7 @@ constexpr int kFolderRole = Qt::UserRole + 1;
 struct ButtonSetup {
     ClFolderButton picture;
     const char* toolTip;
-    unsigned command;  // 0: the button sends nothing
+    unsigned command; // 0: the button sends nothing
 };
 
 // In the order of ClLocationsPage::Button.
@@ -49,7 +49,8 @@ void ClLocationsPage::PlaceControls()
     m_list->setGeometry(units.Rect(7, 7, 174, 68));
     const int buttonTops[ButtonCount] = {41, 58, 7, 24, 64};
     for (int index = 0; index < ButtonCount; ++index)
-        m_buttons[static_cast<std::size_t>(index)]->setGeometry(units.Rect(index == Clear ? 0 : 185, buttonTops[index], 16, 16));
+        m_buttons[static_cast<std::size_t>(index)]->setGeometry(
+            units.Rect(index == Clear ? 0 : 185, buttonTops[index], 16, 16));
     m_positioner.SetParent(this);
     m_positioner.SetDesignSize(m_designSize);
     m_positioner.UpdateParentSize();

@@ -7,7 +7,9 @@
 #include <QTabBar>
 
 CLocationsTabCtrl::CLocationsTabCtrl(QWidget* parent)
-    : QTabWidget(parent), m_include(new ClLocationsIncludeTab(this)), m_exclude(new ClLocationsExcludeTab(this)),
+    : QTabWidget(parent),
+      m_include(new ClLocationsIncludeTab(this)),
+      m_exclude(new ClLocationsExcludeTab(this)),
       m_protect(new ClLocationsProtectTab(this))
 {
     m_include->hide();

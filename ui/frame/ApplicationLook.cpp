@@ -38,7 +38,8 @@ constexpr ClLookColours kLooks[] = {
 const ClLookColours& FindLook(int id)
 {
     const int normal = NormalizeApplicationLook(id);
-    return *std::find_if(std::begin(kLooks), std::end(kLooks), [normal](const ClLookColours& look) { return look.id == normal; });
+    return *std::find_if(std::begin(kLooks), std::end(kLooks),
+                         [normal](const ClLookColours& look) { return look.id == normal; });
 }
 
 QColor Mix(const QColor& a, const QColor& b, double share)
@@ -55,7 +56,8 @@ constexpr const char* kLookValue = "ApplicationLook";
 
 int NormalizeApplicationLook(int id)
 {
-    const bool known = std::any_of(std::begin(kLooks), std::end(kLooks), [id](const ClLookColours& look) { return look.id == id; });
+    const bool known =
+        std::any_of(std::begin(kLooks), std::end(kLooks), [id](const ClLookColours& look) { return look.id == id; });
     return known ? id : kDefaultApplicationLook;
 }
 

@@ -48,7 +48,10 @@ bool IsLookCommand(unsigned id)
 } // namespace
 
 ClMainFrame::ClMainFrame(ClKelvaronDoc& doc, ClAppSettings& settings, ClUpdateChecker& updateChecker, QWidget* parent)
-    : QMainWindow(parent), m_doc(doc), m_settings(settings), m_updateChecker(updateChecker),
+    : QMainWindow(parent),
+      m_doc(doc),
+      m_settings(settings),
+      m_updateChecker(updateChecker),
       m_applicationLook(ReadApplicationLook(settings))
 {
     setObjectName(QStringLiteral("mainFrame"));
@@ -78,7 +81,7 @@ void ClMainFrame::UpdateWindowTitle()
 {
     // The document's name, then the program's, as a single-document window shows them.
     const QString title = QFile::decodeName(QByteArray::fromStdString(m_doc.GetTitle())) + QStringLiteral(" - ") +
-                          QString::fromLatin1(kProductName);
+        QString::fromLatin1(kProductName);
     if (windowTitle() != title)
         setWindowTitle(title);
 }
@@ -99,8 +102,8 @@ void ClMainFrame::InitializeRibbon()
     m_ribbon->ApplicationButton()->setToolTip(QStringLiteral("File"));
     CreateHomeCategory();
     CreateTabRowButtons();
-    m_ribbon->SetQuickAccessActions({m_actions->Action(ID_FILE_NEW), m_actions->Action(ID_FILE_OPEN),
-                                     m_actions->Action(ID_FILE_SAVE)});
+    m_ribbon->SetQuickAccessActions(
+        {m_actions->Action(ID_FILE_NEW), m_actions->Action(ID_FILE_OPEN), m_actions->Action(ID_FILE_SAVE)});
     m_ribbon->FinishLayout();
     setMenuWidget(m_ribbon);
 }
@@ -131,8 +134,12 @@ void ClMainFrame::CreateHomeCategory()
         return panel;
     };
     addPanel("Folders", {{ID_FOLDER_ADD, "Add"}, {ID_FOLDER_MULTI_ADD, "Multi-Add"}, {ID_FOLDER_REMOVE, "Remove"}});
-    addPanel("Scan", {{ID_SCAN_START, "Start"}, {ID_SCAN_STOP, "Stop"}, {ID_SCAN_PAUSE, "Pause"},
-                      {ID_SCAN_RESUME, "Resume"}, {ID_SCAN_RESET, "Reset"}});
+    addPanel("Scan",
+             {{ID_SCAN_START, "Start"},
+              {ID_SCAN_STOP, "Stop"},
+              {ID_SCAN_PAUSE, "Pause"},
+              {ID_SCAN_RESUME, "Resume"},
+              {ID_SCAN_RESET, "Reset"}});
     addPanel("Reports", {{ID_REPORT_SUMMARY, "Summary"}, {ID_REPORT_DETAILED, "Detailed"}});
 
     ClRibbonPanel* cleanup = home->AddPanel(QStringLiteral("Cleanup"), PanelIcon());
@@ -242,7 +249,7 @@ void ClMainFrame::UpdateCommandUI()
     for (const unsigned id : m_actions->Ids()) {
         ClCmdUI cmdUI(id);
         const bool ruled = (m_view && m_view->OnUpdateCommand(cmdUI)) || m_doc.OnUpdateCommand(cmdUI) ||
-                           OnFrameUpdateCommand(cmdUI) || (m_owner && m_owner->OnUpdateCommand(cmdUI));
+            OnFrameUpdateCommand(cmdUI) || (m_owner && m_owner->OnUpdateCommand(cmdUI));
         // A rule that leaves the state alone keeps the command available; a
         // command nobody rules is available only where a handler takes it
         // without a rule (the document's Save and Save As).

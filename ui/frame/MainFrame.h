@@ -42,8 +42,7 @@ class ClMainFrame : public QMainWindow, public ClUserInterface {
 public:
     // Builds the window (the look from the settings, the ribbon, the view, the
     // status bar) and makes itself the document's main window.
-    ClMainFrame(ClKelvaronDoc& doc, ClAppSettings& settings, ClUpdateChecker& updateChecker,
-                QWidget* parent = nullptr);
+    ClMainFrame(ClKelvaronDoc& doc, ClAppSettings& settings, ClUpdateChecker& updateChecker, QWidget* parent = nullptr);
     ~ClMainFrame() override;
 
     // The application, the last stop of the routing; its rules apply at once.

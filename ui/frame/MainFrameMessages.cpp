@@ -20,7 +20,8 @@
 
 namespace {
 
-constexpr const char* kScanningRefusal = "The application is scanning.\n Please stop the scanning process and then exit.";
+constexpr const char* kScanningRefusal =
+    "The application is scanning.\n Please stop the scanning process and then exit.";
 // While waiting for another thread, how long one round of message handling lasts at most.
 constexpr int kWaitSliceMs = 10;
 
@@ -151,7 +152,8 @@ void ClMainFrame::FlushRepaint()
     m_repaintTimer.stop();
     const ClScanProgressMailbox::Contents progress = m_progress.Take();
     if (progress.status)
-        m_statusBar->SetInformation(QString::fromUtf8(progress.status->data(), static_cast<qsizetype>(progress.status->size())));
+        m_statusBar->SetInformation(
+            QString::fromUtf8(progress.status->data(), static_cast<qsizetype>(progress.status->size())));
     if (progress.statistics && m_view)
         m_view->OnScanStatistics(*progress.statistics);
 }
@@ -187,7 +189,12 @@ void ClMainFrame::OnAutoScanTimer()
         return;
     // Posted, like a close message; still idle when it arrives, or it waits for the next tick.
     QMetaObject::invokeMethod(
-        this, [this] { if (m_doc.m_engine.m_runState.load() == kScanIdle) close(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (m_doc.m_engine.m_runState.load() == kScanIdle)
+                close();
+        },
+        Qt::QueuedConnection);
 }
 
 void ClMainFrame::OnScanFolder(const char* folder)
@@ -269,7 +276,8 @@ void ClMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     // Like Open, a dropped file is not loaded under a running or paused scan.
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (m_doc.m_engine.m_runState.load() == kScanIdle && !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    if (m_doc.m_engine.m_runState.load() == kScanIdle && !urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         event->acceptProposedAction();
 }
 

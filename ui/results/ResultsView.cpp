@@ -19,7 +19,8 @@ namespace {
 int TimeColumnWidth(const QFontMetrics& metrics, int formWidth)
 {
     const std::string sample = FormatFileTime(UnixTimeToFileTime(1609199998, 0));
-    return std::max(formWidth, metrics.horizontalAdvance(QString::fromStdString(sample)) + metrics.averageCharWidth() * 2);
+    return std::max(formWidth,
+                    metrics.horizontalAdvance(QString::fromStdString(sample)) + metrics.averageCharWidth() * 2);
 }
 
 } // namespace

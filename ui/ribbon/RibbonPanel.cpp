@@ -121,7 +121,8 @@ void ClRibbonPanel::paintEvent(QPaintEvent*)
     QColor band = palette().color(QPalette::Button);
     band.setAlpha(160);
     if (m_captionLabel->isVisible())
-        painter.fillRect(QRect(frame.left(), m_captionLabel->geometry().top(), frame.width(), m_captionLabel->height() + 1), band);
+        painter.fillRect(
+            QRect(frame.left(), m_captionLabel->geometry().top(), frame.width(), m_captionLabel->height() + 1), band);
     painter.setPen(line);
     painter.drawRoundedRect(frame, 3, 3);
 }

@@ -14,12 +14,12 @@ namespace {
 
 struct CommandLineCase {
     const char* name;
-    std::vector<std::string> arguments;  // "@" stands for the test tree's root
+    std::vector<std::string> arguments; // "@" stands for the test tree's root
     bool autoScan;
     bool scanFolder;
-    std::string scanFolder_;             // "@" as above
+    std::string scanFolder_; // "@" as above
     bool openFile;
-    std::string fileName;                // "@" as above
+    std::string fileName; // "@" as above
 };
 
 std::string Expand(const std::string& text, const std::string& root)
@@ -36,7 +36,7 @@ protected:
     {
         tree.MakeFolder("photos");
         tree.MakeFolder("music");
-        tree.MakeFolder("caf\xe9");  // Latin-1, not UTF-8
+        tree.MakeFolder("caf\xe9"); // Latin-1, not UTF-8
         tree.Write("setup.kvr", "");
     }
     TempTree tree;
@@ -62,21 +62,20 @@ TEST_P(CommandLineTest, ParsesTheArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineTest,
-    ::testing::Values(
-        CommandLineCase{"Nothing", {}, false, false, "", false, ""},
-        CommandLineCase{"SingleDash", {"-autoscan"}, true, false, "", false, ""},
-        CommandLineCase{"DoubleDashMixedCase", {"--AutoScan"}, true, false, "", false, ""},
-        CommandLineCase{"Upper", {"-AUTOSCAN"}, true, false, "", false, ""},
-        CommandLineCase{"OtherSwitchIgnored", {"-verbose"}, false, false, "", false, ""},
-        CommandLineCase{"SlashIsAPath", {"/autoscan"}, false, false, "", true, "/autoscan"},
-        CommandLineCase{"Folder", {"@/photos"}, false, true, "@/photos/", false, ""},
-        CommandLineCase{"FolderWithSlash", {"@/photos/"}, false, true, "@/photos/", false, ""},
-        CommandLineCase{"FolderNotUtf8", {"@/caf\xe9"}, false, true, "@/caf\xe9/", false, ""},
-        CommandLineCase{"DotPartsDropped", {"@/./photos"}, false, true, "@/photos/", false, ""},
-        CommandLineCase{"SwitchAndFolder", {"-autoscan", "@/photos"}, true, true, "@/photos/", false, ""},
-        CommandLineCase{"LastFolderWins", {"@/photos", "@/music"}, false, true, "@/music/", false, ""},
-        CommandLineCase{"ConfigurationFile", {"@/setup.kvr"}, false, false, "", true, "@/setup.kvr"},
-        CommandLineCase{"MissingPathIsAFileToOpen", {"@/missing"}, false, false, "", true, "@/missing"}),
+    ::testing::Values(CommandLineCase{"Nothing", {}, false, false, "", false, ""},
+                      CommandLineCase{"SingleDash", {"-autoscan"}, true, false, "", false, ""},
+                      CommandLineCase{"DoubleDashMixedCase", {"--AutoScan"}, true, false, "", false, ""},
+                      CommandLineCase{"Upper", {"-AUTOSCAN"}, true, false, "", false, ""},
+                      CommandLineCase{"OtherSwitchIgnored", {"-verbose"}, false, false, "", false, ""},
+                      CommandLineCase{"SlashIsAPath", {"/autoscan"}, false, false, "", true, "/autoscan"},
+                      CommandLineCase{"Folder", {"@/photos"}, false, true, "@/photos/", false, ""},
+                      CommandLineCase{"FolderWithSlash", {"@/photos/"}, false, true, "@/photos/", false, ""},
+                      CommandLineCase{"FolderNotUtf8", {"@/caf\xe9"}, false, true, "@/caf\xe9/", false, ""},
+                      CommandLineCase{"DotPartsDropped", {"@/./photos"}, false, true, "@/photos/", false, ""},
+                      CommandLineCase{"SwitchAndFolder", {"-autoscan", "@/photos"}, true, true, "@/photos/", false, ""},
+                      CommandLineCase{"LastFolderWins", {"@/photos", "@/music"}, false, true, "@/music/", false, ""},
+                      CommandLineCase{"ConfigurationFile", {"@/setup.kvr"}, false, false, "", true, "@/setup.kvr"},
+                      CommandLineCase{"MissingPathIsAFileToOpen", {"@/missing"}, false, false, "", true, "@/missing"}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, RelativeFolderBecomesAbsolute)

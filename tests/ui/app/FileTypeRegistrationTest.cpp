@@ -24,14 +24,10 @@ std::string ReadText(const std::string& path)
 TEST(FileTypeRegistration, ExecQuotesAsDesktopEntriesRead)
 {
     const std::pair<const char*, const char*> table[] = {
-        {"/usr/bin/kelvaron", "/usr/bin/kelvaron"},
-        {"/opt/my apps/kelvaron", "\"/opt/my apps/kelvaron\""},
-        {"/opt/a\"b/k", "\"/opt/a\\\\\"b/k\""},
-        {"/opt/$HOME/k", "\"/opt/\\\\$HOME/k\""},
-        {"/opt/a\\b/k", "\"/opt/a\\\\\\\\b/k\""},
-        {"/opt/100%/k", "/opt/100%%/k"},
-        {"/opt/x'y/k", "\"/opt/x'y/k\""},
-        {"", "\"\""},
+        {"/usr/bin/kelvaron", "/usr/bin/kelvaron"}, {"/opt/my apps/kelvaron", "\"/opt/my apps/kelvaron\""},
+        {"/opt/a\"b/k", "\"/opt/a\\\\\"b/k\""},     {"/opt/$HOME/k", "\"/opt/\\\\$HOME/k\""},
+        {"/opt/a\\b/k", "\"/opt/a\\\\\\\\b/k\""},   {"/opt/100%/k", "/opt/100%%/k"},
+        {"/opt/x'y/k", "\"/opt/x'y/k\""},           {"", "\"\""},
     };
     for (const auto& [argument, expected] : table)
         EXPECT_EQ(QuoteExecArgument(argument), expected) << argument;

@@ -35,7 +35,12 @@ protected:
             QPointer<QMessageBox> target(box);
             const auto answer = m_answer;
             QMetaObject::invokeMethod(
-                box, [target, answer] { if (target) target->done(answer); }, Qt::QueuedConnection);
+                box,
+                [target, answer] {
+                    if (target)
+                        target->done(answer);
+                },
+                Qt::QueuedConnection);
         }
         return false;
     }

@@ -42,11 +42,12 @@ TEST(ControlPos, MovesAndStretchesByTheChangeBeyondTheDesignSize)
 {
     struct Step {
         QSize size;
-        std::array<QRect, 4> places;  // by flags 1, 2, 12, 6
+        std::array<QRect, 4> places; // by flags 1, 2, 12, 6
     };
     const QRect d = Layout::kDesignPlace;
     const Step steps[] = {
-        {{500, 350}, {d.translated(100, 0), d.translated(0, 50), d.adjusted(0, 0, 100, 50), d.adjusted(0, 50, 100, 50)}},
+        {{500, 350},
+         {d.translated(100, 0), d.translated(0, 50), d.adjusted(0, 0, 100, 50), d.adjusted(0, 50, 100, 50)}},
         {{300, 200}, {d, d, d, d}},
         {{250, 150}, {d, d, d, d}},
         {{450, 320}, {d.translated(50, 0), d.translated(0, 20), d.adjusted(0, 0, 50, 20), d.adjusted(0, 20, 50, 20)}},
@@ -56,7 +57,8 @@ TEST(ControlPos, MovesAndStretchesByTheChangeBeyondTheDesignSize)
     for (const Step& step : steps) {
         layout.ResizeTo(step.size.width(), step.size.height());
         for (std::size_t i = 0; i < step.places.size(); ++i)
-            EXPECT_EQ(layout.children[i].geometry(), step.places[i]) << step.size.width() << "x" << step.size.height() << " control " << i;
+            EXPECT_EQ(layout.children[i].geometry(), step.places[i])
+                << step.size.width() << "x" << step.size.height() << " control " << i;
         EXPECT_EQ(layout.positioner.GetLastSize(), step.size);
     }
 }

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 // What the window system delivers for a double click: press, release, press,
@@ -66,9 +65,9 @@ TEST_F(ListCtrlTest, ClickTogglesOnlyCellsWithABoxAndSelectsOnlyEnabledRows)
         bool expectSelected;
     };
     const Case cases[] = {
-        {-1, true, true, -1, 0, true},   {0, true, true, 1, 1, true},    {1, true, true, 0, 1, true},
-        {2, true, true, 0, 1, true},     {0, true, false, 1, 1, true},   {1, true, false, 0, 1, true},
-        {0, false, true, 0, 0, false},   {1, false, false, 1, 0, false},
+        {-1, true, true, -1, 0, true}, {0, true, true, 1, 1, true},    {1, true, true, 0, 1, true},
+        {2, true, true, 0, 1, true},   {0, true, false, 1, 1, true},   {1, true, false, 0, 1, true},
+        {0, false, true, 0, 0, false}, {1, false, false, 1, 0, false},
     };
     for (const Case& c : cases) {
         list.clearSelection();
@@ -208,7 +207,8 @@ TEST_F(ListCtrlTest, ProgressCellsAreClampedAndPaintedToTheirValue)
         QRect rect;
         list.GetSubItemRect(row, 2, rect);
         const qreal ratio = picture.devicePixelRatio();
-        return picture.pixelColor(QPointF((rect.left() + fraction * rect.width()) * ratio, (rect.top() + 3) * ratio).toPoint());
+        return picture.pixelColor(
+            QPointF((rect.left() + fraction * rect.width()) * ratio, (rect.top() + 3) * ratio).toPoint());
     };
     EXPECT_NE(pixelAt(0, 0.25), highlight);
     EXPECT_EQ(pixelAt(1, 0.25), highlight);

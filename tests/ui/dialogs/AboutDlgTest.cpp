@@ -83,7 +83,7 @@ TEST(AboutDlgTest, LinksOpenOnlyWebAddresses)
 {
     struct {
         const char* address;
-        const char* launched;  // null: nothing may start
+        const char* launched; // null: nothing may start
     } const cases[] = {
         {"www.orvantis.example/kelvar/support/", "http://www.orvantis.example/kelvar/support/"},
         {"javascript:alert(1)", nullptr},

@@ -27,8 +27,8 @@ std::vector<int> Criteria(const ClAutoSelectionRules& rules)
 bool SameRules(const ClAutoSelectionRules& a, const ClAutoSelectionRules& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.m_nCriterion == y.m_nCriterion && x.m_bKeepOptionA == y.m_bKeepOptionA
-            && x.m_nOptionA == y.m_nOptionA && x.m_nOptionB == y.m_nOptionB;
+        return x.m_nCriterion == y.m_nCriterion && x.m_bKeepOptionA == y.m_bKeepOptionA &&
+            x.m_nOptionA == y.m_nOptionA && x.m_nOptionB == y.m_nOptionB;
     });
 }
 
@@ -109,12 +109,9 @@ TEST_F(AutoSelectDlgTest, UpAndDownMoveTheSelectedRuleAndItsSelection)
         bool upEnabled;
         bool downEnabled;
     } const cases[] = {
-        {0, true, {0, 1, 2}, 0, false, true},
-        {0, false, {1, 0, 2}, 1, true, true},
-        {1, true, {1, 0, 2}, 0, false, true},
-        {1, false, {0, 2, 1}, 2, true, false},
-        {2, true, {0, 2, 1}, 1, true, true},
-        {2, false, {0, 1, 2}, 2, true, false},
+        {0, true, {0, 1, 2}, 0, false, true}, {0, false, {1, 0, 2}, 1, true, true},
+        {1, true, {1, 0, 2}, 0, false, true}, {1, false, {0, 2, 1}, 2, true, false},
+        {2, true, {0, 2, 1}, 1, true, true},  {2, false, {0, 1, 2}, 2, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + (c.up ? " up" : " down"));
@@ -146,10 +143,11 @@ TEST_F(AutoSelectDlgTest, MovedRuleIsDescribedInItsNewPlace)
     QTest::mouseClick(dialog.UpButton(), Qt::LeftButton);
     QTest::mouseClick(dialog.UpButton(), Qt::LeftButton);
 
-    EXPECT_EQ(Description(dialog).toStdString(),
-              "Files with Longest directory paths will be kept."
-              " If more than one file in group has same directory path length then files with Newest modify dates will be kept."
-              " If more than one file in group has same modify date then files with Shortest names will be kept.");
+    EXPECT_EQ(
+        Description(dialog).toStdString(),
+        "Files with Longest directory paths will be kept."
+        " If more than one file in group has same directory path length then files with Newest modify dates will be kept."
+        " If more than one file in group has same modify date then files with Shortest names will be kept.");
     EXPECT_FALSE(dialog.UpButton()->isEnabled());
 }
 

@@ -67,7 +67,8 @@ TEST_F(FileFilterDlgTest, CheckingAnyFileClearsTheRestAndCheckingAnotherClearsAn
     EXPECT_EQ(list->GetCheckbox(1, 0), 0);
     EXPECT_EQ(list->GetCheckbox(2, 0), 0);
     QTest::keyClick(list, Qt::Key_Space);
-    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, false, false})) << "unchecking changes no other";
+    EXPECT_EQ(Selected(dialog.WorkingCopy()), (std::vector<bool>{false, false, false}))
+        << "unchecking changes no other";
     // Clicking a name selects the row without touching its box.
     QRect name;
     list->GetSubItemRect(1, 1, name);
@@ -94,7 +95,8 @@ TEST_F(FileFilterDlgTest, DefaultsThenCancelChangesNothingAndDefaultsThenOkGives
     dialog.accept();
     ASSERT_EQ(target.size(), 10u);
     EXPECT_EQ(target[0].GetName(), "Any File");
-    EXPECT_EQ(Selected(target), (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
+    EXPECT_EQ(Selected(target),
+              (std::vector<bool>{true, false, false, false, false, false, false, false, false, false}));
 }
 
 TEST_F(FileFilterDlgTest, DeleteAsksAndOnlyYesDeletesTheLastRowSelectingTheNewLast)
@@ -154,7 +156,10 @@ TEST(FileFilterEditDlg, ABlankOrSeparatorOnlyMaskTextKeepsTheDialogOpenWithItsMe
 TEST(FileFilterEditDlg, LineBreaksInTheMasksBecomeSeparators)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"*.a\n*.b", "*.a;*.b"}, {"*.a\r\n*.b\r", "*.a;*.b;"}, {"  *.a  ", "*.a"}, {"\n", ";"},
+        {"*.a\n*.b", "*.a;*.b"},
+        {"*.a\r\n*.b\r", "*.a;*.b;"},
+        {"  *.a  ", "*.a"},
+        {"\n", ";"},
     };
     for (const auto& [given, expected] : cases)
         EXPECT_EQ(FilterTextFromEdit(given), expected) << given;

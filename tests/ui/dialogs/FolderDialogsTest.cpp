@@ -111,8 +111,8 @@ TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCu
     SelectListed({"delta", "gamma"});
     dialog.OnAddSelection();
     SaveScreenshot(dialog, "multi-folder-dialog");
-    EXPECT_EQ(dialog.GetFolderText(), "/existing/\n" + root + "/alpha\n" + root + "/beta\n" + root + "/delta\n" +
-                                          root + "/gamma\n");
+    EXPECT_EQ(dialog.GetFolderText(),
+              "/existing/\n" + root + "/alpha\n" + root + "/beta\n" + root + "/delta\n" + root + "/gamma\n");
     EXPECT_EQ(dialog.GetCurrentFolder(), root + "/gamma");
     dialog.accept();
     EXPECT_EQ(dialog.GetCurrentFolder(), root);

@@ -42,7 +42,7 @@ TEST_F(SettingsDlgTest, MethodShowsAsItsRadioButtonAndOkStoresTheOffer)
 {
     struct {
         int stored;
-        int shown;   // 0 CRC, 1 MD5, 2 binary
+        int shown; // 0 CRC, 1 MD5, 2 binary
         int afterOk;
     } const cases[] = {
         {0, 0, 3}, {1, 0, 3}, {3, 0, 3}, {5, 0, 3}, {7, 0, 3}, {8, 1, 8}, {9, 2, 9},
@@ -81,9 +81,7 @@ TEST_F(SettingsDlgTest, BrowsedReportFolderGetsExactlyOneTrailingSlash)
         std::string browsed;
         std::string stored;
     } const cases[] = {
-        {data, data + "/"},
-        {"/", "/"},
-        {"", "/kept/as/it/was/"},  // the folder dialog cancelled
+        {data, data + "/"}, {"/", "/"}, {"", "/kept/as/it/was/"}, // the folder dialog cancelled
     };
     for (const auto& c : cases) {
         m_settings.SetReportDir("/kept/as/it/was/");

@@ -62,7 +62,7 @@ protected:
 TEST_F(UpdateManagerDlgTest, CheckShowsWhatTheServerAnswered)
 {
     struct {
-        std::optional<std::string> body;  // nothing: no server listens
+        std::optional<std::string> body; // nothing: no server listens
         QString text;
         bool link;
     } const cases[] = {

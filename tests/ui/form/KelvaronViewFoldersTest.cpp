@@ -100,11 +100,11 @@ TEST_F(ViewFoldersTest, CommandsFollowRunStatePageSelectionAndCount)
         bool add, remove, clear, up, down;
     };
     const Case cases[] = {
-        {0, 0, 3, -1, true, false, true, false, true},  {0, 0, 3, 0, true, true, true, false, true},
-        {0, 0, 3, 1, true, true, true, true, true},     {0, 0, 3, 2, true, true, true, true, false},
-        {0, 0, 0, -1, true, false, false, false, false}, {0, 1, 1, 0, true, true, true, false, false},
+        {0, 0, 3, -1, true, false, true, false, true},    {0, 0, 3, 0, true, true, true, false, true},
+        {0, 0, 3, 1, true, true, true, true, true},       {0, 0, 3, 2, true, true, true, true, false},
+        {0, 0, 0, -1, true, false, false, false, false},  {0, 1, 1, 0, true, true, true, false, false},
         {0, 2, 3, -1, false, false, false, false, false}, {1, 0, 3, 1, false, false, false, false, false},
-        {2, 0, 3, 1, false, false, false, false, false}, {2, 1, 1, -1, false, false, false, false, false},
+        {2, 0, 3, 1, false, false, false, false, false},  {2, 1, 1, -1, false, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "state " << c.runState << " page " << c.page << " count " << c.count
@@ -161,8 +161,9 @@ TEST_F(ViewFoldersTest, MultiAddSplitsTheTextCountsRepeatsAndSkipsRelativeLines)
     Tabs().setCurrentIndex(CLocationsTabCtrl::ExcludePage);
     view->OnAddMultipleFolders();
     ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, "Added 2 folders to the list.\n2 dulicate folders were not added\n"
-                                      "1 lines were not absolute folder paths and were skipped");
+    EXPECT_EQ(driver.Boxes()[0].text,
+              "Added 2 folders to the list.\n2 dulicate folders were not added\n"
+              "1 lines were not absolute folder paths and were skipped");
     ExpectListsInStep({"/a/", "/b/", "/c/"}, {"/x/", "/y/", "/w/"}, {"/usr/"});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(settings.ReadProfileString("LastScanDir", ""), "/start");

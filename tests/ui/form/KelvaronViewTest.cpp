@@ -68,7 +68,8 @@ struct ViewFixture : ::testing::Test {
         ClResultsView& list = *view.GetForm().results;
         list.clearSelection();
         for (const int row : rows)
-            list.selectionModel()->select(list.Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            list.selectionModel()->select(list.Model().index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
     static std::vector<ClFilePropertiesDlg*> PropertyDialogs()
     {
@@ -150,7 +151,8 @@ TEST_F(ViewFixture, TheFilterButtonsAndChecksAreLockedAndTheRowsGoneWhileAScanRu
     for (const int state : {kScanRunning, kScanPaused, kScanIdle}) {
         doc.m_engine.m_runState = state;
         view.OnIdleUpdateCmdUI();
-        for (QWidget* control : std::initializer_list<QWidget*>{f.includeFilter, f.excludeFilter, f.minSizeOn, f.maxSizeOn})
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{f.includeFilter, f.excludeFilter, f.minSizeOn, f.maxSizeOn})
             EXPECT_EQ(control->isEnabled(), state == kScanIdle) << "state " << state;
         EXPECT_EQ(f.results->Model().rowCount(), 0) << "rows come back with the refresh at the scan's end";
     }
@@ -227,7 +229,8 @@ TEST_F(ViewFixture, DeleteRecyclesTheSelectedFilesAndKeepsRowsOfFilesStillThere)
 // An opener that writes its one argument, byte for byte, beside itself.
 std::string WriteRecordingOpener(TempTree& tree)
 {
-    const std::string script = tree.Write("bin/opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
+    const std::string script =
+        tree.Write("bin/opener", "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n");
     ::chmod(script.c_str(), 0755);
     return script;
 }
@@ -306,16 +309,19 @@ protected:
             if (!action->isSeparator())
                 enabled.push_back(action->isEnabled());
         }
-        QMetaObject::invokeMethod(menu, [menu, choice = m_choice] {
-            for (QAction* action : menu->actions()) {
-                if (action->text() == choice && action->isEnabled()) {
-                    menu->setActiveAction(action);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                    return;
+        QMetaObject::invokeMethod(
+            menu,
+            [menu, choice = m_choice] {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == choice && action->isEnabled()) {
+                        menu->setActiveAction(action);
+                        QTest::keyClick(menu, Qt::Key_Return);
+                        return;
+                    }
                 }
-            }
-            menu->close();
-        }, Qt::QueuedConnection);
+                menu->close();
+            },
+            Qt::QueuedConnection);
         return false;
     }
 

@@ -12,7 +12,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using Folders = std::vector<std::string>;
@@ -97,7 +96,7 @@ TEST_F(LocationsTabCtrlTest, ButtonsFollowRunStateAndSelection)
         bool up, down, add, remove;
     };
     const Case cases[] = {
-        {0, -1, false, true, true, false}, {0, 0, false, true, true, true}, {0, 1, true, true, true, true},
+        {0, -1, false, true, true, false}, {0, 0, false, true, true, true},    {0, 1, true, true, true, true},
         {0, 2, true, false, true, true},   {1, 1, false, false, false, false}, {2, 1, false, false, false, false},
     };
     ClLocationsPage* page = tabs.IncludeTab();

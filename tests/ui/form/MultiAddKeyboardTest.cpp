@@ -58,12 +58,12 @@ TEST(MultiAddKeyboard, TwoFoldersChosenWithTheKeyboardReachTheIncludeList)
         dialog.activateWindow();
         dialog.FolderTree()->setFocus();
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.FolderTree()->hasFocus(); }));
-        Press(dialog, Qt::Key_Tab);                       // to the list of subfolders
-        Press(dialog, Qt::Key_Home);                      // the first subfolder
-        Press(dialog, Qt::Key_Down, Qt::ShiftModifier);   // and the next one
-        Press(dialog, Qt::Key_Tab);                       // to "Add Selection"
+        Press(dialog, Qt::Key_Tab);                     // to the list of subfolders
+        Press(dialog, Qt::Key_Home);                    // the first subfolder
+        Press(dialog, Qt::Key_Down, Qt::ShiftModifier); // and the next one
+        Press(dialog, Qt::Key_Tab);                     // to "Add Selection"
         Press(dialog, Qt::Key_Space);
-        Press(dialog, Qt::Key_Return);                    // OK, the default button
+        Press(dialog, Qt::Key_Return); // OK, the default button
     });
     driver.Then([](QDialog& box) { Press(box, Qt::Key_Return); });
     view.OnAddMultipleFolders();

@@ -15,7 +15,7 @@ namespace {
 
 struct LookCase {
     const char* name;
-    const char* stored;  // the "[Workspace]" section, empty for none
+    const char* stored; // the "[Workspace]" section, empty for none
     int applied;
     const char* style;
     bool dark;
@@ -68,8 +68,10 @@ TEST(ApplicationLook, EveryLookKeepsTextReadable)
 {
     for (int id = 210; id <= 218; ++id) {
         const QPalette palette = ApplicationLookPalette(id);
-        for (const auto& [text, ground] : {std::pair{QPalette::WindowText, QPalette::Window}, {QPalette::Text, QPalette::Base},
-                                          {QPalette::ButtonText, QPalette::Button}, {QPalette::HighlightedText, QPalette::Highlight}}) {
+        for (const auto& [text, ground] : {std::pair{QPalette::WindowText, QPalette::Window},
+                                           {QPalette::Text, QPalette::Base},
+                                           {QPalette::ButtonText, QPalette::Button},
+                                           {QPalette::HighlightedText, QPalette::Highlight}}) {
             const int contrast = std::abs(palette.color(text).lightness() - palette.color(ground).lightness());
             EXPECT_GE(contrast, 90) << "look " << id << " role " << text;
         }

@@ -40,38 +40,38 @@ struct EnableRow {
 // commands on the include page with no folder selected.
 constexpr EnableRow kEnableTable[] = {
     //                               idle  results reports running paused
-    {ID_FOLDER_ADD,                  {true,  true,  true,  false, false}},
-    {ID_FOLDER_MULTI_ADD,            {true,  true,  true,  false, false}},
-    {ID_FOLDER_REMOVE,               {false, false, false, false, false}},
-    {ID_SCAN_START,                  {true,  true,  true,  false, false}},
-    {ID_SCAN_STOP,                   {false, false, false, true,  true}},
-    {ID_SCAN_PAUSE,                  {false, false, false, true,  false}},
-    {ID_SCAN_RESUME,                 {false, false, false, false, true}},
-    {ID_SCAN_RESET,                  {true,  true,  true,  false, false}},
-    {ID_REPORT_SUMMARY,              {false, false, true,  false, false}},
-    {ID_REPORT_DETAILED,             {false, false, true,  false, false}},
-    {ID_EXPORT_LIST,                 {true,  true,  true,  false, false}},
-    {ID_SELECT_MENU,                 {true,  true,  true,  true,  true}},
-    {ID_SELECT_AUTO,                 {false, true,  true,  false, false}},
-    {ID_SELECT_INVERT,               {false, true,  true,  false, false}},
-    {ID_SELECT_ALL,                  {false, true,  true,  false, false}},
-    {ID_SELECT_CLEAR,                {false, true,  true,  false, false}},
-    {ID_DELETE_MENU,                 {true,  true,  true,  true,  true}},
-    {ID_DELETE_RECYCLE,              {false, true,  true,  false, false}},
-    {ID_DELETE_MOVE,                 {false, true,  true,  false, false}},
-    {ID_DELETE_PERMANENTLY,          {false, true,  true,  false, false}},
-    {ID_SETTINGS,                    {true,  true,  true,  false, false}},
-    {ID_CHECK_FOR_UPDATE,            {true,  true,  true,  true,  true}},
-    {ID_APP_ABOUT,                   {true,  true,  true,  true,  true}},
-    {ID_FILE_NEW,                    {true,  true,  true,  false, false}},
-    {ID_FILE_OPEN,                   {true,  true,  true,  false, false}},
-    {ID_FILE_CLOSE,                  {true,  true,  true,  false, false}},
-    {ID_FILE_SAVE,                   {true,  true,  true,  true,  true}},
-    {ID_FILE_SAVE_AS,                {true,  true,  true,  true,  true}},
-    {ID_FILE_MRU_FILE1,              {false, false, false, false, false}},
-    {ID_APP_EXIT,                    {true,  true,  true,  true,  true}},
-    {ID_VIEW_APPLOOK_OFF_2007_BLUE,  {true,  true,  true,  true,  true}},
-    {ID_VIEW_APPLOOK_OFF_2007_AQUA,  {true,  true,  true,  true,  true}},
+    {ID_FOLDER_ADD, {true, true, true, false, false}},
+    {ID_FOLDER_MULTI_ADD, {true, true, true, false, false}},
+    {ID_FOLDER_REMOVE, {false, false, false, false, false}},
+    {ID_SCAN_START, {true, true, true, false, false}},
+    {ID_SCAN_STOP, {false, false, false, true, true}},
+    {ID_SCAN_PAUSE, {false, false, false, true, false}},
+    {ID_SCAN_RESUME, {false, false, false, false, true}},
+    {ID_SCAN_RESET, {true, true, true, false, false}},
+    {ID_REPORT_SUMMARY, {false, false, true, false, false}},
+    {ID_REPORT_DETAILED, {false, false, true, false, false}},
+    {ID_EXPORT_LIST, {true, true, true, false, false}},
+    {ID_SELECT_MENU, {true, true, true, true, true}},
+    {ID_SELECT_AUTO, {false, true, true, false, false}},
+    {ID_SELECT_INVERT, {false, true, true, false, false}},
+    {ID_SELECT_ALL, {false, true, true, false, false}},
+    {ID_SELECT_CLEAR, {false, true, true, false, false}},
+    {ID_DELETE_MENU, {true, true, true, true, true}},
+    {ID_DELETE_RECYCLE, {false, true, true, false, false}},
+    {ID_DELETE_MOVE, {false, true, true, false, false}},
+    {ID_DELETE_PERMANENTLY, {false, true, true, false, false}},
+    {ID_SETTINGS, {true, true, true, false, false}},
+    {ID_CHECK_FOR_UPDATE, {true, true, true, true, true}},
+    {ID_APP_ABOUT, {true, true, true, true, true}},
+    {ID_FILE_NEW, {true, true, true, false, false}},
+    {ID_FILE_OPEN, {true, true, true, false, false}},
+    {ID_FILE_CLOSE, {true, true, true, false, false}},
+    {ID_FILE_SAVE, {true, true, true, true, true}},
+    {ID_FILE_SAVE_AS, {true, true, true, true, true}},
+    {ID_FILE_MRU_FILE1, {false, false, false, false, false}},
+    {ID_APP_EXIT, {true, true, true, true, true}},
+    {ID_VIEW_APPLOOK_OFF_2007_BLUE, {true, true, true, true, true}},
+    {ID_VIEW_APPLOOK_OFF_2007_AQUA, {true, true, true, true, true}},
 };
 
 class MainFrameTest : public ::testing::Test {
@@ -166,7 +166,8 @@ TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
     const std::string folder = tree.Folder();
     Frame().SendMessage(WM_SCAN_FOLDER, 0, reinterpret_cast<std::intptr_t>(folder.c_str()));
     EXPECT_EQ(Doc().m_includeFolders, std::vector<std::string>{folder});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
     EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
     EXPECT_TRUE(Enabled(ID_SELECT_ALL));
 }
@@ -199,7 +200,8 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
     ASSERT_EQ(answerer.Boxes().size(), 1u);
-    EXPECT_EQ(answerer.Boxes()[0].text, "The application is scanning.\n Please stop the scanning process and then exit.");
+    EXPECT_EQ(answerer.Boxes()[0].text,
+              "The application is scanning.\n Please stop the scanning process and then exit.");
     EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
     EXPECT_FALSE(Frame().OnQueryEndSession());
     Doc().m_engine.m_runState = kScanIdle;
@@ -238,7 +240,10 @@ TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
 // Calls `onShow` with each update dialog when it is shown, then closes it.
 class UpdateDialogWatcher : public QObject {
 public:
-    explicit UpdateDialogWatcher(std::function<void()> onShow) : m_onShow(std::move(onShow)) { qApp->installEventFilter(this); }
+    explicit UpdateDialogWatcher(std::function<void()> onShow) : m_onShow(std::move(onShow))
+    {
+        qApp->installEventFilter(this);
+    }
     ~UpdateDialogWatcher() override { qApp->removeEventFilter(this); }
     int shown = 0;
 

@@ -60,7 +60,8 @@ protected:
         m_steps.pop_front();
         QPointer<QDialog> target(dialog);
         QMetaObject::invokeMethod(
-            this, [target, step = std::move(step)] {
+            this,
+            [target, step = std::move(step)] {
                 if (target)
                     step(*target);
             },
