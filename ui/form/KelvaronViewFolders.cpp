@@ -9,6 +9,7 @@
 #include "app/KelvaronDoc.h"
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
+#include "ui/controls/BusyCursor.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
 #include "ui/dialogs/PlainMessageBox.h"
@@ -22,15 +23,6 @@ namespace {
 
 const char* const kLastScanDirKey = "LastScanDir";
 const char* const kDefaultScanDir = "/";
-
-// The busy cursor while the object lives.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString MultiAddReport(const ClFolderLines& lines)
 {
@@ -75,7 +67,7 @@ void ClKelvaronView::OnAddMultipleFolders()
         return;
     ClFolderLines lines;
     {
-        const WaitCursor busy;
+        const ClBusyCursor busy;
         lines = SplitFolderLines(dialog.GetFolderText(), existing);
         for (const std::string& folder : lines.added)
             locations->AddToCurrentList(folder);
