@@ -1,10 +1,9 @@
 #include "ui/controls/HyperLink.h"
 
-#include "app/ProductInfo.h"
+#include "ui/controls/PlainMessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -87,11 +86,8 @@ bool ClHyperLink::OnClicked()
 
 void ClHyperLink::ReportError(const std::string& reason)
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProductName),
-                    QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromStdString(reason), QMessageBox::Ok,
-                    this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowPlainMessage(this, QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromStdString(reason),
+                     QMessageBox::Warning);
 }
 
 void ClHyperLink::PositionWindow()

@@ -2,7 +2,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -3,7 +3,7 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
 #include "ui/dialogs/FileFilterEditDlg.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>

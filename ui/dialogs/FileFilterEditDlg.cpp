@@ -3,7 +3,7 @@
 #include "app/FileFilterMask.h"
 #include "engine/TextHelpers.h"
 #include "ui/controls/DialogUnits.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

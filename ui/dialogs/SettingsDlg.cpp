@@ -1,7 +1,7 @@
 #include "ui/dialogs/SettingsDlg.h"
 
 #include "app/AppSettings.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include <QDialogButtonBox>

@@ -12,7 +12,7 @@
 #include "ui/controls/BusyCursor.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"

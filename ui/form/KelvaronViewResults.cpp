@@ -7,7 +7,7 @@
 #include "ui/controls/BusyCursor.h"
 #include "ui/dialogs/DesktopServices.h"
 #include "ui/dialogs/FilePropertiesDlg.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsView.h"
 

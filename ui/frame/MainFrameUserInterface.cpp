@@ -5,7 +5,7 @@
 
 #include "ui/dialogs/AutoSelectDlg.h"
 #include "ui/dialogs/FolderDialog.h"
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 #include "ui/dialogs/SettingsDlg.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/frame/RibbonStatusBar.h"

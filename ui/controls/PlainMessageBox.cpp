@@ -1,4 +1,4 @@
-#include "ui/dialogs/PlainMessageBox.h"
+#include "ui/controls/PlainMessageBox.h"
 
 #include "app/ProductInfo.h"
 
