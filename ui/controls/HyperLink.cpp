@@ -23,7 +23,7 @@ const QColor kDarkHoverColor(255, 120, 120);
 
 } // namespace
 
-ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent)
+ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent), m_opener(new ClUrlOpener(this))
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -71,17 +71,22 @@ QFont ClHyperLink::UnderlineFont() const
     return underlined;
 }
 
-bool ClHyperLink::OnClicked()
+void ClHyperLink::OnClicked()
 {
     m_over = false;
-    const std::string error = m_opener.Open(m_address);
+    update();
+    m_opener->Open(m_address, [this](const std::string& error) { OnOpenEnded(error); });
+}
+
+void ClHyperLink::OnOpenEnded(const std::string& error)
+{
     m_visited = error.empty();
     update();
     if (!m_visited) {
         QApplication::beep();
         ReportError(error);
     }
-    return m_visited;
+    emit OpenFinished(m_visited);
 }
 
 void ClHyperLink::ReportError(const std::string& reason)

@@ -2,7 +2,8 @@
 // A text link: drawn in the link colour (the visited colour once it has been
 // opened), underlined and red while the pointer is over it, with a hand cursor
 // and its address as tooltip. A click, Enter or Space opens the address in the
-// browser; a failure beeps and says why.
+// browser; the link turns to the visited colour once the browser has taken it,
+// and a failure beeps, says why and leaves the link colour.
 
 #include "ui/controls/UrlOpener.h"
 
@@ -22,14 +23,19 @@ public:
     std::string GetURL() const { return m_address; }
     // The text shown, as plain text; the control is fitted to it.
     void SetLinkText(const QString& text);
-    void SetOpener(ClUrlOpener opener) { m_opener = std::move(opener); }
+    // The program given the address in place of "xdg-open".
+    void SetOpener(std::string program) { m_opener->SetProgram(std::move(program)); }
 
     bool IsVisited() const { return m_visited; }
     bool IsOver() const { return m_over; }
     QColor CurrentColor() const;
 
-    // Opens the address as a click does; true when it was opened.
-    bool OnClicked();
+    // Opens the address as a click does; OpenFinished tells the outcome.
+    void OnClicked();
+
+signals:
+    // The last attempt to open the address has ended; `opened` when it succeeded.
+    void OpenFinished(bool opened);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -43,6 +49,7 @@ private:
     // alignment names, and never past its parent's edge; a longer text is
     // elided when drawn.
     void PositionWindow();
+    void OnOpenEnded(const std::string& error);
     void ReportError(const std::string& reason);
     QFont UnderlineFont() const;
     bool OnDarkBackground() const;
@@ -50,5 +57,5 @@ private:
     std::string m_address;
     bool m_over = false;
     bool m_visited = false;
-    ClUrlOpener m_opener;
+    ClUrlOpener* m_opener;
 };

@@ -2,11 +2,18 @@
 // Opens a web address in the desktop's browser. Only a well-formed http or https
 // address is opened, and it reaches the desktop's opener as one argument,
 // never through a shell, so no address can run a program or name a local file.
+//
+// The opener (xdg-open) says by its exit status whether a browser took the
+// address, so its end is awaited, without blocking the window, before the
+// result is known.
+
+#include <QObject>
 
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 // The address the browser is given: the trimmed address, with "http://" in front
 // when it names no scheme (the support and help addresses carry none). Nothing
@@ -14,18 +21,31 @@
 // names another scheme ("file:", "javascript:", ...) or has no host.
 std::optional<std::string> ToBrowserAddress(const std::string& address);
 
-class ClUrlOpener {
+// Why an opener that ended with `exitCode` opened nothing; empty for 0.
+std::string OpenerFailureText(int exitCode);
+
+class ClUrlOpener : public QObject {
+    Q_OBJECT
 public:
-    // Starts a program with its arguments without waiting; 0 or an errno value.
-    using Launcher = std::function<int(const std::vector<std::string>& argv)>;
+    // Empty when the address was opened, else the text that says why not.
+    using Finished = std::function<void(const std::string& error)>;
 
-    // Launches "xdg-open" with the address.
-    ClUrlOpener();
-    explicit ClUrlOpener(Launcher launcher);
+    explicit ClUrlOpener(QObject* parent = nullptr);
+    ~ClUrlOpener() override;
 
-    // Empty on success, else the text that says why nothing was opened.
-    std::string Open(const std::string& address) const;
+    // The program given the address: "xdg-open".
+    void SetProgram(std::string program) { m_program = std::move(program); }
+
+    // Starts the opener. `finished` runs once: at once when the address is
+    // refused or the opener cannot start, else when the opener has ended. An
+    // opener still running when this object goes is left to end on its own,
+    // and nothing is reported.
+    void Open(const std::string& address, Finished finished);
 
 private:
-    Launcher m_launcher;
+    struct Run;
+    void OnEnded(Run* run);
+
+    std::string m_program = "xdg-open";
+    std::list<std::unique_ptr<Run>> m_runs;
 };

@@ -6,6 +6,7 @@
 #include "ui/support/ModalDriver.h"
 
 #include <QEnterEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -42,24 +43,56 @@ TEST(UrlOpenerTest, OnlyWellFormedWebAddressesReachTheBrowser)
         EXPECT_EQ(ToBrowserAddress(c.address), c.opened) << c.address;
 }
 
+// Opens the address and waits for the opener's end; the outcome's text.
+std::string OpenAndWait(ClUrlOpener& opener, const std::string& address)
+{
+    std::optional<std::string> outcome;
+    opener.Open(address, [&outcome](const std::string& error) { outcome = error; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000)) << address;
+    return outcome.value_or("no outcome");
+}
+
 TEST(UrlOpenerTest, AddressIsOneArgumentOfTheDesktopOpener)
 {
     LaunchRecorder recorder;
+    ClUrlOpener opener;
+    opener.SetProgram(recorder.Program());
 
-    EXPECT_EQ(recorder.Opener().Open("www.orvantis.example/a b"), "The address is not a web address (http or https).");
-    EXPECT_EQ(recorder.Opener().Open("example.org/x;rm -rf ~"), "The address is not a web address (http or https).");
-    EXPECT_EQ(recorder.Opener().Open("example.org/x;echo$IFS'hi'"), "");
+    EXPECT_EQ(OpenAndWait(opener, "www.orvantis.example/a b"), "The address is not a web address (http or https).");
+    EXPECT_EQ(OpenAndWait(opener, "example.org/x;rm -rf ~"), "The address is not a web address (http or https).");
+    EXPECT_EQ(OpenAndWait(opener, "example.org/x;echo$IFS'hi'"), "");
 
-    ASSERT_EQ(recorder.launches.size(), 1u);
-    EXPECT_EQ(recorder.launches[0], (std::vector<std::string>{"xdg-open", "http://example.org/x;echo$IFS'hi'"}));
+    EXPECT_EQ(recorder.Launches(), (std::vector<std::vector<std::string>>{{"http://example.org/x;echo$IFS'hi'"}}));
+}
+
+TEST(UrlOpenerTest, TheOpenersExitStatusDecides)
+{
+    struct {
+        int exitCode;
+        const char* outcome;
+    } const cases[] = {
+        {0, ""},
+        {3, "No web browser was found to open the address."},
+        {4, "The web browser could not open the address."},
+        {1, "Unknown Error (1) occurred."},
+    };
+    for (const auto& c : cases) {
+        LaunchRecorder recorder;
+        recorder.exitCode = c.exitCode;
+        ClUrlOpener opener;
+        opener.SetProgram(recorder.Program());
+        EXPECT_EQ(OpenAndWait(opener, "http://example.org/"), c.outcome) << c.exitCode;
+        EXPECT_EQ(recorder.Launches().size(), 1u) << c.exitCode;
+    }
 }
 
 TEST(UrlOpenerTest, LaunchFailureGivesTheSystemText)
 {
     LaunchRecorder recorder;
-    recorder.result = ENOENT;
+    ClUrlOpener opener;
+    opener.SetProgram(recorder.MissingProgram());
 
-    EXPECT_EQ(recorder.Opener().Open("http://example.org/"), SystemErrorText(ENOENT));
+    EXPECT_EQ(OpenAndWait(opener, "http://example.org/"), SystemErrorText(ENOENT));
 }
 
 class HyperLinkTest : public ::testing::Test {
@@ -69,8 +102,19 @@ protected:
         m_parent.resize(300, 100);
         m_link = new ClHyperLink(&m_parent);
         m_link->setGeometry(10, 10, 200, 40);
-        m_link->SetOpener(m_recorder.Opener());
+        m_link->SetOpener(m_recorder.Program());
         m_parent.show();
+    }
+
+    // Clicks (or presses `key` on) the link and waits until the opener has ended.
+    void OpenAndWait(std::optional<Qt::Key> key = std::nullopt)
+    {
+        QSignalSpy finished(m_link, &ClHyperLink::OpenFinished);
+        if (key)
+            QTest::keyClick(m_link, *key);
+        else
+            QTest::mouseClick(m_link, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
     }
 
     QWidget m_parent;
@@ -83,13 +127,13 @@ TEST_F(HyperLinkTest, ClickAndKeysOpenTheAddressAndMarkItVisited)
     m_link->SetURL("www.orvantis.example/kelvar/help/");
     const QColor unvisited = m_link->CurrentColor();
 
-    QTest::mouseClick(m_link, Qt::LeftButton);
+    OpenAndWait();
     m_link->setFocus();
-    QTest::keyClick(m_link, Qt::Key_Return);
-    QTest::keyClick(m_link, Qt::Key_Space);
+    OpenAndWait(Qt::Key_Return);
+    OpenAndWait(Qt::Key_Space);
 
-    ASSERT_EQ(m_recorder.launches.size(), 3u);
-    EXPECT_EQ(m_recorder.launches[0][1], "http://www.orvantis.example/kelvar/help/");
+    const std::vector<std::string> opened{"http://www.orvantis.example/kelvar/help/"};
+    EXPECT_EQ(m_recorder.Launches(), (std::vector<std::vector<std::string>>{opened, opened, opened}));
     EXPECT_TRUE(m_link->IsVisited());
     EXPECT_NE(m_link->CurrentColor(), unvisited);
     EXPECT_EQ(m_link->text(), QStringLiteral("www.orvantis.example/kelvar/help/"));
@@ -98,7 +142,7 @@ TEST_F(HyperLinkTest, ClickAndKeysOpenTheAddressAndMarkItVisited)
 TEST_F(HyperLinkTest, HostileAddressLaunchesNothingAndSaysWhy)
 {
     m_link->SetURL("http://example.org/");
-    m_link->OnClicked();
+    OpenAndWait();
     ASSERT_TRUE(m_link->IsVisited());
     for (const char* hostile : {"file:///etc/passwd", "javascript:alert(1)", "-display :0"}) {
         m_link->SetURL(hostile);
@@ -113,7 +157,28 @@ TEST_F(HyperLinkTest, HostileAddressLaunchesNothingAndSaysWhy)
         EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
         EXPECT_FALSE(m_link->IsVisited()) << hostile;
     }
-    EXPECT_EQ(m_recorder.launches.size(), 1u);
+    EXPECT_EQ(m_recorder.Launches().size(), 1u);
+}
+
+TEST_F(HyperLinkTest, AnAddressNoBrowserTakesIsToldAndKeepsTheLinkColour)
+{
+    m_link->SetURL("http://example.org/");
+    const QColor linkColour = m_link->CurrentColor();
+    OpenAndWait();
+    ASSERT_TRUE(m_link->IsVisited());
+
+    m_recorder.exitCode = 3;
+    m_link->SetOpener(m_recorder.Program());
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    OpenAndWait();
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text,
+              QStringLiteral("Unable to open hyperlink:\n\nNo web browser was found to open the address."));
+    EXPECT_FALSE(m_link->IsVisited());
+    EXPECT_EQ(m_link->CurrentColor(), linkColour);
+    EXPECT_EQ(m_recorder.Launches().size(), 2u);
 }
 
 TEST_F(HyperLinkTest, PointerOverTurnsTheLinkToTheHoverColour)

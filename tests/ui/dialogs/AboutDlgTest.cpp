@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,15 +103,17 @@ TEST(AboutDlgTest, LinksOpenOnlyWebAddresses)
             driver.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
 
         for (ClHyperLink* link : {dialog.SupportLink(), dialog.HelpLink()}) {
-            link->SetOpener(recorder.Opener());
+            link->SetOpener(recorder.Program());
+            QSignalSpy finished(link, &ClHyperLink::OpenFinished);
             QTest::mouseClick(link, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000)) << c.address;
         }
 
         if (c.launched) {
-            const std::vector<std::string> expected{"xdg-open", c.launched};
-            EXPECT_EQ(recorder.launches, (std::vector<std::vector<std::string>>{expected, expected}));
+            const std::vector<std::string> expected{c.launched};
+            EXPECT_EQ(recorder.Launches(), (std::vector<std::vector<std::string>>{expected, expected}));
         } else {
-            EXPECT_TRUE(recorder.launches.empty()) << c.address;
+            EXPECT_TRUE(recorder.Launches().empty()) << c.address;
             EXPECT_EQ(driver.Boxes().size(), 2u) << c.address;
         }
     }
