@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -193,6 +194,26 @@ void ClImageButton::paintEvent(QPaintEvent*)
     }
 }
 
+void ClImageButton::mousePressEvent(QMouseEvent* event)
+{
+    QAbstractButton::mousePressEvent(event);
+    // The button stays sunken while the pointer is dragged off it: the click
+    // is only decided on release, and the look says a press is still going on.
+    if (event->button() == Qt::LeftButton && isEnabled()) {
+        m_mousePushed = true;
+        update();
+    }
+}
+
+void ClImageButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_mousePushed) {
+        m_mousePushed = false;
+        update();
+    }
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
 void ClImageButton::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -225,6 +246,7 @@ void ClImageButton::changeEvent(QEvent* event)
     }
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         m_keyPushed = false;
+        m_mousePushed = false;
     }
     QAbstractButton::changeEvent(event);
 }

@@ -23,6 +23,9 @@ public:
     void SetDrawFocusRect(bool draw);
 
     bool IsFlat() const { return m_flat; }
+    // Drawn sunken: from a press until its release, wherever the pointer
+    // moves meanwhile, and while Enter is held.
+    bool IsPushed() const { return m_mousePushed || m_keyPushed; }
     // The images as built, for a look at the pixels.
     const QImage& NormalImage() const { return m_normal; }
     const QImage& DisabledImage() const { return m_disabled; }
@@ -32,6 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -40,7 +45,6 @@ private:
     void BuildImages();
     void SizeToImage();
     QSize ImageSize() const; // W x H in device-independent pixels
-    bool IsPushed() const { return isDown() || m_keyPushed; }
 
     QImage m_source;
     QImage m_normal;
@@ -48,6 +52,7 @@ private:
     bool m_sized = false;
     bool m_hasImage = false;
     bool m_highlight = false;
+    bool m_mousePushed = false;
     bool m_keyPushed = false;
     bool m_flat = false;
     bool m_drawFocusRect = true;

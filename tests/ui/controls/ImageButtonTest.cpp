@@ -80,6 +80,30 @@ TEST_F(ButtonFixture, AMouseClickCountsOnlyWhenReleasedOnTheButton)
     EXPECT_EQ(clicks.count(), 1);
 }
 
+TEST_F(ButtonFixture, ThePushedLookLastsUntilTheReleaseWhereverThePointerGoes)
+{
+    // The frame's top-left corner: the shadow colour while sunken, the light one when raised.
+    const auto corner = [this] { return button.grab().toImage().pixelColor(0, 0); };
+    const QColor raised = corner();
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(4, 4));
+    const QColor sunken = corner();
+    QTest::mouseMove(&button, QPoint(40, 40));
+    EXPECT_TRUE(button.IsPushed());
+    EXPECT_EQ(corner(), sunken);
+    QTest::mouseMove(&button, QPoint(4, 4));
+    EXPECT_EQ(corner(), sunken);
+    QTest::mouseMove(&button, QPoint(-20, 30));
+    EXPECT_EQ(corner(), sunken);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(-20, 30));
+
+    EXPECT_NE(sunken, raised);
+    EXPECT_FALSE(button.IsPushed());
+    EXPECT_EQ(corner(), raised);
+    EXPECT_EQ(clicks.count(), 0);
+}
+
 TEST_F(ButtonFixture, EnterClicksOnEveryKeyDownAndSpaceOnRelease)
 {
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
