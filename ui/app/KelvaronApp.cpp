@@ -13,6 +13,7 @@
 #include "ui/frame/MainFrame.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
 #include <QSessionManager>
@@ -128,13 +129,31 @@ bool ClKelvaronApp::ProcessStartupCommands(const ClCommandLineInfo& commandLine)
 void ClKelvaronApp::ShowStartupSplash(bool show)
 {
     if (!show) {
+        qApp->removeEventFilter(this);
         m_splash.reset();
         return;
     }
-    if (!m_splash)
+    if (!m_splash) {
         m_splash = std::make_unique<ClStartupSplashDlg>();
+        qApp->installEventFilter(this);
+    }
     m_splash->show();
     m_splash->repaint();
+}
+
+bool ClKelvaronApp::IsSplashVisible() const
+{
+    return m_splash && m_splash->isVisible();
+}
+
+bool ClKelvaronApp::eventFilter(QObject* watched, QEvent* event)
+{
+    // The splash stays above other windows; a box under it would leave the
+    // user looking at the splash of a program that seems to hang.
+    if (event->type() == QEvent::Show && m_splash && qobject_cast<QDialog*>(watched) &&
+        static_cast<QWidget*>(watched)->isWindow())
+        m_splash->hide();
+    return QObject::eventFilter(watched, event);
 }
 
 int ClKelvaronApp::ExitInstance()

@@ -35,8 +35,11 @@ public:
 
     // Sends the unattended scan or the folder scan to the shown main window.
     bool ProcessStartupCommands(const ClCommandLineInfo& commandLine);
-    // True shows the splash (made on first use); false closes it.
+    // True shows the splash (made on first use); false closes it. A dialog or
+    // message box shown while the splash is up hides the splash first, so the
+    // splash never covers a question the user must answer.
     void ShowStartupSplash(bool show);
+    bool IsSplashVisible() const;
     // How long start-up waits with the splash in view; tests shorten it.
     void SetSplashWait(int milliseconds) { m_splashWaitMs = milliseconds; }
 
@@ -54,6 +57,9 @@ public:
     void OnFileOpen();
     void OnOpenRecentFile(std::size_t index);
     void OnAppExit();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Makes the document and the main window, then a new document or the named file.

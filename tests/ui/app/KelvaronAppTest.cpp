@@ -7,10 +7,13 @@
 #include "ui/app/StartedApp.h"
 #include "ui/app/RecentFileList.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QAction>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -28,6 +31,22 @@ TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpenedAndKeepsTheStoredFolders)
     SettingsSandbox::Bind(reread);
     reread.Load();
     EXPECT_EQ(reread.m_includeFolders, std::vector<std::string>{"/keep/"});
+}
+
+TEST(KelvaronApp, ABoxDuringStartUpIsNotHiddenUnderTheSplash)
+{
+    StartedApp started;
+    ModalDriver driver;
+    std::optional<bool> splashShownWithTheBox;
+    driver.Then([&](QDialog& box) {
+        splashShownWithTheBox = started.App().IsSplashVisible();
+        box.reject();
+    });
+
+    EXPECT_FALSE(started.Start({started.Sandbox().Tree().PathOf("missing.kvr")}));
+
+    ASSERT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(splashShownWithTheBox, false);
 }
 
 TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
