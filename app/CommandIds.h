@@ -1,7 +1,7 @@
 #pragma once
 // The ids of the program's commands: the view's folder commands, the document's
-// commands, the framework's file commands, the recent files, About, Exit and the
-// application looks.
+// commands, the framework's file and print commands, the recent files, About,
+// Exit and the application looks.
 
 inline constexpr unsigned ID_FOLDER_ADD = 32771;
 inline constexpr unsigned ID_FOLDER_MULTI_ADD = 32772;
@@ -40,6 +40,13 @@ inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616;
 inline constexpr unsigned ID_FILE_MRU_COUNT = 4;
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_APP_EXIT = 57665;
+
+// Printing: shown in the application menu and the quick access toolbar, but
+// the program prints nothing, so no one handles them and they stay disabled.
+inline constexpr unsigned ID_FILE_PRINT_SETUP = 57606;
+inline constexpr unsigned ID_FILE_PRINT = 57607;
+inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
+inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 
 // The application looks; only the four Office 2007 colours can be chosen.
 inline constexpr unsigned ID_VIEW_APPLOOK_WIN_2000 = 210;

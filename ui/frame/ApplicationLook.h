@@ -9,8 +9,9 @@ class ClAppSettings;
 
 inline constexpr int kDefaultApplicationLook = 216;
 
-// The look an id gives: 210 to 218 themselves; any other id the default look,
-// so a damaged settings file still leaves the window a look and a radio mark.
+// The look whose style and colours an id gets: 210 to 218 their own; any other
+// id those of the default look. Such an id is still the window's look: it is
+// kept, written back as it is, and no Style menu item is marked for it.
 int NormalizeApplicationLook(int id);
 // The Qt style ("Windows" or "Fusion") and the palette of a look.
 QString ApplicationLookStyle(int id);

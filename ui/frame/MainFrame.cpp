@@ -11,6 +11,7 @@
 #include "ui/frame/RibbonStatusBar.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonCategory.h"
+#include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/ribbon/RibbonPanel.h"
 
 #include <QAction>
@@ -98,12 +99,12 @@ void ClMainFrame::CreateActions()
 void ClMainFrame::InitializeRibbon()
 {
     m_ribbon = new ClRibbonBar(this);
-    m_ribbon->SetApplicationButton(QStringLiteral("&File"), CreateApplicationMenu());
-    m_ribbon->ApplicationButton()->setToolTip(QStringLiteral("File"));
+    m_ribbon->SetApplicationButton(QIcon(QStringLiteral(":/icons/kelvaron.svg")), QStringLiteral("File"), u'f',
+                                   CreateApplicationMenu());
     CreateHomeCategory();
     CreateTabRowButtons();
-    m_ribbon->SetQuickAccessActions(
-        {m_actions->Action(ID_FILE_NEW), m_actions->Action(ID_FILE_OPEN), m_actions->Action(ID_FILE_SAVE)});
+    m_ribbon->SetQuickAccessActions({m_actions->Action(ID_FILE_NEW), m_actions->Action(ID_FILE_OPEN),
+                                     m_actions->Action(ID_FILE_SAVE), m_actions->Action(ID_FILE_PRINT_DIRECT)});
     m_ribbon->FinishLayout();
     setMenuWidget(m_ribbon);
 }
@@ -114,6 +115,7 @@ QMenu* ClMainFrame::CreateApplicationMenu()
     menu->setObjectName(QStringLiteral("applicationMenu"));
     for (const unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS})
         menu->addAction(m_actions->Action(id));
+    menu->addAction(CreatePrintMenu(menu));
     menu->addSeparator();
     menu->addAction(m_actions->Action(ID_FILE_CLOSE));
     menu->addSection(QStringLiteral("Recent Documents"));
@@ -122,6 +124,29 @@ QMenu* ClMainFrame::CreateApplicationMenu()
     menu->addSeparator();
     menu->addAction(m_actions->Action(ID_APP_EXIT));
     return menu;
+}
+
+QAction* ClMainFrame::CreatePrintMenu(QMenu* parent)
+{
+    auto* printMenu = new QMenu(parent);
+    printMenu->setObjectName(QStringLiteral("printMenu"));
+    printMenu->addAction(CreateMenuHeading(QStringLiteral("Preview and print the document"), printMenu));
+    for (const unsigned id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
+        printMenu->addAction(new ClRibbonMenuItem(m_actions->Action(id), printMenu));
+    // The entry that opens the menu is the Print command itself: its label,
+    // icon, prompt and enable state (the program prints nothing, so disabled).
+    QAction* print = m_actions->Action(ID_FILE_PRINT);
+    QAction* entry = printMenu->menuAction();
+    const auto follow = [print, entry] {
+        entry->setText(print->text());
+        entry->setIcon(print->icon());
+        entry->setStatusTip(print->statusTip());
+        entry->setToolTip(print->toolTip());
+        entry->setEnabled(print->isEnabled());
+    };
+    connect(print, &QAction::changed, entry, follow);
+    follow();
+    return entry;
 }
 
 void ClMainFrame::CreateHomeCategory()
@@ -173,6 +198,7 @@ void ClMainFrame::CreateTabRowButtons()
     style->setAutoRaise(true);
     style->setFocusPolicy(Qt::TabFocus);
     m_ribbon->AddToTabs(style);
+    ClRibbonBar::AlignMenuRight(style);
 
     auto* about = new QToolButton;
     about->setObjectName(QStringLiteral("aboutButton"));
@@ -278,10 +304,14 @@ bool ClMainFrame::OnFrameUpdateCommand(ClCmdUI& cmdUI) const
 void ClMainFrame::OnApplicationLook(unsigned id)
 {
     ClWaitCursor wait(*this);
-    m_applicationLook = NormalizeApplicationLook(static_cast<int>(id));
+    m_applicationLook = static_cast<int>(id);
     ApplyApplicationLook(m_applicationLook);
-    if (QAction* action = m_actions->Action(static_cast<unsigned>(m_applicationLook)))
-        action->setChecked(true);
+    // An id without a look of its own marks no item.
+    QAction* chosen = IsLookCommand(id) ? m_actions->Action(id) : nullptr;
+    if (chosen)
+        chosen->setChecked(true);
+    else if (QAction* marked = m_actions->LookGroup()->checkedAction())
+        marked->setChecked(false);
     update();
     WriteApplicationLook(m_settings, m_applicationLook);
 }

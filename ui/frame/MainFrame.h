@@ -35,6 +35,7 @@ class ClKelvaronView;
 class ClRibbonBar;
 class ClRibbonStatusBar;
 class ClUpdateChecker;
+class QAction;
 class QMenu;
 
 class ClMainFrame : public QMainWindow, public ClUserInterface {
@@ -117,6 +118,8 @@ private:
     void CreateActions();
     void InitializeRibbon();
     QMenu* CreateApplicationMenu();
+    // The Print entry of the application menu, with its menu of print commands.
+    QAction* CreatePrintMenu(QMenu* parent);
     void CreateHomeCategory();
     void CreateTabRowButtons();
     void CreateView();

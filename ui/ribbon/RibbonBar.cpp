@@ -8,10 +8,44 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kApplicationIcon = 24;
+
+// Moves its button's menu, as the menu appears, so that the menu's right edge
+// lies under the button's; the menu stays on the screen.
+class ClRightAlignedMenu : public QObject {
+public:
+    explicit ClRightAlignedMenu(QToolButton* button) : QObject(button), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::Show)
+            return false;
+        const int right = m_button->mapToGlobal(QPoint(m_button->width(), 0)).x();
+        int left = right - menu->width();
+        if (const QScreen* screen = m_button->screen())
+            left = std::max(left, screen->availableGeometry().left());
+        menu->move(left, menu->y());
+        return false;
+    }
+
+private:
+    QToolButton* m_button;
+};
+
+} // namespace
 
 ClRibbonBar::ClRibbonBar(QWidget* parent) : QWidget(parent)
 {
@@ -38,15 +72,20 @@ ClRibbonBar::ClRibbonBar(QWidget* parent) : QWidget(parent)
     connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
 }
 
-QToolButton* ClRibbonBar::SetApplicationButton(const QString& label, QMenu* menu)
+QToolButton* ClRibbonBar::SetApplicationButton(const QIcon& image, const QString& name, QChar keyTip, QMenu* menu)
 {
     m_applicationButton = new QToolButton(this);
     m_applicationButton->setObjectName(QStringLiteral("applicationButton"));
-    m_applicationButton->setText(label);
+    m_applicationButton->setIcon(image);
+    m_applicationButton->setIconSize(QSize(kApplicationIcon, kApplicationIcon));
+    m_applicationButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_applicationButton->setToolTip(name);
+    m_applicationButton->setAccessibleName(name);
     m_applicationButton->setMenu(menu);
     m_applicationButton->setPopupMode(QToolButton::InstantPopup);
-    m_applicationButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_applicationButton->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("File")) * 3);
+    // Without a caption the button has no mnemonic of its own.
+    auto* keyTipShortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + keyTip.toUpper()), this);
+    connect(keyTipShortcut, &QShortcut::activated, m_applicationButton, &QToolButton::showMenu);
     m_tabRow->insertWidget(0, m_applicationButton);
     ApplyAccent();
     return m_applicationButton;
@@ -77,6 +116,12 @@ void ClRibbonBar::AddToTabs(QWidget* widget)
 {
     widget->setParent(this);
     m_tabRow->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
+void ClRibbonBar::AlignMenuRight(QToolButton* button)
+{
+    if (button->menu())
+        button->menu()->installEventFilter(new ClRightAlignedMenu(button));
 }
 
 void ClRibbonBar::FinishLayout()

@@ -10,6 +10,7 @@
 class ClRibbonCategory;
 class QAction;
 class QHBoxLayout;
+class QIcon;
 class QMenu;
 class QStackedWidget;
 class QTabBar;
@@ -20,13 +21,17 @@ class ClRibbonBar : public QWidget {
 public:
     explicit ClRibbonBar(QWidget* parent = nullptr);
 
-    // The button at the left of the tab row; `label` carries its key tip.
-    QToolButton* SetApplicationButton(const QString& label, QMenu* menu);
+    // The image button at the left of the tab row that opens the main menu;
+    // it has no caption, `name` is its tooltip and `keyTip` opens it with Alt.
+    QToolButton* SetApplicationButton(const QIcon& image, const QString& name, QChar keyTip, QMenu* menu);
     ClRibbonCategory* AddCategory(const QString& name);
     // Small icon-only buttons beside the application button, in the given order.
     void SetQuickAccessActions(const std::vector<QAction*>& actions);
     // Places a widget at the right end of the tab row.
     void AddToTabs(QWidget* widget);
+    // A menu button on the tab row whose menu drops with its right edge under
+    // the button's right edge, so it stays inside the window.
+    static void AlignMenuRight(QToolButton* button);
     // Every category's height follows its tallest form.
     void FinishLayout();
 

@@ -7,6 +7,7 @@
 #include "ui/frame/ApplicationLook.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QStyle>
 #include <gtest/gtest.h>
@@ -38,9 +39,12 @@ TEST_P(ApplicationLookTest, StoredValueGivesTheLook)
     EXPECT_EQ(QApplication::style()->name().toLower(), QString(c.style).toLower());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, c.dark);
     EXPECT_EQ(StoredLook(), c.applied);
-    QAction* radio = started.Frame().Actions().Action(static_cast<unsigned>(c.applied));
-    ASSERT_NE(radio, nullptr);
-    EXPECT_TRUE(radio->isChecked());
+    // The applied look's item carries the radio mark; an id without an item, none.
+    const bool hasItem = c.applied >= 210 && c.applied <= 218;
+    QAction* marked = started.Frame().Actions().LookGroup()->checkedAction();
+    EXPECT_EQ(marked, hasItem ? started.Frame().Actions().Action(static_cast<unsigned>(c.applied)) : nullptr);
+    started.Frame().UpdateCommandUI();
+    EXPECT_EQ(started.Frame().Actions().LookGroup()->checkedAction(), marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"Aqua", "[Workspace]\nApplicationLook=218\n", 218, "Fusion", false},
                       LookCase{"Windows2000", "[Workspace]\nApplicationLook=210\n", 210, "Windows", false},
                       LookCase{"WindowsXp", "[Workspace]\nApplicationLook=212\n", 212, "Fusion", false},
-                      LookCase{"UnknownId", "[Workspace]\nApplicationLook=999\n", 216, "Fusion", true},
+                      LookCase{"UnknownIdIsKeptWithTheDefaultColours", "[Workspace]\nApplicationLook=300\n", 300, "Fusion",
+                               true},
                       LookCase{"NotANumber", "[Workspace]\nApplicationLook=blue\n", 216, "Fusion", true}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
 

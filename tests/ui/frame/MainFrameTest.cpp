@@ -10,8 +10,14 @@
 #include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
+#include "ui/ribbon/RibbonBar.h"
+#include "ui/ribbon/RibbonMenuItem.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -23,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -69,6 +76,10 @@ constexpr EnableRow kEnableTable[] = {
     {ID_FILE_SAVE, {true, true, true, true, true}},
     {ID_FILE_SAVE_AS, {true, true, true, true, true}},
     {ID_FILE_MRU_FILE1, {false, false, false, false, false}},
+    {ID_FILE_PRINT, {false, false, false, false, false}},
+    {ID_FILE_PRINT_DIRECT, {false, false, false, false, false}},
+    {ID_FILE_PRINT_PREVIEW, {false, false, false, false, false}},
+    {ID_FILE_PRINT_SETUP, {false, false, false, false, false}},
     {ID_APP_EXIT, {true, true, true, true, true}},
     {ID_VIEW_APPLOOK_OFF_2007_BLUE, {true, true, true, true, true}},
     {ID_VIEW_APPLOOK_OFF_2007_AQUA, {true, true, true, true, true}},
@@ -290,6 +301,114 @@ TEST_F(MainFrameTest, ProgressFromTheWorkerNeverWaitsForTheWindow)
     // The scan's end shows the latest line at once.
     Frame().SendMessage(WM_SCAN_STATE, 0, 1);
     EXPECT_EQ(Frame().RibbonStatusBar()->InformationText(), "Scanning : file 999");
+}
+
+} // namespace
+
+namespace {
+
+// Records the geometry of the next menu shown, then closes it.
+class MenuCatcher : public QObject {
+public:
+    MenuCatcher() { qApp->installEventFilter(this); }
+    ~MenuCatcher() override { qApp->removeEventFilter(this); }
+    std::optional<QRect> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::Show || shown)
+            return false;
+        QPointer<QMenu> target(menu);
+        QMetaObject::invokeMethod(
+            menu,
+            [this, target] {
+                if (!target)
+                    return;
+                shown = target->geometry();
+                target->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+};
+
+TEST_F(MainFrameTest, TheStyleMenuDropsRightAlignedUnderItsButton)
+{
+    Frame().setGeometry(40, 40, 700, 500);
+    auto* style = Frame().findChild<QToolButton*>(QStringLiteral("styleButton"));
+    ASSERT_NE(style, nullptr);
+    MenuCatcher catcher;
+
+    QTest::mouseClick(style, Qt::LeftButton);
+
+    ASSERT_TRUE(catcher.shown.has_value());
+    const QRect button(style->mapToGlobal(QPoint(0, 0)), style->size());
+    EXPECT_EQ(catcher.shown->right(), button.right());
+    EXPECT_GE(catcher.shown->top(), button.bottom());
+    EXPECT_LE(catcher.shown->right(), Frame().geometry().right());
+}
+
+TEST_F(MainFrameTest, TheFileMenuOffersPrintingDisabledWithItsDescriptions)
+{
+    auto* menu = Frame().findChild<QMenu*>(QStringLiteral("applicationMenu"));
+    auto* printMenu = Frame().findChild<QMenu*>(QStringLiteral("printMenu"));
+    ASSERT_TRUE(menu && printMenu);
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries.mid(0, 6), (QStringList{"&New", "&Open...", "&Save", "Save &As...", "&Print", "-"}));
+    EXPECT_EQ(entries[6], QStringLiteral("&Close"));
+    EXPECT_FALSE(printMenu->menuAction()->isEnabled());
+
+    const QList<QAction*> items = printMenu->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("Preview and print the document"));
+    // Each item shows its label and, under it, what the command does.
+    QStringList expected{QStringLiteral("Preview and print the document")};
+    const unsigned ids[] = {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP};
+    const char* labels[] = {"Quick Print", "Print Preview", "Print Setup"};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = qobject_cast<ClRibbonMenuItem*>(items[i + 1]);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->CommandAction(), Frame().Actions().Action(ids[i]));
+        EXPECT_FALSE(item->isEnabled());
+        const QString prompt = QString::fromUtf8(GetCommandPrompt(ids[i]));
+        expected << QString::fromLatin1(labels[i]) << prompt.left(prompt.indexOf(u'\n'));
+    }
+    QStringList shown;
+    for (const QLabel* label : printMenu->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            shown << label->text();
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MainFrameTest, QuickPrintFollowsSaveOnTheQuickAccessToolbar)
+{
+    QStringList quickAccess;
+    for (const QToolButton* button : Frame().Ribbon()->findChildren<QToolButton*>()) {
+        if (button->defaultAction() && button->toolButtonStyle() == Qt::ToolButtonIconOnly &&
+            button->objectName().isEmpty())
+            quickAccess << button->defaultAction()->toolTip();
+    }
+    EXPECT_EQ(quickAccess, (QStringList{"New", "Open", "Save", "Quick Print"}));
+    EXPECT_FALSE(Frame().Actions().Action(ID_FILE_PRINT_DIRECT)->isEnabled());
+}
+
+TEST_F(MainFrameTest, TheApplicationButtonIsAnImageWithTheFileTooltipAndKeyTip)
+{
+    QToolButton* button = Frame().Ribbon()->ApplicationButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->text().isEmpty());
+    EXPECT_FALSE(button->icon().isNull());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("File"));
+    MenuCatcher catcher;
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(catcher.shown.has_value());
 }
 
 } // namespace

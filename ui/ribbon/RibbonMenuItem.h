@@ -1,0 +1,27 @@
+#pragma once
+// Large items of the application menu: a command shown with its icon, its
+// label and, under the label, its description (the action's status tip), and a
+// heading that names a group of such items. An item follows its command's
+// action (label, icon, description, enable state) and triggers it when chosen.
+
+#include <QWidgetAction>
+
+class ClRibbonMenuItem : public QWidgetAction {
+    Q_OBJECT
+public:
+    ClRibbonMenuItem(QAction* command, QObject* parent);
+
+    QAction* CommandAction() const { return m_command; }
+
+protected:
+    QWidget* createWidget(QWidget* parent) override;
+
+private:
+    void SyncFromCommand();
+
+    QAction* m_command;
+};
+
+// A heading over a group of items in a menu: bold text on a tinted band, not
+// selectable.
+QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent);
