@@ -59,8 +59,9 @@ QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::stri
     return QStringLiteral("The program that opens these files reported an error:");
 }
 
-} // namespace
-
+// The message for files that could not be opened: one file as its own
+// sentence, several as a count with the names under each reason (the first few
+// of each reason, then how many more).
 QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener)
 {
     if (failures.size() == 1)
@@ -86,6 +87,8 @@ QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures
     }
     return text;
 }
+
+} // namespace
 
 struct ClDesktopServices::Launch {
     std::uint64_t id = 0;

@@ -92,8 +92,3 @@ private:
     std::vector<Failure> m_failures;
     bool m_telling = false;
 };
-
-// The message for files that could not be opened: one file as its own
-// sentence, several as a count with the names under each reason (the first few
-// of each reason, then how many more).
-QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener);
