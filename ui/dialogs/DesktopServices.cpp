@@ -3,6 +3,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/ShownName.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -10,7 +11,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,18 +23,80 @@ namespace {
 constexpr int kNoTool = 3;
 constexpr int kActionFailed = 4;
 
+// Names listed under each reason of a message about several files.
+constexpr std::size_t kNamesPerReason = 8;
+
 QString Shown(const std::string& bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
+QString SingleFailureText(const ClDesktopServices::Failure& failure)
+{
+    const QString name = ShownName(failure.path);
+    switch (failure.kind) {
+    case ClDesktopServices::FailureKind::kNoProgram:
+        return QStringLiteral("There is no program to open this file:\n\n%1").arg(name);
+    case ClDesktopServices::FailureKind::kNotStarted:
+        return QStringLiteral("Unable to open %1:\n\n%2").arg(name, Shown(failure.systemError));
+    case ClDesktopServices::FailureKind::kFailed:
+        break;
+    }
+    return QStringLiteral("Unable to open %1.").arg(name);
+}
+
+QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::string& opener)
+{
+    switch (failure.kind) {
+    case ClDesktopServices::FailureKind::kNoProgram:
+        return QStringLiteral("There is no program to open these files:");
+    case ClDesktopServices::FailureKind::kNotStarted:
+        return QStringLiteral("%1 could not be started (%2) for these files:")
+            .arg(ShownName(opener), Shown(failure.systemError));
+    case ClDesktopServices::FailureKind::kFailed:
+        break;
+    }
+    return QStringLiteral("The program that opens these files reported an error:");
+}
+
+// The message for files that could not be opened: one file as its own
+// sentence, several as a count with the names under each reason (the first few
+// of each reason, then how many more).
+QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener)
+{
+    if (failures.size() == 1)
+        return SingleFailureText(failures.front());
+    // The reasons in the order they first occurred, each with its files.
+    std::vector<std::pair<QString, std::vector<const std::string*>>> reasons;
+    for (const ClDesktopServices::Failure& failure : failures) {
+        QString heading = ReasonHeading(failure, opener);
+        auto reason = std::find_if(reasons.begin(), reasons.end(),
+                                   [&heading](const auto& known) { return known.first == heading; });
+        if (reason == reasons.end())
+            reason = reasons.insert(reasons.end(), {std::move(heading), {}});
+        reason->second.push_back(&failure.path);
+    }
+    QString text = QStringLiteral("Unable to open %1 files.").arg(failures.size());
+    for (const auto& [heading, paths] : reasons) {
+        text += QStringLiteral("\n\n") + heading;
+        const std::size_t listed = std::min(paths.size(), kNamesPerReason);
+        for (std::size_t i = 0; i < listed; ++i)
+            text += QLatin1Char('\n') + ShownName(*paths[i]);
+        if (paths.size() > listed)
+            text += QStringLiteral("\nand %1 more").arg(paths.size() - listed);
+    }
+    return text;
+}
+
 } // namespace
 
 struct ClDesktopServices::Launch {
+    std::uint64_t id = 0;
     ClChildProcess process;
     std::unique_ptr<QSocketNotifier> notifier;
-    std::string shownName;
+    std::string target;
     bool fileHandler = false;
+    bool holdsPlace = false;
 };
 
 ClDesktopServices::ClDesktopServices(QWidget* owner) : QObject(owner), m_owner(owner) {}
@@ -43,21 +109,23 @@ QString ClDesktopServices::FileUri(const std::string& path)
     return QStringLiteral("file://") + QString::fromLatin1(encoded);
 }
 
-void ClDesktopServices::OpenFile(const std::string& path)
+void ClDesktopServices::OpenFiles(const std::vector<std::string>& paths)
 {
-    Open(path, path, true);
+    m_queue.insert(m_queue.end(), paths.begin(), paths.end());
+    StartQueuedFiles();
+    TellFailuresWhenSettled();
 }
 
 void ClDesktopServices::OpenTrash()
 {
-    Open("trash:///", "trash:///", false);
+    OpenOther("trash:///");
 }
 
 void ClDesktopServices::ShowInFolder(const std::string& path, const std::string& folder)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (m_fileManager.isEmpty() || !bus.isConnected() || !bus.interface()->isServiceRegistered(m_fileManager).value()) {
-        Open(folder, folder, false);
+        OpenOther(folder);
         return;
     }
     QDBusMessage call =
@@ -67,43 +135,121 @@ void ClDesktopServices::ShowInFolder(const std::string& path, const std::string&
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder](QDBusPendingCallWatcher* done) {
         if (done->isError())
-            Open(folder, folder, false);
+            OpenOther(folder);
         done->deleteLater();
     });
 }
 
-void ClDesktopServices::Open(const std::string& target, const std::string& shownName, bool fileHandler)
+// Starting the opener does not depend on the file it is given: when it cannot
+// start for one file it cannot for any, so every queued file fails with it.
+void ClDesktopServices::StartQueuedFiles()
 {
-    auto launch = std::make_unique<Launch>();
-    launch->shownName = shownName;
-    launch->fileHandler = fileHandler;
-    const int error = launch->process.Start({m_opener, target});
-    if (error != 0) {
-        Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(Shown(shownName), Shown(SystemErrorText(error))));
-        return;
+    while (!m_queue.empty() && m_placesTaken < kOpenersAtOnce) {
+        auto launch = std::make_unique<Launch>();
+        launch->target = std::move(m_queue.front());
+        launch->fileHandler = true;
+        m_queue.pop_front();
+        const int error = launch->process.Start({m_opener, launch->target});
+        if (error != 0) {
+            m_failures.push_back({launch->target, FailureKind::kNotStarted, SystemErrorText(error)});
+            for (std::string& path : m_queue)
+                m_failures.push_back({std::move(path), FailureKind::kNotStarted, SystemErrorText(error)});
+            m_queue.clear();
+            return;
+        }
+        Launch* watched = Watch(std::move(launch));
+        if (!watched)
+            continue;
+        watched->holdsPlace = true;
+        ++m_placesTaken;
+        if (m_handOverMilliseconds >= 0)
+            QTimer::singleShot(m_handOverMilliseconds, this, [this, id = watched->id] { HandOver(id); });
     }
-    if (launch->process.ExitDescriptor() < 0)
-        return; // the child reaps itself when the launch goes
-    launch->notifier = std::make_unique<QSocketNotifier>(launch->process.ExitDescriptor(), QSocketNotifier::Read);
-    Launch* raw = launch.get();
-    connect(launch->notifier.get(), &QSocketNotifier::activated, this, [this, raw] { OnOpenerEnded(raw); });
-    m_launches.push_back(std::move(launch));
 }
 
-void ClDesktopServices::OnOpenerEnded(Launch* launch)
+void ClDesktopServices::OpenOther(const std::string& target)
 {
-    const auto exitCode = launch->process.TryReap();
+    auto launch = std::make_unique<Launch>();
+    launch->target = target;
+    const int error = launch->process.Start({m_opener, target});
+    if (error != 0) {
+        Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(ShownName(target), Shown(SystemErrorText(error))));
+        return;
+    }
+    Watch(std::move(launch));
+}
+
+// Null when the system cannot tell when the opener ends: the child then reaps
+// itself when the launch goes, and nothing more is heard of it.
+ClDesktopServices::Launch* ClDesktopServices::Watch(std::unique_ptr<Launch> launch)
+{
+    if (launch->process.ExitDescriptor() < 0)
+        return nullptr;
+    launch->id = m_nextLaunchId++;
+    launch->notifier = std::make_unique<QSocketNotifier>(launch->process.ExitDescriptor(), QSocketNotifier::Read);
+    connect(launch->notifier.get(), &QSocketNotifier::activated, this, [this, id = launch->id] { OnOpenerEnded(id); });
+    m_launches.push_back(std::move(launch));
+    return m_launches.back().get();
+}
+
+void ClDesktopServices::OnOpenerEnded(std::uint64_t id)
+{
+    const auto found = std::find_if(m_launches.begin(), m_launches.end(),
+                                    [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+    if (found == m_launches.end())
+        return;
+    const auto exitCode = (*found)->process.TryReap();
     if (!exitCode)
         return;
-    launch->notifier->setEnabled(false);
-    const std::string name = launch->shownName;
-    const bool fileHandler = launch->fileHandler;
-    m_launches.remove_if([launch](const std::unique_ptr<Launch>& l) { return l.get() == launch; });
-    if (fileHandler && (*exitCode == kNoTool || *exitCode == kActionFailed))
-        Tell(QStringLiteral("There is no program to open this file:\n\n%1").arg(Shown(name)));
-    else if (*exitCode != 0)
-        Tell(QStringLiteral("Unable to open %1.").arg(Shown(name)));
+    // The launch and its notifier go here, inside the notifier's own signal,
+    // which Qt allows.
+    (*found)->notifier->setEnabled(false);
+    const std::unique_ptr<Launch> launch = std::move(*found);
+    m_launches.erase(found);
+    GiveBackPlace(*launch);
+    if (launch->fileHandler) {
+        if (*exitCode == kNoTool || *exitCode == kActionFailed)
+            m_failures.push_back({launch->target, FailureKind::kNoProgram, {}});
+        else if (*exitCode != 0)
+            m_failures.push_back({launch->target, FailureKind::kFailed, {}});
+        StartQueuedFiles();
+        TellFailuresWhenSettled();
+    } else if (*exitCode != 0) {
+        Tell(QStringLiteral("Unable to open %1.").arg(ShownName(launch->target)));
+    }
     emit OpenerFinished(*exitCode);
+}
+
+void ClDesktopServices::HandOver(std::uint64_t id)
+{
+    const auto found = std::find_if(m_launches.begin(), m_launches.end(),
+                                    [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+    if (found == m_launches.end() || !(*found)->holdsPlace)
+        return;
+    GiveBackPlace(**found);
+    StartQueuedFiles();
+    TellFailuresWhenSettled();
+}
+
+void ClDesktopServices::GiveBackPlace(Launch& launch)
+{
+    if (!launch.holdsPlace)
+        return;
+    launch.holdsPlace = false;
+    --m_placesTaken;
+}
+
+// Settled: no file waits and no opener holds a place. A message already open
+// keeps what fails meanwhile for one more message after it.
+void ClDesktopServices::TellFailuresWhenSettled()
+{
+    while (!m_telling && m_queue.empty() && m_placesTaken == 0 && !m_failures.empty()) {
+        const std::vector<Failure> failures = std::move(m_failures);
+        m_failures.clear();
+        m_telling = true;
+        Tell(OpenFailuresText(failures, m_opener));
+        m_telling = false;
+    }
 }
 
 void ClDesktopServices::Tell(const QString& text) const

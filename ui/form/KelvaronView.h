@@ -100,6 +100,7 @@ private:
     void SetFilterPictures();
     void RefreshFilterFields();
     void ShowProperties(const std::vector<std::string>& paths);
+    void OpenSelected(const std::vector<ClFileInfo*>& records);
     void RecycleSelected(const std::vector<ClFileInfo*>& records);
 
     ClKelvaronDoc& m_doc;

@@ -50,12 +50,9 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
         ShowProperties(paths);
         break;
     }
-    case kResultsOpen: {
-        const ClBusyCursor busy;
-        for (const ClFileInfo* record : records)
-            m_desktop->OpenFile(record->GetPath());
+    case kResultsOpen:
+        OpenSelected(records);
         break;
-    }
     case kResultsShowInFolder: {
         const ClBusyCursor busy;
         for (const ClFileInfo* record : records)
@@ -71,6 +68,21 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
     default:
         break;
     }
+}
+
+// The files go to the desktop's queue, which opens a few at a time and tells
+// every failure in one message once it has settled; the wait cursor is gone by
+// then, so that message never shows a busy pointer.
+void ClKelvaronView::OpenSelected(const std::vector<ClFileInfo*>& records)
+{
+    std::vector<std::string> paths;
+    {
+        const ClBusyCursor busy;
+        paths.reserve(records.size());
+        for (const ClFileInfo* record : records)
+            paths.push_back(record->GetPath());
+    }
+    m_desktop->OpenFiles(paths);
 }
 
 void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)

@@ -4,7 +4,7 @@ void ClResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QMod
 {
     QStyledItemDelegate::initStyleOption(option, index);
     const QColor row = option->backgroundBrush.color();
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         option->palette.setColor(group, QPalette::Base, row);
         option->palette.setColor(group, QPalette::Window, row);
         option->palette.setColor(group, QPalette::Text, QColor(0, 0, 0));

@@ -3,9 +3,11 @@
 #include "app/FileTimeText.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
+#include "ui/controls/ShownName.h"
 
 #include <QColor>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -26,7 +28,7 @@ constexpr std::array<ColumnInfo, ClResultsModel::kColumnCount> kColumns{{
     {"Modified", Qt::AlignLeft, 90},
 }};
 
-// Names are bytes: invalid UTF-8 shows as replacement characters.
+// A time as the user's locale writes it.
 QString Text(const std::string& bytes)
 {
     return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
@@ -61,6 +63,16 @@ ClFileInfo* ClResultsModel::Record(int row) const
     return m_engine.m_results[std::size_t(row)].get();
 }
 
+int ClResultsModel::LargestGroup() const
+{
+    int largest = 0;
+    for (int row = 0; row < m_rows; ++row) {
+        if (const ClFileInfo* record = Record(row))
+            largest = std::max(largest, record->m_group);
+    }
+    return largest;
+}
+
 int ClResultsModel::ColumnWidth(int column)
 {
     return column >= 0 && column < kColumnCount ? kColumns[std::size_t(column)].width : 0;
@@ -87,9 +99,9 @@ QVariant ClResultsModel::DisplayText(const ClFileInfo& record, int row, int colu
     case kNumber:
         return QString::fromStdString(IntToString(row + 1));
     case kName:
-        return Text(record.GetName());
+        return ShownName(record.GetName());
     case kFolder:
-        return Text(record.GetFolder());
+        return ShownName(record.GetFolder());
     case kSize:
         return QString::fromStdString(FormatFileSize(record.m_size));
     case kGroup:

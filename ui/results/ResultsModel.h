@@ -3,6 +3,8 @@
 // list: row i is record i, its check mark is the record's checked flag. The
 // model keeps no copy of any row, only the row count of the last refresh.
 // While a scan runs or is paused it has no rows: the worker owns the records.
+// Names and folders read as one line each (ShownName): a line break in one is
+// shown, never obeyed.
 
 #include <QAbstractTableModel>
 
@@ -23,6 +25,8 @@ public:
     bool IsStale() const;
     // The record of a row; null outside the rows and while a scan runs.
     ClFileInfo* Record(int row) const;
+    // The largest group number among the rows; 0 without rows.
+    int LargestGroup() const;
     // Inverts a row's check mark and repaints that row only.
     void ToggleChecked(int row);
 

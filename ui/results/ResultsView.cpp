@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "app/FileTimeText.h"
 #include "platform/DirectoryReader.h"
@@ -21,6 +23,18 @@ int TimeColumnWidth(const QFontMetrics& metrics, int formWidth)
     const std::string sample = FormatFileTime(UnixTimeToFileTime(1609199998, 0));
     return std::max(formWidth,
                     metrics.horizontalAdvance(QString::fromStdString(sample)) + metrics.averageCharWidth() * 2);
+}
+
+// As many of the font's widest digit as `largest` has digits: no number up to
+// it is wider.
+QString WidestNumber(const QFontMetrics& metrics, int largest)
+{
+    QChar widest = QLatin1Char('0');
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        if (metrics.horizontalAdvance(QLatin1Char(digit)) > metrics.horizontalAdvance(widest))
+            widest = QLatin1Char(digit);
+    }
+    return QString(qsizetype(QString::number(std::max(largest, 1)).size()), widest);
 }
 
 } // namespace
@@ -53,10 +67,29 @@ void ClResultsView::Refresh()
     m_model->Refresh();
     clearSelection();
     const int rows = m_model->rowCount();
+    setColumnWidth(ClResultsModel::kNumber, FittedWidth(ClResultsModel::kNumber, rows));
+    setColumnWidth(ClResultsModel::kGroup, FittedWidth(ClResultsModel::kGroup, m_model->LargestGroup()));
     if (current >= 0 && rows > 0) {
         const QModelIndex kept = m_model->index(std::min(current, rows - 1), 0);
         selectionModel()->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
     }
+}
+
+int ClResultsView::FittedWidth(int column, int largest) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (column == ClResultsModel::kNumber) {
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        option.checkState = Qt::Checked;
+    }
+    option.text = WidestNumber(option.fontMetrics, largest);
+    option.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    const int needed = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).width();
+    // The grid line takes a pixel of the column.
+    const int grid = showGrid() ? 1 : 0;
+    return std::max(ClResultsModel::ColumnWidth(column), needed + grid);
 }
 
 std::vector<ClFileInfo*> ClResultsView::SelectedRecords() const

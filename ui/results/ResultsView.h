@@ -18,7 +18,9 @@ public:
 
     ClResultsModel& Model() const { return *m_model; }
     // Takes the engine's rows afresh. The selection is cleared, since the rows
-    // may now be other files; the current row stays within the rows.
+    // may now be other files; the current row stays within the rows. The
+    // number and group columns are made as wide as their widest numbers (and
+    // the number column's check box) need.
     void Refresh();
     // The records of the selected rows, in ascending row order.
     std::vector<ClFileInfo*> SelectedRecords() const;
@@ -32,5 +34,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // The room `column` needs for any number up to `largest`, with a check box
+    // in the number column; never less than the form gives it.
+    int FittedWidth(int column, int largest) const;
+
     ClResultsModel* m_model;
 };

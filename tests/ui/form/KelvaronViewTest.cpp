@@ -4,6 +4,7 @@
 #include "app/AppSettings.h"
 #include "app/KelvaronDoc.h"
 #include "platform/DirectoryReader.h"
+#include "platform/Process.h"
 #include "platform/Trash.h"
 #include "support/TempTree.h"
 #include "ui/controls/DialogUnits.h"
@@ -27,6 +28,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -289,6 +292,114 @@ TEST_F(ViewFixture, AFileWithoutAHandlerIsToldAsSuch)
     view.GetDesktop().OpenFile(path);
     ASSERT_EQ(driver.Boxes().size(), 2u);
     EXPECT_TRUE(driver.Boxes()[1].text.startsWith(QString::fromStdString("Unable to open " + path + ":")));
+}
+
+// An opener that notes its argument and how many openers are at work, waits
+// until the file "gate" exists beside it, and then says there is no program
+// for a name holding "unknown".
+std::string WriteGatedOpener(TempTree& tree)
+{
+    tree.MakeFolder("bin/running");
+    const std::string script = tree.Write("bin/gated-opener", R"(#!/bin/sh
+file=$1
+dir=${0%/*}
+mkdir "$dir/running/$$"
+set -- "$dir"/running/*
+echo $# >> "$dir/at-once"
+printf '%s\n' "$file" >> "$dir/opened"
+while [ ! -e "$dir/gate" ]; do sleep 0.02; done
+rmdir "$dir/running/$$"
+case "$file" in *unknown*) exit 3 ;; esac
+exit 0
+)");
+    ::chmod(script.c_str(), 0755);
+    return script;
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ViewFixture, OpeningManyFilesRunsAFewOpenersAtOnceAndTellsEveryFailureInOneMessage)
+{
+    constexpr int kFiles = 300;
+    std::vector<std::string> paths;
+    for (int i = 0; i < kFiles; ++i) {
+        paths.push_back(tree.Write((i % 3 == 0 ? "unknown" : "known") + std::to_string(i) + ".dat", "x"));
+        AddRecord(paths.back(), i / 2 + 1);
+    }
+    view.OnUpdate(nullptr, 0, nullptr);
+    ClDesktopServices& desktop = view.GetDesktop();
+    const std::string opener = WriteGatedOpener(tree);
+    desktop.SetOpener(opener);
+    desktop.SetHandOverTime(-1);
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+
+    view.GetForm().results->selectAll();
+    view.OnResultsCommand(kResultsOpen);
+    constexpr int kAtOnce = ClDesktopServices::kOpenersAtOnce;
+    const std::string opened = tree.PathOf("bin/opened");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(opened).size() == std::size_t(kAtOnce); }, 20000));
+    EXPECT_EQ(desktop.OpenersAtWork(), kAtOnce);
+    EXPECT_EQ(desktop.QueuedFiles(), std::size_t(kFiles - kAtOnce));
+
+    tree.Write("bin/gate", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == kFiles; }, 120000));
+    std::vector<std::string> started = Lines(opened);
+    std::sort(started.begin(), started.end());
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(started, paths);
+    for (const std::string& atOnce : Lines(tree.PathOf("bin/at-once")))
+        EXPECT_LE(std::stoi(atOnce), kAtOnce);
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const QString text = driver.Boxes()[0].text;
+    EXPECT_TRUE(text.startsWith("Unable to open 100 files.\n\nThere is no program to open these files:\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\nand 92 more")) << text.toStdString();
+    EXPECT_EQ(text.count("/unknown"), 8);
+    EXPECT_EQ(text.count("/known"), 0);
+    EXPECT_EQ(desktop.OpenersAtWork(), 0);
+}
+
+TEST_F(ViewFixture, AnOpenerStillRunningHandsItsPlaceToTheNextFile)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i)
+        paths.push_back(tree.Write("known" + std::to_string(i) + ".dat", "x"));
+    ClDesktopServices& desktop = view.GetDesktop();
+    desktop.SetOpener(WriteGatedOpener(tree));
+    desktop.SetHandOverTime(0);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+    desktop.OpenFiles(paths);
+    const std::string opened = tree.PathOf("bin/opened");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(opened).size() == paths.size(); }, 20000))
+        << "every file starts while the first openers still wait";
+    EXPECT_EQ(finished.count(), 0);
+    tree.Write("bin/gate", "");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == int(paths.size()); }, 20000));
+}
+
+TEST_F(ViewFixture, AnOpenerThatCannotStartIsToldOnceForAllTheFiles)
+{
+    const std::vector<std::string> paths{tree.Write("a.txt", "x"), tree.Write("b.txt", "x"), tree.Write("c.txt", "x")};
+    const std::string opener = tree.PathOf("bin/missing-opener");
+    view.GetDesktop().SetOpener(opener);
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    view.GetDesktop().OpenFiles(paths);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const std::string expected = "Unable to open 3 files.\n\n" + opener + " could not be started (" +
+        SystemErrorText(ENOENT) + ") for these files:\n" + paths[0] + "\n" + paths[1] + "\n" + paths[2];
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(), expected);
+    EXPECT_EQ(view.GetDesktop().QueuedFiles(), 0u);
 }
 
 // Chooses the item with `choice` in the next menu shown, or closes it when

@@ -3,8 +3,11 @@
 #include "ui/results/ResultsView.h"
 
 #include "engine/ScanEngine.h"
+#include "ui/support/Screenshot.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyleFactory>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -27,18 +30,37 @@ struct ListFixture : ::testing::Test {
         }
         view.Refresh();
     }
+    void FillMany(int count)
+    {
+        engine.m_results.clear();
+        for (int n = 0; n < count; ++n) {
+            auto record = std::make_unique<ClFileInfo>();
+            record->SetPath("/data/f" + std::to_string(n));
+            record->m_group = n + 1;
+            engine.m_results.push_back(std::move(record));
+        }
+        view.Refresh();
+    }
     QColor PaintedColor(int row)
     {
         const QRect cell = view.visualRect(view.Model().index(row, ClResultsModel::kFolder));
         return view.viewport()->grab().toImage().pixelColor(cell.center() + QPoint(cell.width() / 3, 0));
     }
-    QPoint CheckBoxCenter(int row)
+    QRect CheckBoxRect(int row)
     {
         QStyleOptionViewItem option;
         option.initFrom(&view);
         option.rect = view.visualRect(view.Model().index(row, 0));
         option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view).center();
+        return view.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &view);
+    }
+    QPoint CheckBoxCenter(int row) { return CheckBoxRect(row).center(); }
+    // The room the delegate asks for to show a cell whole.
+    QSize NeededSize(int row, int column)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        return view.itemDelegate()->sizeHint(option, view.Model().index(row, column));
     }
 
     ClScanEngine engine;
@@ -113,6 +135,84 @@ TEST_F(ListFixture, ANameThatIsNotUtf8ShowsReplacementCharacters)
     view.Refresh();
     EXPECT_EQ(view.Model().data(view.Model().index(0, ClResultsModel::kName), Qt::DisplayRole).toString(),
               QString::fromUtf8("caf\xEF\xBF\xBD.txt"));
+}
+
+TEST_F(ListFixture, TheNumberAndGroupColumnsHoldTheirWidestNumbersAfterEachRefresh)
+{
+    for (const int rows : {6, 9999, 50000, 100000, 6}) {
+        FillMany(rows);
+        for (const int column : {ClResultsModel::kNumber, ClResultsModel::kGroup}) {
+            const int formWidth = ClResultsModel::ColumnWidth(column);
+            const int width = view.columnWidth(column);
+            EXPECT_GE(width, formWidth) << rows << " rows";
+            for (const int row : {0, rows / 2, rows - 1})
+                EXPECT_LE(NeededSize(row, column).width(), width - 1) << "column " << column << ", row " << row + 1;
+            if (rows < 100) {
+                EXPECT_EQ(width, formWidth) << "a short list keeps the form's width";
+            }
+        }
+    }
+}
+
+// The window is disabled during file operations and unattended scans: the list
+// then paints its boxes as it does enabled, in both styles the looks use, on a
+// dark palette and a light one.
+TEST_F(ListFixture, CheckBoxesOfADisabledListReadAsTheEnabledOnesInEveryLook)
+{
+    Fill({1, 2});
+    engine.m_results[0]->m_checked = true;
+    view.resize(900, 200);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    for (const char* styleName : {"Fusion", "Windows"}) {
+        for (const bool dark : {true, false}) {
+            std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+            ASSERT_TRUE(style) << styleName;
+            view.setStyle(style.get());
+            view.setPalette(dark ? DarkScreenshotPalette() : QApplication::style()->standardPalette());
+            const auto boxes = [&] {
+                const QImage image = view.viewport()->grab().toImage();
+                return std::pair{image.copy(CheckBoxRect(0)), image.copy(CheckBoxRect(1))};
+            };
+            const auto enabled = boxes();
+            view.setEnabled(false);
+            const auto disabled = boxes();
+            view.setEnabled(true);
+            const std::string look = std::string(styleName) + (dark ? " dark" : " light");
+            EXPECT_TRUE(disabled.first == enabled.first) << look << ", ticked box";
+            EXPECT_TRUE(disabled.second == enabled.second) << look << ", empty box";
+            const QColor inside = disabled.second.pixelColor(disabled.second.rect().center());
+            EXPECT_GT(inside.lightness(), 180) << look << ": an empty box is light on its light row";
+            view.setStyle(nullptr);
+        }
+    }
+    view.setPalette(QPalette());
+}
+
+TEST_F(ListFixture, ALineBreakInANameOrFolderIsShownOnTheRowsOneLine)
+{
+    struct Case {
+        std::string path;
+        const char* name;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/data/two\nlines.txt", "two\u21B5lines.txt", "/data/"},
+        {"/data/in\rside/a\r\nb", "a\u21B5\u21B5b", "/data/in\u21B5side/"},
+        {"/data/sep\u2028arated\u2029.txt", "sep\u21B5arated\u21B5.txt", "/data/"},
+    };
+    Fill({1});
+    const QSize oneLine = NeededSize(0, ClResultsModel::kName);
+    for (const Case& c : cases) {
+        engine.m_results[0]->SetPath(c.path);
+        view.Refresh();
+        const QAbstractItemModel& model = view.Model();
+        EXPECT_EQ(model.data(model.index(0, ClResultsModel::kName), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.name));
+        EXPECT_EQ(model.data(model.index(0, ClResultsModel::kFolder), Qt::DisplayRole).toString(),
+                  QString::fromUtf8(c.folder));
+        EXPECT_EQ(NeededSize(0, ClResultsModel::kName).height(), oneLine.height()) << c.name;
+    }
 }
 
 TEST(ResultsMenu, FiveItemsEnabledOnlyWithASelection)
