@@ -1,7 +1,9 @@
 #pragma once
-// The ids of the program's commands: the view's folder commands, the document's
+// The program's commands: their ids (the view's folder commands, the document's
 // commands, the framework's file and print commands, the recent files, About,
-// Exit and the application looks.
+// Exit and the application looks) and, once for each, what the user sees of it.
+
+#include <span>
 
 inline constexpr unsigned ID_FOLDER_ADD = 32771;
 inline constexpr unsigned ID_FOLDER_MULTI_ADD = 32772;
@@ -59,6 +61,36 @@ inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_BLACK = 216;
 inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_SILVER = 217;
 inline constexpr unsigned ID_VIEW_APPLOOK_OFF_2007_AQUA = 218;
 
+inline constexpr bool IsLookCommand(unsigned id)
+{
+    return id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_OFF_2007_AQUA;
+}
+
+inline constexpr bool IsRecentFileCommand(unsigned id)
+{
+    return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + ID_FILE_MRU_COUNT;
+}
+
+// What a command shows wherever it is placed: the ribbon's buttons, the
+// application menu, the Style menu and the context menus read the same entry.
+struct ClCommandInfo {
+    unsigned id;
+    // The ribbon's and the menus' label; "&" marks the key tip. Empty for the
+    // recent files, which show the file's name.
+    const char* label;
+    // A freedesktop icon name; the program's own picture of that name stands in
+    // where the desktop theme has none. Null for no icon.
+    const char* iconName;
+    // The status-bar text and the tooltip title.
+    const char* prompt;
+    const char* tooltip;
+};
+
+// Every command with its texts, in the order the program lists its commands.
+std::span<const ClCommandInfo> GetCommands();
+// The entry of an id; null for an id without one.
+const ClCommandInfo* FindCommandInfo(unsigned id);
+
 // The status-bar prompt and, after the line break, the tooltip title of a
-// command; empty for an id without one.
+// command, as one text; empty for an id without one.
 const char* GetCommandPrompt(unsigned id);

@@ -20,7 +20,8 @@ struct ClCommandEntry {
 
 // The document's part of the command routing: New and Open are the
 // application's commands and the two menu buttons only open their items, but
-// the document says when they are available; Save and Save As are always there.
+// the document says when they are available; Save and Save As have no enable
+// handler and are always there, as every handled command without one is.
 constexpr ClCommandEntry kCommandTable[] = {
     {ID_SCAN_START, &ClKelvaronDoc::OnScanStart, &ClKelvaronDoc::OnUpdateScanIdle},
     {ID_SCAN_STOP, &ClKelvaronDoc::OnScanStop, &ClKelvaronDoc::OnUpdateScanStop},
@@ -106,6 +107,12 @@ bool ClKelvaronDoc::OnCommand(unsigned id)
         return false;
     (this->*entry->command)();
     return true;
+}
+
+bool ClKelvaronDoc::HasCommandHandler(unsigned id) const
+{
+    const ClCommandEntry* entry = FindCommand(id);
+    return entry && entry->command;
 }
 
 bool ClKelvaronDoc::OnUpdateCommand(ClCmdUI& cmdUI)

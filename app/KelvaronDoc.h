@@ -56,6 +56,9 @@ public:
     bool OnCommand(unsigned id);
     // Runs the enable handler of a command; false when the document has none.
     bool OnUpdateCommand(ClCmdUI& cmdUI);
+    // True when the document has a handler for the id. Save and Save As carry
+    // no enable handler: having a handler is what makes them available.
+    bool HasCommandHandler(unsigned id) const;
 
     // --- the document proper ---
     void Serialize(ClTextArchive& archive);

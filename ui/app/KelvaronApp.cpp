@@ -32,11 +32,6 @@ std::string ProgramPath()
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 
-bool IsRecentFileCommand(unsigned id)
-{
-    return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + ID_FILE_MRU_COUNT;
-}
-
 } // namespace
 
 ClKelvaronApp::ClKelvaronApp(ClAppSettings& settings, ClUpdateChecker& updateChecker)

@@ -1,16 +1,18 @@
 #pragma once
-// One QAction for every command id of the program. The ribbon, the menus and the
-// context menus all place these same actions, so a command has one enable state,
-// one label, one icon and one prompt wherever it shows.
+// One QAction for every command of the program's command table (app/CommandIds.h).
+// The ribbon, the menus and the context menus all place these same actions, so a
+// command has one enable state, one label, one icon and one prompt wherever it shows.
 
 #include <QObject>
 
 #include <map>
 #include <vector>
 
+struct ClCommandInfo;
 class QAction;
 class QActionGroup;
 class QIcon;
+class QString;
 
 class ClCommandActions : public QObject {
     Q_OBJECT
@@ -29,7 +31,7 @@ signals:
     void commandTriggered(unsigned id);
 
 private:
-    void AddAction(unsigned id, const char* label, const char* iconName);
+    void AddAction(const ClCommandInfo& command);
 
     std::map<unsigned, QAction*> m_actions;
     std::vector<unsigned> m_ids;
@@ -39,3 +41,6 @@ private:
 // The icon of a command: the desktop theme's icon of that name where the theme
 // has one, else the program's own picture. Null for an unknown name.
 QIcon CommandIcon(const char* iconName);
+
+// The label of a command as its table entry gives it; empty for an unknown id.
+QString CommandLabel(unsigned id);

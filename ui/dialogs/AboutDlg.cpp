@@ -42,8 +42,6 @@ QString FormatBuildLine(const QString& compilerDate, const QString& compilerTime
     return QStringLiteral("Build: ") + QLocale::c().toString(built, QStringLiteral("yyyy.MM.dd.HH.mm.ss"));
 }
 
-ClAboutDlg::ClAboutDlg(QWidget* parent) : ClAboutDlg(GetAppSettings(), parent) {}
-
 ClAboutDlg::ClAboutDlg(const ClAppSettings& settings, QWidget* parent) : QDialog(parent)
 {
     CreateControls();

@@ -16,9 +16,8 @@ QString FormatBuildLine(const QString& compilerDate, const QString& compilerTime
 class ClAboutDlg : public QDialog {
     Q_OBJECT
 public:
-    // The links come from the program's settings.
-    explicit ClAboutDlg(QWidget* parent = nullptr);
-    ClAboutDlg(const ClAppSettings& settings, QWidget* parent);
+    // The links come from the program's settings, handed in by the opener.
+    explicit ClAboutDlg(const ClAppSettings& settings, QWidget* parent = nullptr);
 
     QLabel* VersionLabel() const { return m_version; }
     QLabel* BuildLabel() const { return m_build; }

@@ -31,19 +31,9 @@ constexpr int kAutoScanIntervalMs = 5000;
 constexpr int kDefaultWidth = 1100;
 constexpr int kDefaultHeight = 760;
 
-struct ClPanelButton {
-    unsigned id;
-    const char* label;
-};
-
 QIcon PanelIcon()
 {
     return QIcon(QStringLiteral(":/icons/ribbon-panel.svg"));
-}
-
-bool IsLookCommand(unsigned id)
-{
-    return id >= ID_VIEW_APPLOOK_WIN_2000 && id <= ID_VIEW_APPLOOK_OFF_2007_AQUA;
 }
 
 } // namespace
@@ -152,20 +142,15 @@ QAction* ClMainFrame::CreatePrintMenu(QMenu* parent)
 void ClMainFrame::CreateHomeCategory()
 {
     ClRibbonCategory* home = m_ribbon->AddCategory(QStringLiteral("&Home"));
-    const auto addPanel = [&](const char* caption, std::initializer_list<ClPanelButton> buttons) {
+    const auto addPanel = [&](const char* caption, std::initializer_list<unsigned> ids) {
         ClRibbonPanel* panel = home->AddPanel(QString::fromLatin1(caption), PanelIcon());
-        for (const ClPanelButton& button : buttons)
-            panel->AddButton(m_actions->Action(button.id), QString::fromLatin1(button.label));
+        for (const unsigned id : ids)
+            panel->AddButton(m_actions->Action(id), CommandLabel(id));
         return panel;
     };
-    addPanel("Folders", {{ID_FOLDER_ADD, "Add"}, {ID_FOLDER_MULTI_ADD, "Multi-Add"}, {ID_FOLDER_REMOVE, "Remove"}});
-    addPanel("Scan",
-             {{ID_SCAN_START, "Start"},
-              {ID_SCAN_STOP, "Stop"},
-              {ID_SCAN_PAUSE, "Pause"},
-              {ID_SCAN_RESUME, "Resume"},
-              {ID_SCAN_RESET, "Reset"}});
-    addPanel("Reports", {{ID_REPORT_SUMMARY, "Summary"}, {ID_REPORT_DETAILED, "Detailed"}});
+    addPanel("Folders", {ID_FOLDER_ADD, ID_FOLDER_MULTI_ADD, ID_FOLDER_REMOVE});
+    addPanel("Scan", {ID_SCAN_START, ID_SCAN_STOP, ID_SCAN_PAUSE, ID_SCAN_RESUME, ID_SCAN_RESET});
+    addPanel("Reports", {ID_REPORT_SUMMARY, ID_REPORT_DETAILED});
 
     ClRibbonPanel* cleanup = home->AddPanel(QStringLiteral("Cleanup"), PanelIcon());
     auto* selectMenu = new QMenu(this);
@@ -174,12 +159,12 @@ void ClMainFrame::CreateHomeCategory()
     auto* deleteMenu = new QMenu(this);
     for (const unsigned id : {ID_DELETE_RECYCLE, ID_DELETE_MOVE, ID_DELETE_PERMANENTLY})
         deleteMenu->addAction(m_actions->Action(id));
-    cleanup->AddButton(m_actions->Action(ID_SELECT_MENU), QStringLiteral("Select Duplicates"), selectMenu);
-    cleanup->AddButton(m_actions->Action(ID_DELETE_MENU), QStringLiteral("Delete Files"), deleteMenu);
+    cleanup->AddButton(m_actions->Action(ID_SELECT_MENU), CommandLabel(ID_SELECT_MENU), selectMenu);
+    cleanup->AddButton(m_actions->Action(ID_DELETE_MENU), CommandLabel(ID_DELETE_MENU), deleteMenu);
 
-    addPanel("Export", {{ID_EXPORT_LIST, "Duplicate List"}});
-    addPanel("Options", {{ID_SETTINGS, "Settings"}});
-    addPanel("Help", {{ID_CHECK_FOR_UPDATE, "Auto Update"}, {ID_APP_ABOUT, "About..."}});
+    addPanel("Export", {ID_EXPORT_LIST});
+    addPanel("Options", {ID_SETTINGS});
+    addPanel("Help", {ID_CHECK_FOR_UPDATE, ID_APP_ABOUT});
 }
 
 void ClMainFrame::CreateTabRowButtons()
@@ -277,10 +262,9 @@ void ClMainFrame::UpdateCommandUI()
         const bool ruled = (m_view && m_view->OnUpdateCommand(cmdUI)) || m_doc.OnUpdateCommand(cmdUI) ||
             OnFrameUpdateCommand(cmdUI) || (m_owner && m_owner->OnUpdateCommand(cmdUI));
         // A rule that leaves the state alone keeps the command available; a
-        // command nobody rules is available only where a handler takes it
-        // without a rule (the document's Save and Save As).
-        const bool handledWithoutRule = id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS;
-        const bool enabled = cmdUI.WasEnableCalled() ? cmdUI.IsEnabled() : (ruled || handledWithoutRule);
+        // command nobody rules is available where the document handles it
+        // (Save and Save As); the print commands have neither.
+        const bool enabled = cmdUI.WasEnableCalled() ? cmdUI.IsEnabled() : (ruled || m_doc.HasCommandHandler(id));
         m_actions->Action(id)->setEnabled(enabled);
     }
 }

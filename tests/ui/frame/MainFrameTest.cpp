@@ -11,6 +11,7 @@
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
 #include "ui/ribbon/RibbonBar.h"
+#include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 
 #include <QAction>
@@ -383,6 +384,40 @@ TEST_F(MainFrameTest, TheFileMenuOffersPrintingDisabledWithItsDescriptions)
             shown << label->text();
     }
     EXPECT_EQ(shown, expected);
+}
+
+TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
+{
+    const std::pair<unsigned, const char*> expected[] = {
+        {ID_FOLDER_ADD, "Add"},
+        {ID_FOLDER_MULTI_ADD, "Multi-Add"},
+        {ID_FOLDER_REMOVE, "Remove"},
+        {ID_SCAN_START, "Start"},
+        {ID_SCAN_STOP, "Stop"},
+        {ID_SCAN_PAUSE, "Pause"},
+        {ID_SCAN_RESUME, "Resume"},
+        {ID_SCAN_RESET, "Reset"},
+        {ID_REPORT_SUMMARY, "Summary"},
+        {ID_REPORT_DETAILED, "Detailed"},
+        {ID_SELECT_MENU, "Select Duplicates"},
+        {ID_DELETE_MENU, "Delete Files"},
+        {ID_EXPORT_LIST, "Duplicate List"},
+        {ID_SETTINGS, "Settings"},
+        {ID_CHECK_FOR_UPDATE, "Auto Update"},
+        {ID_APP_ABOUT, "About..."},
+    };
+    const QList<ClRibbonButton*> buttons = Frame().Ribbon()->findChildren<ClRibbonButton*>();
+    ASSERT_EQ(buttons.size(), static_cast<qsizetype>(std::size(expected)));
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const auto& [id, label] = expected[i];
+        QAction* action = Frame().Actions().Action(id);
+        EXPECT_EQ(buttons[i]->CommandAction(), action) << label;
+        EXPECT_EQ(buttons[i]->Label(), QString::fromLatin1(label));
+        // The same words wherever the command shows: a menu item, the tooltip
+        // (its title, then what the command does).
+        EXPECT_EQ(action->text(), QString::fromLatin1(label));
+        EXPECT_EQ(buttons[i]->toolTip(), action->toolTip() + u'\n' + action->statusTip()) << label;
+    }
 }
 
 TEST_F(MainFrameTest, QuickPrintFollowsSaveOnTheQuickAccessToolbar)
