@@ -118,8 +118,11 @@ bool ClScanEngine::HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const
 {
     if (a.m_size != b.m_size || a.m_knownUnique || b.m_knownUnique)
         return false;
+    // Whatever the key, two files pair only when the content hash of their bytes agrees too.
+    if (a.m_contentHash != b.m_contentHash)
+        return false;
     if (IsCrcMethod())
-        return a.m_crc32 == b.m_crc32 && a.m_contentHash == b.m_contentHash;
+        return a.m_crc32 == b.m_crc32;
     if (m_comparisonMethod == kMethodMd5 || m_comparisonMethod == kMethodBinary)
         return a.m_checksumText == b.m_checksumText;
     return false;
