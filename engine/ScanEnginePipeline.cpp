@@ -26,8 +26,13 @@ int ClScanEngine::FindDuplicates()
 {
     m_statistics.m_filesWalked = 0;
     m_statistics.m_bytesWalked = 0;
-    for (const auto& folder : m_includeFolders)
+    // A stop or pause is seen between include folders too: a list may hold
+    // many folders that each end at once.
+    for (const auto& folder : m_includeFolders) {
+        if (CheckPauseAndStop())
+            break;
         ScanFolder(folder);
+    }
     SendStatistics();
 
     SendStatusText("Scanning Engine : Checking file sizes...");
