@@ -20,7 +20,7 @@ void ClScanEngine::WriteReports()
     // Reports the user cannot find are told once for the scan, with the folder and the reason.
     if (const int error = summaryError != 0 ? summaryError : detailError; error != 0) {
         const std::string& where = m_reportDir.empty() ? m_summaryReportPath : m_reportDir;
-        ShowMessageBox(FormatText("The scan reports could not be written in %s: %s", where.c_str(),
+        ShowMessageBox(FormatText("The scan reports could not be written in %s:\n%s", where.c_str(),
                                   std::error_code(error, std::generic_category()).message().c_str()),
                        MB_OK | MB_ICONWARNING);
     }

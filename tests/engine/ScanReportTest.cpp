@@ -249,7 +249,7 @@ TEST(ScanEngineReports, ReportsThatCannotBeWrittenAreToldOnceAScan)
         EXPECT_FALSE(std::filesystem::exists(engine.GetSummaryReportPath()));
         EXPECT_FALSE(std::filesystem::exists(engine.GetDetailedReportPath()));
     }
-    const std::string told = "The scan reports could not be written in " + reportDir + ": " +
+    const std::string told = "The scan reports could not be written in " + reportDir + ":\n" +
         std::error_code(ENOTDIR, std::generic_category()).message();
     EXPECT_EQ(target.Boxes(), (std::vector<std::string>{told, told}));
     EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK | MB_ICONWARNING, MB_OK | MB_ICONWARNING}));
