@@ -127,7 +127,8 @@ int main(int argc, char** argv)
 {
     const std::string method = argc > 1 ? argv[1] : "3";
     const char* base = std::getenv("KELVARON_BENCH_DIR");
-    std::string pattern = (fs::path(base ? base : fs::temp_directory_path().string()) / "kelvaron-close-XXXXXX").string();
+    std::string pattern =
+        (fs::path(base ? base : fs::temp_directory_path().string()) / "kelvaron-close-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) {
         std::perror("mkdtemp");
         return 1;
