@@ -136,12 +136,17 @@ bool ClKelvaronDoc::OnNewDocument()
     return true;
 }
 
-void ClKelvaronDoc::OnCloseDocument()
+void ClKelvaronDoc::HandFolderListsToSettings()
 {
     ClAppSettings& settings = GetAppSettings();
     settings.m_includeFolders = m_includeFolders;
     settings.m_excludeFolders = m_excludeFolders;
     settings.m_protectFolders = m_protectFolders;
+}
+
+void ClKelvaronDoc::OnCloseDocument()
+{
+    HandFolderListsToSettings();
     // A paused scan does not keep the program open, but its worker must be gone
     // before the engine is.
     StopAndWaitForWorker();

@@ -64,6 +64,8 @@ public:
     void Serialize(ClTextArchive& archive);
     bool OnNewDocument();
     void OnCloseDocument();
+    // Gives the three folder lists back to the settings, as closing does.
+    void HandFolderListsToSettings();
     // False while a scan runs; otherwise true for no frame, else the save question.
     bool CanCloseFrame(ClUserInterface* frame);
     void AddIncludeFolder(const std::string& folder);

@@ -12,14 +12,27 @@
 #include <fstream>
 #include <memory>
 
-int FeedFileByStream(const std::string& path, ClKeyDigest& digest)
+namespace {
+
+bool IsStopped(const ClReadLimits& limits)
+{
+    return limits.stopRequested && limits.stopRequested();
+}
+
+} // namespace
+
+int FeedFileByStream(const std::string& path, ClKeyDigest& digest, const ClReadLimits& limits)
 {
     std::ifstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open())
         return kCrcReadFailed;
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kReadBufferSize);
     auto* bytes = reinterpret_cast<char*>(buffer.get());
-    while (file.read(bytes, kReadBufferSize) || file.gcount() > 0) {
+    for (;;) {
+        if (IsStopped(limits))
+            return ECANCELED;
+        if (!file.read(bytes, kReadBufferSize) && file.gcount() == 0)
+            break;
         digest.Feed(buffer.get(), static_cast<std::size_t>(file.gcount()));
         if (file.eof())
             break;
@@ -36,7 +49,7 @@ int FeedFileByReads(const ClFileHandle& file, ClKeyDigest& digest, const ClReadL
     const auto bufferSize = static_cast<std::size_t>(std::clamp<std::uint64_t>(left, 1, limits.chunkSize));
     const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
     while (left > 0) {
-        if (limits.stopRequested && limits.stopRequested())
+        if (IsStopped(limits))
             return ECANCELED;
         const ssize_t count =
             file.Read(buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(left, bufferSize)));
@@ -50,13 +63,15 @@ int FeedFileByReads(const ClFileHandle& file, ClKeyDigest& digest, const ClReadL
     return 0;
 }
 
-int FeedFileByMapping(const ClFileHandle& file, ClKeyDigest& digest)
+int FeedFileByMapping(const ClFileHandle& file, ClKeyDigest& digest, const ClReadLimits& limits)
 {
     std::uint64_t size = 0;
     if (!GetFileSize64(file.Descriptor(), size))
         return kCrcSizeUnknown;
     ClMappedView view;
     for (std::uint64_t offset = 0; offset < size; offset += view.Size()) {
+        if (IsStopped(limits))
+            return ECANCELED;
         const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(size - offset, kMappingWindow));
         if (const int mapError = view.Map(file.Descriptor(), offset, length); mapError != 0)
             return mapError;
@@ -71,9 +86,9 @@ int FeedOpenFile(const std::string& path, const ClFileHandle& file, ClReadWay wa
 {
     switch (way) {
     case ClReadWay::Stream:
-        return FeedFileByStream(path, digest);
+        return FeedFileByStream(path, digest, limits);
     case ClReadWay::Mapping:
-        return FeedFileByMapping(file, digest);
+        return FeedFileByMapping(file, digest, limits);
     case ClReadWay::Reads:
         break;
     }

@@ -20,24 +20,27 @@ inline constexpr std::size_t kReadBufferSize = 256 * 1024;
 inline constexpr std::size_t kMappingWindow = 10 * 1024 * 1024;
 
 struct ClReadLimits {
+    // The block of plain reads; the stream reads kReadBufferSize and a mapping
+    // kMappingWindow at a time whatever this says.
     std::size_t chunkSize = kReadBufferSize;
     // The size the file had when it was walked: the read ends there, without
     // one more call to find the end; whoever asks checks the size afterwards.
     std::optional<std::uint64_t> expectedSize;
-    // Asked before each chunk; a stop ends the read with ECANCELED.
+    // Asked before each block, by every way of reading; a stop ends the read
+    // with ECANCELED, so a stop never waits for the rest of a large file.
     std::function<bool()> stopRequested;
 };
 
 // Through a C++ file stream on the file's path (the open file tells that it is
 // a regular file): 23 when the stream cannot be opened or a read fails.
-int FeedFileByStream(const std::string& path, ClKeyDigest& digest);
+int FeedFileByStream(const std::string& path, ClKeyDigest& digest, const ClReadLimits& limits = {});
 // By plain read calls: the errno value when a read fails part-way (the bytes
 // read so far are no key for the file).
 int FeedFileByReads(const ClFileHandle& file, ClKeyDigest& digest, const ClReadLimits& limits = {});
 // Through mapped views of at most 10 MiB: the errno value when a view cannot
 // be mapped, 24 when the size cannot be read, EIO when a mapped page cannot be
 // read (the file shrank, or the disk failed).
-int FeedFileByMapping(const ClFileHandle& file, ClKeyDigest& digest);
+int FeedFileByMapping(const ClFileHandle& file, ClKeyDigest& digest, const ClReadLimits& limits = {});
 
 // Feeds the open file the given way; `path` is the file's path, for the stream.
 int FeedOpenFile(const std::string& path, const ClFileHandle& file, ClReadWay way, ClKeyDigest& digest,

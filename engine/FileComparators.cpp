@@ -31,5 +31,8 @@ int CompareFilesByChecksumText(const ClFileInfo* a, const ClFileInfo* b)
     // std::string compares its bytes as unsigned, as _mbscmp does.
     if (const int byText = a->m_checksumText.compare(b->m_checksumText); byText != 0)
         return byText < 0 ? -1 : 1;
-    return CompareFilesBySize(a, b);
+    if (const int bySize = CompareFilesBySize(a, b); bySize != 0)
+        return bySize;
+    // Files of one digest and size whose contents differ sit apart, each with its own kind.
+    return CompareValues(a->m_contentHash, b->m_contentHash);
 }

@@ -8,5 +8,5 @@ int CompareFilesBySize(const ClFileInfo* a, const ClFileInfo* b);
 // Ascending CRC-32, then size; records equal in both stand together by content
 // hash, so that only equal contents are ever neighbours.
 int CompareFilesByCrc(const ClFileInfo* a, const ClFileInfo* b);
-// Ascending checksum text, byte by byte, then size.
+// Ascending checksum text, byte by byte, then size, then content hash, as above.
 int CompareFilesByChecksumText(const ClFileInfo* a, const ClFileInfo* b);

@@ -22,6 +22,11 @@ const char* GetRegexErrorText(int code)
     return kRegexErrorTexts[static_cast<std::size_t>(code)];
 }
 
+std::string FormatRegexError(const ClMaskPatterns::Pattern& pattern)
+{
+    return FormatText("Error on regex %s:%s", pattern.text.c_str(), GetRegexErrorText(pattern.parseResult));
+}
+
 std::string MakeFolderWildcard(const std::string& folder)
 {
     if (folder.empty() || folder.back() == '/')
@@ -140,10 +145,10 @@ bool CFileFindEx::PassesPatterns(const std::vector<ClMaskPatterns::Pattern>& pat
 
 void CFileFindEx::ReportParseFailure(const ClMaskPatterns::Pattern& pattern)
 {
-    // Shown for every file tested against the pattern: the user learns which
-    // mask is broken and that it matches nothing.
+    // Shown for every file tested against the pattern, when the owner asks for
+    // it: a scan tells each broken mask once itself and sets no handler.
     if (m_showMessageBox)
-        m_showMessageBox(FormatText("Error on regex %s:%s", pattern.text.c_str(), GetLastErrorText().c_str()), MB_OK);
+        m_showMessageBox(FormatRegexError(pattern), MB_OK);
 }
 
 void CFileFindEx::ParseMasks()

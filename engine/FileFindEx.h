@@ -46,6 +46,9 @@ struct ClMaskPatterns {
     }
 };
 
+// "Error on regex <pattern>:<error text>", the message for a pattern that does not parse.
+std::string FormatRegexError(const ClMaskPatterns::Pattern& pattern);
+
 class CFileFindEx {
 public:
     // Shows a message box and returns the answer, as the owner wants it shown.

@@ -8,8 +8,8 @@
 // 100-nanosecond intervals since 1601-01-01 UTC, compared as plain numbers.
 using FileTime = std::uint64_t;
 
-// A 128-bit content hash that backs a CRC-32 key: two files only pair when
-// both their CRC-32 and this hash agree.
+// A 128-bit content hash that backs every key: two files only pair when both
+// their key (CRC-32, digest) and this hash agree.
 struct ClContentHash {
     std::uint64_t low = 0;
     std::uint64_t high = 0;

@@ -106,6 +106,7 @@ void ClScanEngine::Run()
     m_excludePattern = Trim(GetExcludeMaskPattern());
     if (m_includePattern.empty())
         m_includePattern = "*";
+    PrepareMaskPatterns();
 
     FindDuplicates();
     if (IsStopRequested())

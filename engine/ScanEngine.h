@@ -77,6 +77,9 @@ public:
     bool IsStopRequested() const { return m_stopRequest.load() != 0; }
 
     // --- walk ---
+    // Parses the two patterns once for the scan and tells the user of each mask
+    // that does not parse (it matches nothing).
+    void PrepareMaskPatterns();
     void ScanFolder(std::string folder);
     bool IsExcludedFolder(const std::string& folder) const;
     bool IsFolderScanned(const std::string& folder);
@@ -86,6 +89,8 @@ public:
     const ClWalkTrace& GetWalkTrace() const { return m_walkTrace; }
 
 private:
+    // An include folder that cannot be opened is counted as unreadable and skipped: true then.
+    bool SkipUnopenableFolder(const std::string& folder);
     // Records the folder as walked in this scan; false when it was walked before.
     bool MarkFolderWalked(const std::string& folder);
     // The excluded and protected folders that exist, by identity.

@@ -111,9 +111,10 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
 {
     const int method = m_comparisonMethod;
     const bool digestText = IsDigestMethod(method);
-    // One read feeds all the key needs. A CRC-32 alone does not show that two
-    // files are equal: a content hash of the same bytes backs it.
-    ClKeyDigest digest({CrcTablesOf(method), IsCrcMethod(), digestText});
+    // One read feeds all the key needs. Neither a CRC-32 nor an MD5 digest shows
+    // that two files are equal (MD5 collisions are made at will): a 128-bit
+    // content hash of the same bytes backs every key.
+    ClKeyDigest digest({CrcTablesOf(method), true, digestText});
     const std::string path = record.GetPath();
     const ClReadWay way = ReadWayOf(method);
     // Plain reads end at the walked size and the stamp below tells whether a
@@ -126,20 +127,20 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
         return false;
     ClReadLimits limits;
     limits.expectedSize = record.m_size;
-    if (digestText) {
-        // A digest looks for a stop before each of its chunks.
+    // A digest reads in its own chunks. Every reader looks for a stop before
+    // each block, so a stop never waits for the end of a large file.
+    if (digestText)
         limits.chunkSize = ClMd5Hash::kChunkSize;
-        limits.stopRequested = [this] { return IsStopRequested(); };
-    }
+    limits.stopRequested = [this] { return IsStopRequested(); };
     if (FeedOpenFile(path, file, way, digest, limits) != 0)
         return false;
     // The key stands for the file as walked only when it was not changed since:
     // a file that grew while it was read would pair by the bytes it had.
     if (GetFileStamp(file.Descriptor()) != ClFileStamp{record.m_size, record.m_lastWritten})
         return false;
+    record.m_contentHash = digest.ContentHash();
     if (!digestText) {
         record.m_crc32 = digest.Crc32();
-        record.m_contentHash = digest.ContentHash();
         return true;
     }
     std::string text = digest.FinishMd5();

@@ -26,8 +26,13 @@ int ClScanEngine::FindDuplicates()
 {
     m_statistics.m_filesWalked = 0;
     m_statistics.m_bytesWalked = 0;
-    for (const auto& folder : m_includeFolders)
+    // A stop or pause is seen between include folders too: a list may hold
+    // many folders that each end at once.
+    for (const auto& folder : m_includeFolders) {
+        if (CheckPauseAndStop())
+            break;
         ScanFolder(folder);
+    }
     SendStatistics();
 
     SendStatusText("Scanning Engine : Checking file sizes...");
@@ -118,8 +123,11 @@ bool ClScanEngine::HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const
 {
     if (a.m_size != b.m_size || a.m_knownUnique || b.m_knownUnique)
         return false;
+    // Whatever the key, two files pair only when the content hash of their bytes agrees too.
+    if (a.m_contentHash != b.m_contentHash)
+        return false;
     if (IsCrcMethod())
-        return a.m_crc32 == b.m_crc32 && a.m_contentHash == b.m_contentHash;
+        return a.m_crc32 == b.m_crc32;
     if (m_comparisonMethod == kMethodMd5 || m_comparisonMethod == kMethodBinary)
         return a.m_checksumText == b.m_checksumText;
     return false;

@@ -1,7 +1,11 @@
 #include "engine/ScanEngine.h"
 
 #include "engine/DateTime.h"
+#include "engine/MessageTarget.h"
 #include "engine/ScanReportData.h"
+#include "engine/TextHelpers.h"
+
+#include <system_error>
 
 void ClScanEngine::WriteReports()
 {
@@ -11,6 +15,13 @@ void ClScanEngine::WriteReports()
     m_detailedReportPath = m_reportDir + "Kelvaron_Detail_Report_" + stamp + ".txt";
 
     const ClScanReportData report(*this);
-    report.WriteSummaryReport(m_summaryReportPath);
-    report.WriteDetailedReport(m_detailedReportPath);
+    const int summaryError = report.WriteSummaryReport(m_summaryReportPath);
+    const int detailError = report.WriteDetailedReport(m_detailedReportPath);
+    // Reports the user cannot find are told once for the scan, with the folder and the reason.
+    if (const int error = summaryError != 0 ? summaryError : detailError; error != 0) {
+        const std::string& where = m_reportDir.empty() ? m_summaryReportPath : m_reportDir;
+        ShowMessageBox(FormatText("The scan reports could not be written in %s:\n%s", where.c_str(),
+                                  std::error_code(error, std::generic_category()).message().c_str()),
+                       MB_OK | MB_ICONWARNING);
+    }
 }

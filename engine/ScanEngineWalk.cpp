@@ -1,8 +1,10 @@
 #include "engine/FileFindEx.h"
 #include "engine/FolderPrefetcher.h"
+#include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
+#include "platform/FileDescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -37,14 +39,48 @@ std::set<FolderIdentity> ClScanEngine::GetExcludedIdentities() const
     return identities;
 }
 
+void ClScanEngine::PrepareMaskPatterns()
+{
+    CFileFindEx finder;
+    finder.ShareMaskPatterns(m_walkPatterns);
+    finder.FindInEntries({}, {}, m_includePattern, m_excludePattern, false);
+    m_walkPatterns = finder.GetMaskPatterns();
+    // Every mask is parsed once for the whole scan, and the user hears once of
+    // each one that does not parse, however many files it is tested against.
+    std::set<std::string> told;
+    for (const auto* patterns : {&m_walkPatterns->include, &m_walkPatterns->exclude}) {
+        for (const auto& pattern : *patterns) {
+            if (pattern.parseResult != kRegexOk && told.insert(pattern.text).second)
+                ShowMessageBox(FormatRegexError(pattern), MB_OK);
+        }
+    }
+}
+
 void ClScanEngine::ScanFolder(std::string folder)
 {
+    // Empty when the folder cannot be looked at: then nothing excludes it.
+    const std::vector<FolderIdentity> ancestry = GetFolderAncestry(folder);
+    if (ancestry.empty() && SkipUnopenableFolder(folder))
+        return;
     std::set<FolderIdentity> excluded = GetExcludedIdentities();
-    if (IsAnyOf(GetFolderAncestry(folder), excluded) || !MarkFolderWalked(folder))
+    if (IsAnyOf(ancestry, excluded) || !MarkFolderWalked(folder))
         return;
     ClFolderPrefetcher prefetcher(WithTrailingSeparator(folder), std::move(excluded), m_walkedFolders,
                                   [this] { (void)CheckPauseAndStop(); });
     WalkFolder(prefetcher, prefetcher.Root());
+}
+
+bool ClScanEngine::SkipUnopenableFolder(const std::string& folder)
+{
+    // Opened here as its reader would open it: a folder that is not there (a
+    // list of many such folders, for one) is told at once and starts no readers.
+    const std::string path = WithTrailingSeparator(folder);
+    int error = 0;
+    const ClFileDescriptor fd(OpenFolder(path, true, error));
+    if (fd.IsOpen())
+        return false;
+    m_walkTrace.AddUnreadableFolder(path, error);
+    return true;
 }
 
 bool ClScanEngine::WalkFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder)
@@ -55,9 +91,10 @@ bool ClScanEngine::WalkFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& fold
         m_walkTrace.AddSkippedPath(folder.path + failure.name, failure.error, false);
     prefetcher.Taken(folder);
 
+    // A mask that does not parse was told once when the scan started; here it
+    // just matches nothing.
     CFileFindEx finder;
     finder.ShareMaskPatterns(m_walkPatterns);
-    finder.SetMessageBoxHandler([this](const std::string& text, unsigned type) { return ShowMessageBox(text, type); });
     const bool found =
         finder.FindInEntries(folder.path, std::move(folder.entries), m_includePattern, m_excludePattern, false);
     m_walkPatterns = finder.GetMaskPatterns();

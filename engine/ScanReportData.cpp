@@ -83,9 +83,14 @@ std::string WithCrLf(std::string_view text)
 // its errors checked. A failed write or close throws the system's error.
 class ReportFile {
 public:
-    explicit ReportFile(const std::string& path) : m_path(path), m_file(std::fopen(path.c_str(), "wbe")) {}
+    explicit ReportFile(const std::string& path)
+        : m_path(path), m_file(std::fopen(path.c_str(), "wbe")), m_openError(m_file ? 0 : errno)
+    {
+    }
 
     bool IsOpen() const { return m_file != nullptr; }
+    // Why the file did not open: the errno value of the open.
+    int OpenError() const { return m_openError != 0 ? m_openError : EIO; }
 
     void Write(std::string_view text)
     {
@@ -108,6 +113,7 @@ private:
 
     std::string m_path;
     std::unique_ptr<std::FILE, Closer> m_file;
+    int m_openError;
 };
 
 void CreateMissingFolderOf(const std::string& path)
@@ -120,20 +126,21 @@ void CreateMissingFolderOf(const std::string& path)
 }
 
 // Opens the file and lets `writeBody` fill it. A file that does not open is skipped
-// without a word; any error while writing is shown with its own text, and what was
-// written by then stays in the file.
-void WriteReportFile(ClScanEngine& engine, const std::string& path, const std::function<void(ReportFile&)>& writeBody)
+// and its error returned, for the scan to tell once for both reports; any error
+// while writing is shown with its own text, and what was written by then stays in the file.
+int WriteReportFile(ClScanEngine& engine, const std::string& path, const std::function<void(ReportFile&)>& writeBody)
 {
     CreateMissingFolderOf(path);
     try {
         ReportFile file(path);
         if (!file.IsOpen())
-            return;
+            return file.OpenError();
         writeBody(file);
         file.Close();
     } catch (const std::exception& error) {
         engine.ShowMessageBox(error.what(), MB_OK);
     }
+    return 0;
 }
 
 } // namespace
@@ -187,14 +194,14 @@ std::string ClScanReportData::BuildSummaryText() const
     return text;
 }
 
-void ClScanReportData::WriteSummaryReport(const std::string& path) const
+int ClScanReportData::WriteSummaryReport(const std::string& path) const
 {
-    WriteReportFile(m_engine, path, [this](ReportFile& file) { file.Write(BuildSummaryText()); });
+    return WriteReportFile(m_engine, path, [this](ReportFile& file) { file.Write(BuildSummaryText()); });
 }
 
-void ClScanReportData::WriteDetailedReport(const std::string& path) const
+int ClScanReportData::WriteDetailedReport(const std::string& path) const
 {
-    WriteReportFile(m_engine, path, [this](ReportFile& file) {
+    return WriteReportFile(m_engine, path, [this](ReportFile& file) {
         file.Write(Banner("DETAILED REPORT"));
         file.Write("SCAN LOCATIONS: \n");
         file.Write(FolderLines(*m_includeFolders));

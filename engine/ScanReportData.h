@@ -24,9 +24,10 @@ public:
     std::string BuildSummaryText() const;
 
     // Each writes one file, creating a missing folder first. A file that cannot be
-    // opened is skipped silently; a failed write shows the error's text.
-    void WriteSummaryReport(const std::string& path) const;
-    void WriteDetailedReport(const std::string& path) const;
+    // opened is skipped without a message, and the errno value of the open is
+    // returned (0 otherwise); a failed write shows the error's text.
+    int WriteSummaryReport(const std::string& path) const;
+    int WriteDetailedReport(const std::string& path) const;
 
     ClDateTime m_startTime;
     ClDateTime m_endTime;

@@ -1,3 +1,4 @@
+#include "engine/ComparisonMethods.h"
 #include "engine/Crc32Core.h"
 #include "engine/Crc32FileReading.h"
 #include "engine/KeyDigest.h"
@@ -13,13 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -430,6 +434,70 @@ TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
     EXPECT_EQ(texts.back().rfind("Finished Scanning. Time Elapsed: ", 0), 0u);
 }
 
+namespace {
+
+std::string FromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+// The MD5 digest as OpenSSL gives it.
+std::string Md5Of(const std::string& bytes)
+{
+    std::array<std::uint8_t, 16> digest{};
+    std::size_t length = 0;
+    return EVP_Q_digest(nullptr, "MD5", nullptr, bytes.data(), bytes.size(), digest.data(), &length) == 1
+        ? ClMd5Hash::DigestToHex(digest)
+        : std::string();
+}
+
+} // namespace
+
+TEST(PipelineScanTest, TwoFilesOfOneMd5DigestPairUnderNoMethod)
+{
+    // The published pair of 128-byte blocks that differ in a few bits and share
+    // one MD5 digest; any same bytes after them keep the digests equal.
+    const std::string first = FromHex("d131dd02c5e6eec4693d9a0698aff95c2fcab58712467eab4004583eb8fb7f89"
+                                      "55ad340609f4b30283e488832571415a085125e8f7cdc99fd91dbdf280373c5b"
+                                      "d8823e3156348f5bae6dacd436c919c6dd53e2b487da03fd02396306d248cda0"
+                                      "e99f33420f577ee8ce54b67080a80d1ec69821bcb6a8839396f9652b6ff72a70");
+    const std::string second = FromHex("d131dd02c5e6eec4693d9a0698aff95c2fcab50712467eab4004583eb8fb7f89"
+                                       "55ad340609f4b30283e4888325f1415a085125e8f7cdc99fd91dbd7280373c5b"
+                                       "d8823e3156348f5bae6dacd436c919c6dd53e23487da03fd02396306d248cda0"
+                                       "e99f33420f577ee8ce54b67080280d1ec69821bcb6a8839396f965ab6ff72a70");
+    const std::string tail = "the same tail after both blocks\n";
+    ASSERT_EQ(first.size(), 128u);
+    ASSERT_EQ(second.size(), 128u);
+    ASSERT_NE(first, second);
+    ASSERT_EQ(Md5Of(first + tail).size(), 32u);
+    ASSERT_EQ(Md5Of(first + tail), Md5Of(second + tail));
+
+    for (int method = 0; method <= kMethodBinary; ++method) {
+        SCOPED_TRACE(method);
+        TempTree tree;
+        // Each content once in each folder: two groups, never one of four.
+        const Group firstGroup = {tree.Write("one/song.mp3", first + tail), tree.Write("two/copy.mp3", first + tail)};
+        const Group secondGroup = {tree.Write("two/song.mp3", second + tail),
+                                   tree.Write("one/other.mp3", second + tail)};
+        ClScanEngine engine;
+        engine.m_includeFolders = {tree.Folder() + "one/", tree.Folder() + "two/"};
+        engine.m_comparisonMethod = method;
+        engine.SetReportDir(tree.MakeFolder("reports"));
+        ASSERT_TRUE(engine.StartWorker());
+        engine.WaitForWorker();
+
+        EXPECT_EQ(ResultGroups(engine), (Groups{firstGroup, secondGroup}));
+        // The keys are as they were: under MD5 both groups show the one digest.
+        if (method == kMethodMd5) {
+            for (const auto& record : engine.m_results)
+                EXPECT_EQ(record->GetChecksumText(), Md5Of(first + tail));
+        }
+    }
+}
+
 TEST(KeyReadTest, AStopRequestEndsADigestReadBeforeItsNextChunk)
 {
     TempTree tree;
@@ -451,6 +519,68 @@ TEST(KeyReadTest, AStopRequestEndsADigestReadBeforeItsNextChunk)
     ClMd5Hash reference(path);
     while (reference.HashNextChunk()) {}
     EXPECT_EQ(whole.FinishMd5(), reference.GetDigestText());
+}
+
+TEST(KeyReadTest, EveryWayOfReadingLooksForAStopBeforeEachBlock)
+{
+    TempTree tree;
+    const std::string path = tree.Write("sparse.bin", "");
+    std::filesystem::resize_file(path, std::uint64_t{1} << 30);
+    for (const ClReadWay way : {ClReadWay::Stream, ClReadWay::Reads, ClReadWay::Mapping}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        int error = 0;
+        const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
+        ASSERT_TRUE(file.IsOpen());
+        int looks = 0;
+        ClKeyDigest digest({nullptr, true, false});
+        EXPECT_EQ(FeedOpenFile(path, file, way, digest, {kReadBufferSize, std::nullopt, [&] { return ++looks == 3; }}),
+                  ECANCELED);
+        EXPECT_EQ(looks, 3);
+    }
+}
+
+namespace {
+
+// The bytes this process has had from read calls so far.
+std::uint64_t BytesReadByThisProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+} // namespace
+
+TEST(PipelineScanTest, AStopWhilePausedEndsTheReadsOfLargeFilesMidway)
+{
+    // Two equal sparse files far larger than the scan may read once stopped.
+    // The mapping methods bring bytes in without read calls; the test above
+    // shows that they look for a stop before each window too.
+    constexpr std::uint64_t kFileSize = std::uint64_t{16} << 30;
+    constexpr std::uint64_t kReadBeforePause = 32 << 20;
+    TempTree tree;
+    for (const char* name : {"one.vhd", "two.vhd"})
+        std::filesystem::resize_file(tree.Write(name, ""), kFileSize);
+    for (const int method : {0, 1, 3, 4, 5, 7, kMethodMd5, kMethodBinary}) {
+        SCOPED_TRACE(method);
+        ClScanEngine engine;
+        engine.m_includeFolders = {tree.Folder()};
+        engine.m_comparisonMethod = method;
+        engine.SetReportDir(tree.MakeFolder("reports"));
+        const std::uint64_t before = BytesReadByThisProcess();
+        ASSERT_TRUE(engine.StartWorker());
+        while (BytesReadByThisProcess() - before < kReadBeforePause && engine.m_runState.load() != kScanIdle)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine.Pause();
+        engine.Stop();
+        engine.WaitForWorker();
+        EXPECT_TRUE(engine.m_results.empty());
+        EXPECT_LT(BytesReadByThisProcess() - before, kFileSize / 4);
+    }
 }
 
 TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)

@@ -219,16 +219,61 @@ TEST_F(ScanFolderTest, MaskTextsFilterFilesButNeverFolders)
     EXPECT_TRUE(target.Boxes().empty());
 }
 
-TEST_F(ScanFolderTest, ABrokenMaskShowsItsErrorOnceForEveryFileTested)
+TEST_F(ScanFolderTest, ABrokenMaskIsToldOnceAScanAndMatchesNothing)
 {
-    tree.Write("one.txt", "x");
-    tree.Write("sub/two.txt", "x");
-    tree.Write("sub/three.doc", "x");
-    engine.m_includePattern = "[a.txt";
-    Walk({tree.Folder()});
+    for (int i = 0; i < 40; ++i)
+        tree.Write("music/sub" + std::to_string(i % 4) + "/song" + std::to_string(i) + ".txt", "same");
+    tree.Write("music/scratch.tmp", "same");
+    engine.m_includeFolders = {tree.Folder() + "music/"};
+    engine.m_includeMasks = {"*.txt"};
+    // Two masks that do not parse, one of them twice, beside one that does.
+    engine.m_excludeMasks = {"*.b{ak", "[draft*", "*.tmp", "[draft*"};
+    engine.SetReportDir(tree.MakeFolder("reports"));
+    const Paths expectedBoxes = {"Error on regex ^.*?\\.b{ak$:Brace expected",
+                                 "Error on regex ^[draft.*?$:Bracket expected"};
+    for (int scan = 1; scan <= 2; ++scan) {
+        SCOPED_TRACE(scan);
+        ASSERT_TRUE(engine.StartWorker());
+        engine.WaitForWorker();
+        // Once per scan, not once per file tested; the broken masks exclude nothing.
+        EXPECT_EQ(target.Boxes().size(), expectedBoxes.size() * static_cast<std::size_t>(scan));
+        EXPECT_EQ(engine.m_statistics.m_filesWalked, 40);
+        EXPECT_EQ(engine.m_results.size(), 40u);
+    }
+    EXPECT_EQ(target.Boxes(), (Paths{expectedBoxes[0], expectedBoxes[1], expectedBoxes[0], expectedBoxes[1]}));
+    EXPECT_EQ(target.BoxTypes(), std::vector<unsigned>(4, MB_OK));
+}
+
+TEST_F(ScanFolderTest, AStopAmongManyMissingIncludeFoldersEndsTheWalkAtOnce)
+{
+    // A list of a hundred thousand folders that are not there, with one real
+    // folder in the middle; the user stops while that one is walked.
+    for (int i = 0; i < 10; ++i)
+        tree.Write("real/f" + std::to_string(i), "x");
+    const std::string gone = tree.Folder() + "gone/";
+    constexpr int kMissingEachSide = 50000;
+    for (int i = 0; i < 2 * kMissingEachSide; ++i) {
+        if (i == kMissingEachSide)
+            engine.m_includeFolders.push_back(tree.Folder() + "real/");
+        engine.m_includeFolders.push_back(gone + std::to_string(i));
+    }
+    engine.SetReportDir(tree.MakeFolder("reports"));
+    target.OnSend([this](const RecordedMessage& message) {
+        if (message.message == WM_STATUS_TEXT && message.text.rfind("Scanning : ", 0) == 0)
+            engine.Stop();
+    });
+
+    ASSERT_TRUE(engine.StartWorker());
+    engine.WaitForWorker();
+
+    // Every missing folder before the stop is told as unreadable, none after it.
+    const ClWalkTrace& trace = engine.GetWalkTrace();
+    EXPECT_EQ(trace.UnreadableFolderCount(), kMissingEachSide);
+    ASSERT_FALSE(trace.FirstPaths().empty());
+    EXPECT_EQ(trace.FirstPaths().front().path, gone + "0/");
+    EXPECT_EQ(trace.FirstPaths().front().error, ENOENT);
+    EXPECT_EQ(engine.m_statistics.m_filesWalked, 10);
     EXPECT_TRUE(engine.m_results.empty());
-    EXPECT_EQ(target.Boxes(), Paths(3, "Error on regex ^[a\\.txt$:Bracket expected"));
-    EXPECT_EQ(target.BoxTypes(), std::vector<unsigned>(3, MB_OK));
 }
 
 TEST_F(ScanFolderTest, KeepsFilesInDepthFirstOrderAndNeverTheDots)

@@ -1,3 +1,4 @@
+#include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
 #include "engine/ScanReportData.h"
 #include "support/RecordingTarget.h"
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <regex>
 #include <sstream>
+#include <system_error>
 
 namespace {
 
@@ -225,4 +227,30 @@ TEST(ScanEngineReports, AStoppedScanStillWritesBothReportsWithoutFiles)
     ASSERT_GE(detail.size(), filesPart.size());
     EXPECT_EQ(detail.substr(detail.size() - filesPart.size()), filesPart);
     EXPECT_TRUE(target.Boxes().empty());
+}
+
+TEST(ScanEngineReports, ReportsThatCannotBeWrittenAreToldOnceAScan)
+{
+    TempTree tree;
+    tree.Write("data/a.txt", "same");
+    tree.Write("data/b.txt", "same");
+    // A folder below a plain file can be made by nobody, not even by root.
+    const std::string reportDir = tree.Write("plain-file", "x") + "/reports/";
+    RecordingTarget target;
+    ClScanEngine engine;
+    engine.SetMessageTarget(&target);
+    engine.m_includeFolders = {tree.Folder() + "data/"};
+    engine.SetReportDir(reportDir);
+
+    for (int scan = 1; scan <= 2; ++scan) {
+        ASSERT_TRUE(engine.StartWorker());
+        engine.WaitForWorker();
+        EXPECT_EQ(engine.m_results.size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(engine.GetSummaryReportPath()));
+        EXPECT_FALSE(std::filesystem::exists(engine.GetDetailedReportPath()));
+    }
+    const std::string told = "The scan reports could not be written in " + reportDir + ":\n" +
+        std::error_code(ENOTDIR, std::generic_category()).message();
+    EXPECT_EQ(target.Boxes(), (std::vector<std::string>{told, told}));
+    EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK | MB_ICONWARNING, MB_OK | MB_ICONWARNING}));
 }

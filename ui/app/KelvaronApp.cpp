@@ -158,14 +158,21 @@ int ClKelvaronApp::ExitInstance()
     m_exited = true;
     ShowStartupSplash(false);
     // A document that never opened has no lists to hand back: the settings keep theirs.
-    if (m_documentOpen && !m_frame->IsDocumentClosed())
+    const bool closeDocument = m_documentOpen && !m_frame->IsDocumentClosed();
+    // The settings are saved before a paused or stopping scan is waited for, so
+    // they are never written late, over those of a program started meanwhile.
+    if (closeDocument) {
+        m_doc->m_engine.Stop();
+        m_doc->HandFolderListsToSettings();
+    }
+    m_recentFiles.Save(m_settings);
+    m_settings.Save();
+    if (closeDocument)
         m_doc->OnCloseDocument();
     m_updateChecker.SetMessageTarget(nullptr);
     m_updateChecker.Shutdown();
     m_frame.reset();
     m_doc.reset();
-    m_recentFiles.Save(m_settings);
-    m_settings.Save();
     return 0;
 }
 

@@ -28,9 +28,10 @@ public:
 
     // False when start-up failed; the program then ends with a non-zero code.
     bool InitInstance(const ClCommandLineInfo& commandLine);
-    // Closes the document (a paused worker is stopped and joined while the window
-    // still answers it), stops the update check, destroys the window, saves the
-    // settings. The process exit code.
+    // Saves the settings (a paused worker is told to stop first, and waited for
+    // only after the save), closes the document (the worker is joined while the
+    // window still answers it), stops the update check, destroys the window. The
+    // process exit code.
     int ExitInstance();
 
     // Sends the unattended scan or the folder scan to the shown main window.
