@@ -4,6 +4,7 @@
 // one group per section; on Linux $XDG_CONFIG_HOME/Orvantis/Kelvaron.conf).
 
 #include "app/AutoSelectionData.h"
+#include "engine/ComparisonMethods.h"
 
 #include <cstdint>
 #include <string>
@@ -57,7 +58,7 @@ public:
     std::string m_application;
     std::string m_section;
     // A comparison method 0 to 9; values read from a file are kept unchecked.
-    int m_checksumMethod = 3;
+    int m_checksumMethod = kMethodCrcFastest;
     std::vector<std::string> m_includeFolders;
     std::vector<std::string> m_excludeFolders;
     std::vector<std::string> m_protectFolders;

@@ -9,6 +9,7 @@
 #include "app/ProductInfo.h"
 #include "app/SystemFolders.h"
 #include "app/TextArchive.h"
+#include "engine/ComparisonMethods.h"
 #include "engine/DateTime.h"
 #include "engine/TextHelpers.h"
 
@@ -191,7 +192,8 @@ void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
         lines.AddLine(line);
 
     ClAppSettings& settings = GetAppSettings();
-    settings.m_checksumMethod = StringToInt(FindConfigValue(lines, "Checksum", "1"));
+    settings.m_checksumMethod =
+        StringToInt(FindConfigValue(lines, "Checksum", IntToString(kMethodConfigurationDefault)));
     ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders,
                 m_includeFolders);
     ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders,

@@ -3,6 +3,8 @@
 // command fills it from the settings and the document's folders, the headless
 // scan tool from its arguments.
 
+#include "engine/ComparisonMethods.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +23,7 @@ struct ClScanSetup {
     bool maxSizeOn = false;
     std::uint64_t minSize = 0;
     std::uint64_t maxSize = 0;
-    int comparisonMethod = 3;
+    int comparisonMethod = kMethodCrcFastest;
 };
 
 // Drops the engine's last results and gives it the set-up for the next start.

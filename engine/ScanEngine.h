@@ -1,6 +1,7 @@
 #pragma once
 // The state of a duplicate scan and the worker thread that runs it.
 
+#include "engine/ComparisonMethods.h"
 #include "engine/FileInfo.h"
 #include "engine/ScanStatistics.h"
 #include "engine/WalkTrace.h"
@@ -143,7 +144,7 @@ public:
     std::vector<std::unique_ptr<ClFileInfo>> m_results;
     // Folders entered by this scan, by identity (device, inode).
     std::set<FolderIdentity> m_walkedFolders;
-    int m_comparisonMethod = 3;
+    int m_comparisonMethod = kMethodCrcFastest;
     std::string m_summaryReportPath;
     std::string m_detailedReportPath;
     ClScanStatistics m_statistics;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include "app/AppSettings.h"
+#include "engine/ComparisonMethods.h"
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "ui/controls/DialogUnits.h"
@@ -15,14 +16,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
-constexpr int kChoiceCrc = 0;
-constexpr int kChoiceMd5 = 1;
-constexpr int kChoiceBinary = 2;
-constexpr int kMethodCrc = 3;
-constexpr int kMethodMd5 = 8;
-constexpr int kMethodBinary = 9;
+// The methods the page offers; a radio button's id is its method's place here.
+constexpr std::array kOfferedMethods = {kMethodCrcFastest, kMethodMd5, kMethodBinary};
 
 QString ToDisplay(const std::string& path)
 {
@@ -41,20 +41,17 @@ QRect GroupBoxRect(const ClDialogUnits& du, int x, int y, int cx, int cy)
 
 int ComparisonMethodToChoice(int method)
 {
-    if (method == kMethodMd5)
-        return kChoiceMd5;
-    if (method == kMethodBinary)
-        return kChoiceBinary;
-    return kChoiceCrc;
+    // A method the page does not offer shows as the default.
+    const auto offered = std::ranges::find(kOfferedMethods, method);
+    if (offered == kOfferedMethods.end())
+        return ComparisonMethodToChoice(kMethodCrcFastest);
+    return static_cast<int>(offered - kOfferedMethods.begin());
 }
 
 int ChoiceToComparisonMethod(int choice)
 {
-    if (choice == kChoiceMd5)
-        return kMethodMd5;
-    if (choice == kChoiceBinary)
-        return kMethodBinary;
-    return kMethodCrc;
+    const bool offered = choice >= 0 && choice < static_cast<int>(kOfferedMethods.size());
+    return offered ? kOfferedMethods[static_cast<std::size_t>(choice)] : kMethodCrcFastest;
 }
 
 ClSettingsGeneralPage::ClSettingsGeneralPage(QWidget* parent) : QWidget(parent)
@@ -77,17 +74,18 @@ void ClSettingsGeneralPage::CreateMethodGroup()
     m_methods = new QButtonGroup(this);
     const struct {
         const char* text;
+        int method;
         int y;
         int width;
     } buttons[] = {
-        {"&CRC (Fastest)", 22, 61},
-        {"&MD5 (Fast and accurate)", 36, 95},
-        {"&Binary (Slow but most accurate)", 50, 118},
+        {"&CRC (Fastest)", kMethodCrcFastest, 22, 61},
+        {"&MD5 (Fast and accurate)", kMethodMd5, 36, 95},
+        {"&Binary (Slow but most accurate)", kMethodBinary, 50, 118},
     };
-    for (int choice = 0; choice < 3; ++choice) {
-        auto* radio = new QRadioButton(tr(buttons[choice].text), this);
-        du.Place(radio, 30, buttons[choice].y, buttons[choice].width, 10);
-        m_methods->addButton(radio, choice);
+    for (const auto& button : buttons) {
+        auto* radio = new QRadioButton(tr(button.text), this);
+        du.Place(radio, 30, button.y, button.width, 10);
+        m_methods->addButton(radio, ComparisonMethodToChoice(button.method));
     }
 }
 
@@ -140,7 +138,7 @@ void ClSettingsGeneralPage::UpdateData(bool saveAndValidate)
 
 void ClSettingsGeneralPage::OnRestoreDefaults()
 {
-    m_methodChoice = kChoiceCrc;
+    m_methodChoice = ComparisonMethodToChoice(kMethodCrcFastest);
     m_reportDir = ClAppSettings().GetReportDir();
     m_showStatusBar = true;
     UpdateData(false);

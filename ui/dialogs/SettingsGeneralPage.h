@@ -13,11 +13,11 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-// The radio button for a comparison method: 1 (MD5) for method 8, 2 (binary)
-// for method 9, 0 (CRC) for every other method.
+// The radio button for a comparison method (engine/ComparisonMethods.h): 0 CRC,
+// 1 MD5, 2 binary; CRC's for every method the page does not offer.
 int ComparisonMethodToChoice(int method);
-// The method a radio choice stores: 8 for 1, 9 for 2, 3 for anything else
-// (0, or -1 when no button is checked).
+// The method a radio choice stores; the CRC default for anything else (-1 when
+// no button is checked).
 int ChoiceToComparisonMethod(int choice);
 
 class ClSettingsGeneralPage : public QWidget {

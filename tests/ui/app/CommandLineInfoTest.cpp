@@ -20,6 +20,8 @@ struct CommandLineCase {
     std::string scanFolder_; // "@" as above
     bool openFile;
     std::string fileName; // "@" as above
+    // Test listings and failure messages show the case's name, not its bytes.
+    friend void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string Expand(const std::string& text, const std::string& root)

@@ -20,6 +20,8 @@ struct LookCase {
     int applied;
     const char* style;
     bool dark;
+    // Test listings and failure messages show the case's name, not its bytes.
+    friend void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ApplicationLookTest : public ::testing::TestWithParam<LookCase> {};
