@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include "app/ConfigFile.h"
 #include "app/FileFilterStore.h"
 #include "app/ProductInfo.h"
 #include "app/ProfileSection.h"
@@ -47,7 +48,7 @@ void AppendStoredFolders(const ClProfileSection& section, const std::string& cou
     const int count = section.ReadInt(countKey, 0);
     for (const int index : IndicesBelow(section.StoredIndices(itemPrefix), count)) {
         const std::string folder = Trim(section.ReadString(ItemKey(itemPrefix, index), ""));
-        if (!folder.empty())
+        if (!folder.empty() && FitsPathLimit(folder))
             folders.push_back(folder);
     }
 }
@@ -74,7 +75,7 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
     for (const int index : IndicesBelow(stored, count)) {
         add(section.ReadString(ItemKey(kind + "MaskName", index), ""),
-            section.ReadString(ItemKey(kind + "MaskFilter", index), ""),
+            WithoutOverlongMasks(section.ReadString(ItemKey(kind + "MaskFilter", index), "")),
             section.ReadInt(ItemKey(kind + "MaskFilterSel", index), 0) != 0);
     }
 }
@@ -89,6 +90,14 @@ void WriteFilters(ClProfileSection& section, const std::string& kind, const ClFi
         section.WriteString(ItemKey(kind + "MaskFilter", index), filter.GetFilters());
         section.WriteInt(ItemKey(kind + "MaskFilterSel", index), filter.m_selected ? 1 : 0);
     }
+}
+
+// A stored folder, or `defaultFolder` when none is stored or the stored one is
+// longer than any path.
+std::string ReadFolder(const ClProfileSection& section, const std::string& key, const std::string& defaultFolder)
+{
+    std::string folder = section.ReadString(key, defaultFolder);
+    return FitsPathLimit(folder) ? folder : defaultFolder;
 }
 
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
@@ -146,9 +155,12 @@ ClProfileSection ClAppSettings::OpenSection() const
 void ClAppSettings::Load()
 {
     const ClProfileSection section = OpenSection();
+    // An unreadable file gives every default below.
+    if (!section.IsReadable())
+        m_unreadableFile = section.FileName();
     m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
-    m_exportDir = section.ReadString("ExportDir", "");
-    m_reportDir = section.ReadString("ReportDir", m_reportDir);
+    m_exportDir = ReadFolder(section, "ExportDir", "");
+    m_reportDir = ReadFolder(section, "ReportDir", m_reportDir);
     LoadFolders(section);
     LoadAutoSelection(section);
     LoadSizeFilters(section);
@@ -220,8 +232,20 @@ void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
     m_downloadUrl = section.ReadString("DownloadUrl", m_downloadUrl);
 }
 
+std::string ClAppSettings::GetLoadFailureMessage() const
+{
+    if (MayWrite())
+        return {};
+    return FormatText("The settings file %s could not be read.\n\n"
+                      "Kelvaron starts with its default settings, and the default protected folders. "
+                      "The file is left as it is: nothing of this session is saved into it.",
+                      m_unreadableFile.c_str());
+}
+
 bool ClAppSettings::Save() const
 {
+    if (!MayWrite())
+        return false;
     ClProfileSection section = OpenSection();
     section.WriteInt("ChecksumMethod", m_checksumMethod);
     section.WriteString("ExportDir", m_exportDir);
@@ -284,6 +308,8 @@ int ClAppSettings::ReadProfileInt(const std::string& key, int defaultValue) cons
 
 void ClAppSettings::WriteProfileString(const std::string& key, const std::string& value) const
 {
+    if (!MayWrite())
+        return;
     ClProfileSection section = OpenSection();
     section.WriteString(key, value);
     section.Sync();
@@ -291,6 +317,8 @@ void ClAppSettings::WriteProfileString(const std::string& key, const std::string
 
 void ClAppSettings::WriteProfileInt(const std::string& key, int value) const
 {
+    if (!MayWrite())
+        return;
     ClProfileSection section = OpenSection();
     section.WriteInt(key, value);
     section.Sync();

@@ -58,7 +58,9 @@ public:
     bool OnUpdateCommand(ClCmdUI& cmdUI);
 
     // --- the document proper ---
-    void Serialize(ClTextArchive& archive);
+    // Writes the set-up, or reads it back; false when the file read holds no
+    // set-up at all, and then nothing has changed.
+    bool Serialize(ClTextArchive& archive);
     bool OnNewDocument();
     void OnCloseDocument();
     // False while a scan runs; otherwise true for no frame, else the save question.
@@ -123,7 +125,7 @@ private:
     // Why the set-up cannot be written as a configuration file (a folder whose
     // name holds a line break); empty when it can.
     std::string ReasonNotWritable() const;
-    void ReadConfiguration(ClTextArchive& archive);
+    bool ReadConfiguration(ClTextArchive& archive);
 
     ClUserInterface* m_ui = nullptr;
     std::vector<ClDocumentView*> m_views;

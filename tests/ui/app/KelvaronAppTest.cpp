@@ -9,8 +9,13 @@
 #include "ui/commands/CommandActions.h"
 
 #include <QAction>
+#include <QString>
 #include <QSettings>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,30 @@ TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpenedAndKeepsTheStoredFolders)
     SettingsSandbox::Bind(reread);
     reread.Load();
     EXPECT_EQ(reread.m_includeFolders, std::vector<std::string>{"/keep/"});
+}
+
+TEST(KelvaronApp, ASettingsFileThatCannotBeReadIsToldOnceAndLeftAsItIs)
+{
+    StartedApp started;
+    // A folder stands where the settings file should be.
+    const std::string settingsFile = started.Sandbox().SettingsFile();
+    std::filesystem::remove(settingsFile);
+    const std::string inside = started.Sandbox().Tree().Write("config/Orvantis/Kelvaron.conf/kept", "mine");
+    MessageBoxAnswerer answerer;
+    ASSERT_TRUE(started.Start());
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(answerer.Boxes()[0].text.startsWith(
+        QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+    EXPECT_EQ(started.Doc().m_protectFolders, GetAppSettings().m_defaultProtectFolders);
+
+    started.Doc().AddIncludeFolder(started.Sandbox().Tree().Folder());
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(settingsFile))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
 }
 
 TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
