@@ -42,13 +42,17 @@ std::vector<int> IndicesBelow(std::vector<int> indices, int count)
     return indices;
 }
 
+// Folders longer than any path are left out; their keys go to `overlongKeys`.
 void AppendStoredFolders(const ClProfileSection& section, const std::string& countKey, const std::string& itemPrefix,
-                         std::vector<std::string>& folders)
+                         std::vector<std::string>& folders, std::vector<std::string>& overlongKeys)
 {
     const int count = section.ReadInt(countKey, 0);
     for (const int index : IndicesBelow(section.StoredIndices(itemPrefix), count)) {
-        const std::string folder = Trim(section.ReadString(ItemKey(itemPrefix, index), ""));
-        if (!folder.empty() && FitsPathLimit(folder))
+        const std::string key = ItemKey(itemPrefix, index);
+        const std::string folder = Trim(section.ReadString(key, ""));
+        if (!FitsPathLimit(folder))
+            overlongKeys.push_back(key);
+        else if (!folder.empty())
             folders.push_back(folder);
     }
 }
@@ -63,7 +67,10 @@ void WriteFolders(ClProfileSection& section, const std::string& countKey, const 
 
 using AddFilter = std::function<void(const std::string&, const std::string&, bool)>;
 
-void ReadFilters(const ClProfileSection& section, const std::string& kind, const AddFilter& add)
+// Masks longer than any path are left out; the keys of the texts that held one
+// go to `overlongKeys`.
+void ReadFilters(const ClProfileSection& section, const std::string& kind, const AddFilter& add,
+                 std::vector<std::string>& overlongKeys)
 {
     const int count = section.ReadInt(kind + "MaskCount", -1);
     std::vector<int> stored;
@@ -74,8 +81,11 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     std::sort(stored.begin(), stored.end());
     stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
     for (const int index : IndicesBelow(stored, count)) {
-        add(section.ReadString(ItemKey(kind + "MaskName", index), ""),
-            WithoutOverlongMasks(section.ReadString(ItemKey(kind + "MaskFilter", index), "")),
+        const std::string filterKey = ItemKey(kind + "MaskFilter", index);
+        const std::string filterText = section.ReadString(filterKey, "");
+        if (!FitsPathLimit(filterText))
+            overlongKeys.push_back(filterKey);
+        add(section.ReadString(ItemKey(kind + "MaskName", index), ""), WithoutOverlongMasks(filterText),
             section.ReadInt(ItemKey(kind + "MaskFilterSel", index), 0) != 0);
     }
 }
@@ -93,11 +103,15 @@ void WriteFilters(ClProfileSection& section, const std::string& kind, const ClFi
 }
 
 // A stored folder, or `defaultFolder` when none is stored or the stored one is
-// longer than any path.
-std::string ReadFolder(const ClProfileSection& section, const std::string& key, const std::string& defaultFolder)
+// longer than any path (its key then goes to `overlongKeys`).
+std::string ReadFolder(const ClProfileSection& section, const std::string& key, const std::string& defaultFolder,
+                       std::vector<std::string>& overlongKeys)
 {
     std::string folder = section.ReadString(key, defaultFolder);
-    return FitsPathLimit(folder) ? folder : defaultFolder;
+    if (FitsPathLimit(folder))
+        return folder;
+    overlongKeys.push_back(key);
+    return defaultFolder;
 }
 
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
@@ -159,8 +173,8 @@ void ClAppSettings::Load()
     if (!section.IsReadable())
         m_unreadableFile = section.FileName();
     m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
-    m_exportDir = ReadFolder(section, "ExportDir", "");
-    m_reportDir = ReadFolder(section, "ReportDir", m_reportDir);
+    m_exportDir = ReadFolder(section, "ExportDir", "", m_overlongKeys);
+    m_reportDir = ReadFolder(section, "ReportDir", m_reportDir, m_overlongKeys);
     LoadFolders(section);
     LoadAutoSelection(section);
     LoadSizeFilters(section);
@@ -171,11 +185,11 @@ void ClAppSettings::Load()
 
 void ClAppSettings::LoadFolders(const ClProfileSection& section)
 {
-    AppendStoredFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
-    AppendStoredFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
+    AppendStoredFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders, m_overlongKeys);
+    AppendStoredFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders, m_overlongKeys);
     if (section.ReadInt("ScanProtectFoldersInReg", 0) != 0) {
         m_protectFolders.clear();
-        AppendStoredFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
+        AppendStoredFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders, m_overlongKeys);
     } else {
         m_protectFolders = m_defaultProtectFolders;
     }
@@ -206,7 +220,7 @@ void ClAppSettings::LoadSizeFilters(const ClProfileSection& section)
     m_maxSizeUnit = section.ReadString("MaxSizeUnit", "B");
 }
 
-void ClAppSettings::LoadFilters(const ClProfileSection& section) const
+void ClAppSettings::LoadFilters(const ClProfileSection& section)
 {
     ClFileFilterStore& store = GetFileFilterStore();
     if (section.ReadInt("MasksInRegistry", 0) == 0) {
@@ -215,12 +229,18 @@ void ClAppSettings::LoadFilters(const ClProfileSection& section) const
     }
     DeleteAllFilters(store.m_includeFilters);
     DeleteAllFilters(store.m_excludeFilters);
-    ReadFilters(section, "Include", [&store](const std::string& name, const std::string& text, bool selected) {
-        store.AddIncludeFilter(name, text, selected);
-    });
-    ReadFilters(section, "Exclude", [&store](const std::string& name, const std::string& text, bool selected) {
-        store.AddExcludeFilter(name, text, selected);
-    });
+    ReadFilters(
+        section, "Include",
+        [&store](const std::string& name, const std::string& text, bool selected) {
+            store.AddIncludeFilter(name, text, selected);
+        },
+        m_overlongKeys);
+    ReadFilters(
+        section, "Exclude",
+        [&store](const std::string& name, const std::string& text, bool selected) {
+            store.AddExcludeFilter(name, text, selected);
+        },
+        m_overlongKeys);
 }
 
 void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
@@ -247,6 +267,9 @@ bool ClAppSettings::Save() const
     if (!MayWrite())
         return false;
     ClProfileSection section = OpenSection();
+    // Dropped on reading, and not kept either: each start would parse them again.
+    for (const std::string& key : m_overlongKeys)
+        section.Remove(key);
     section.WriteInt("ChecksumMethod", m_checksumMethod);
     section.WriteString("ExportDir", m_exportDir);
     section.WriteString("ReportDir", m_reportDir);

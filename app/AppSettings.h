@@ -95,7 +95,7 @@ private:
     void LoadFolders(const ClProfileSection& section);
     void LoadAutoSelection(const ClProfileSection& section);
     void LoadSizeFilters(const ClProfileSection& section);
-    void LoadFilters(const ClProfileSection& section) const;
+    void LoadFilters(const ClProfileSection& section);
     void LoadAddressOverrides(const ClProfileSection& section);
 
     void SaveFolders(ClProfileSection& section) const;
@@ -105,6 +105,8 @@ private:
 
     // The settings file that Load found but could not read.
     std::string m_unreadableFile;
+    // The values Load dropped as longer than any path, removed by the next Save.
+    std::vector<std::string> m_overlongKeys;
 };
 
 // The one settings object, built with the defaults on first use.

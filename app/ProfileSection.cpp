@@ -111,6 +111,12 @@ void ClProfileSection::WriteInt(const std::string& key, int value)
     m_settings->setValue(ToQString(key), value);
 }
 
+void ClProfileSection::Remove(const std::string& key)
+{
+    if (m_settings)
+        m_settings->remove(ToQString(key));
+}
+
 std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) const
 {
     std::vector<int> indices;

@@ -28,6 +28,7 @@ public:
     int ReadInt(const std::string& key, int defaultValue) const;
     void WriteString(const std::string& key, const std::string& value);
     void WriteInt(const std::string& key, int value);
+    void Remove(const std::string& key);
 
     // The indices i, ascending, for which a value `prefix` + i is stored (i in
     // decimal without leading zeros). Lets a reader visit only stored items,

@@ -470,18 +470,19 @@ TEST_F(AppSettingsTest, UnboundSettingsReadDefaultsAndWriteNothing)
 
 TEST_F(AppSettingsTest, FoldersAndMasksLongerThanAnyPathAreDropped)
 {
-    // Values of 15 MB, written as a hand-edited file would hold them, and the
-    // longest folder a path can be, which stays.
+    // A folder of 15 MB, others one byte longer than the longest path, written
+    // as a hand-edited file would hold them; the longest folder a path can be stays.
     const std::string huge = "/" + std::string(15 * 1024 * 1024, 'x') + "/";
     const std::string longest = "/" + std::string(4093, 'y') + "/";
+    const std::string tooLong = longest + "z";
     m_sandbox.Tree().Write("config/Orvantis/Kelvaron.conf",
                            "[KELVAR]\nScanIncludeFolderCount=3\nScanIncludeFolder0=/a/\nScanIncludeFolder1=" + huge +
                                "\nScanIncludeFolder2=" + longest +
-                               "\nScanProtectFoldersInReg=1\nScanProtectFolderCount=1\nScanProtectFolder0=" + huge +
-                               "\nExportDir=" + huge + "\nReportDir=" + huge +
+                               "\nScanProtectFoldersInReg=1\nScanProtectFolderCount=1\nScanProtectFolder0=" + tooLong +
+                               "\nExportDir=" + tooLong + "\nReportDir=" + tooLong +
                                "\nMasksInRegistry=1\nIncludeMaskCount=1\nIncludeMaskName0=Mixed\n"
                                "IncludeMaskFilter0=\"*.a;" +
-                               huge + ";*.b\"\nIncludeMaskFilterSel0=1\n");
+                               tooLong + ";*.b\"\nIncludeMaskFilterSel0=1\n");
     ClAppSettings settings;
     SettingsSandbox::Bind(settings);
     settings.Load();
@@ -491,6 +492,16 @@ TEST_F(AppSettingsTest, FoldersAndMasksLongerThanAnyPathAreDropped)
     EXPECT_EQ(settings.GetReportDir(), ClAppSettings().GetReportDir());
     EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
               (std::vector<std::tuple<std::string, std::string, bool>>{{"Mixed", "*.a;*.b", true}}));
+
+    // The next save leaves none of them in the file, so no later start reads them again.
+    ASSERT_TRUE(settings.Save());
+    const std::string saved = ReadWholeFile(m_sandbox.SettingsFile());
+    EXPECT_LT(saved.size(), 64u * 1024);
+    EXPECT_EQ(saved.find(tooLong), std::string::npos);
+    ClAppSettings reread;
+    SettingsSandbox::Bind(reread);
+    reread.Load();
+    EXPECT_EQ(reread.m_includeFolders, settings.m_includeFolders);
 }
 
 TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
