@@ -1,5 +1,6 @@
 #include "app/AppSettings.h"
 
+#include "app/ConfigFile.h"
 #include "app/FileFilterStore.h"
 #include "app/ProductInfo.h"
 #include "app/ProfileSection.h"
@@ -41,13 +42,17 @@ std::vector<int> IndicesBelow(std::vector<int> indices, int count)
     return indices;
 }
 
+// Folders longer than any path are left out; their keys go to `overlongKeys`.
 void AppendStoredFolders(const ClProfileSection& section, const std::string& countKey, const std::string& itemPrefix,
-                         std::vector<std::string>& folders)
+                         std::vector<std::string>& folders, std::vector<std::string>& overlongKeys)
 {
     const int count = section.ReadInt(countKey, 0);
     for (const int index : IndicesBelow(section.StoredIndices(itemPrefix), count)) {
-        const std::string folder = Trim(section.ReadString(ItemKey(itemPrefix, index), ""));
-        if (!folder.empty())
+        const std::string key = ItemKey(itemPrefix, index);
+        const std::string folder = Trim(section.ReadString(key, ""));
+        if (!FitsPathLimit(folder))
+            overlongKeys.push_back(key);
+        else if (!folder.empty())
             folders.push_back(folder);
     }
 }
@@ -62,7 +67,10 @@ void WriteFolders(ClProfileSection& section, const std::string& countKey, const 
 
 using AddFilter = std::function<void(const std::string&, const std::string&, bool)>;
 
-void ReadFilters(const ClProfileSection& section, const std::string& kind, const AddFilter& add)
+// Masks longer than any path are left out; the keys of the texts that held one
+// go to `overlongKeys`.
+void ReadFilters(const ClProfileSection& section, const std::string& kind, const AddFilter& add,
+                 std::vector<std::string>& overlongKeys)
 {
     const int count = section.ReadInt(kind + "MaskCount", -1);
     std::vector<int> stored;
@@ -73,8 +81,11 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     std::sort(stored.begin(), stored.end());
     stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
     for (const int index : IndicesBelow(stored, count)) {
-        add(section.ReadString(ItemKey(kind + "MaskName", index), ""),
-            section.ReadString(ItemKey(kind + "MaskFilter", index), ""),
+        const std::string filterKey = ItemKey(kind + "MaskFilter", index);
+        const std::string filterText = section.ReadString(filterKey, "");
+        if (!FitsPathLimit(filterText))
+            overlongKeys.push_back(filterKey);
+        add(section.ReadString(ItemKey(kind + "MaskName", index), ""), WithoutOverlongMasks(filterText),
             section.ReadInt(ItemKey(kind + "MaskFilterSel", index), 0) != 0);
     }
 }
@@ -89,6 +100,18 @@ void WriteFilters(ClProfileSection& section, const std::string& kind, const ClFi
         section.WriteString(ItemKey(kind + "MaskFilter", index), filter.GetFilters());
         section.WriteInt(ItemKey(kind + "MaskFilterSel", index), filter.m_selected ? 1 : 0);
     }
+}
+
+// A stored folder, or `defaultFolder` when none is stored or the stored one is
+// longer than any path (its key then goes to `overlongKeys`).
+std::string ReadFolder(const ClProfileSection& section, const std::string& key, const std::string& defaultFolder,
+                       std::vector<std::string>& overlongKeys)
+{
+    std::string folder = section.ReadString(key, defaultFolder);
+    if (FitsPathLimit(folder))
+        return folder;
+    overlongKeys.push_back(key);
+    return defaultFolder;
 }
 
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
@@ -146,9 +169,12 @@ ClProfileSection ClAppSettings::OpenSection() const
 void ClAppSettings::Load()
 {
     const ClProfileSection section = OpenSection();
+    // An unreadable file gives every default below.
+    if (!section.IsReadable())
+        m_unreadableFile = section.FileName();
     m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
-    m_exportDir = section.ReadString("ExportDir", "");
-    m_reportDir = section.ReadString("ReportDir", m_reportDir);
+    m_exportDir = ReadFolder(section, "ExportDir", "", m_overlongKeys);
+    m_reportDir = ReadFolder(section, "ReportDir", m_reportDir, m_overlongKeys);
     LoadFolders(section);
     LoadAutoSelection(section);
     LoadSizeFilters(section);
@@ -159,11 +185,11 @@ void ClAppSettings::Load()
 
 void ClAppSettings::LoadFolders(const ClProfileSection& section)
 {
-    AppendStoredFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
-    AppendStoredFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
+    AppendStoredFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders, m_overlongKeys);
+    AppendStoredFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders, m_overlongKeys);
     if (section.ReadInt("ScanProtectFoldersInReg", 0) != 0) {
         m_protectFolders.clear();
-        AppendStoredFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
+        AppendStoredFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders, m_overlongKeys);
     } else {
         m_protectFolders = m_defaultProtectFolders;
     }
@@ -194,7 +220,7 @@ void ClAppSettings::LoadSizeFilters(const ClProfileSection& section)
     m_maxSizeUnit = section.ReadString("MaxSizeUnit", "B");
 }
 
-void ClAppSettings::LoadFilters(const ClProfileSection& section) const
+void ClAppSettings::LoadFilters(const ClProfileSection& section)
 {
     ClFileFilterStore& store = GetFileFilterStore();
     if (section.ReadInt("MasksInRegistry", 0) == 0) {
@@ -203,12 +229,18 @@ void ClAppSettings::LoadFilters(const ClProfileSection& section) const
     }
     DeleteAllFilters(store.m_includeFilters);
     DeleteAllFilters(store.m_excludeFilters);
-    ReadFilters(section, "Include", [&store](const std::string& name, const std::string& text, bool selected) {
-        store.AddIncludeFilter(name, text, selected);
-    });
-    ReadFilters(section, "Exclude", [&store](const std::string& name, const std::string& text, bool selected) {
-        store.AddExcludeFilter(name, text, selected);
-    });
+    ReadFilters(
+        section, "Include",
+        [&store](const std::string& name, const std::string& text, bool selected) {
+            store.AddIncludeFilter(name, text, selected);
+        },
+        m_overlongKeys);
+    ReadFilters(
+        section, "Exclude",
+        [&store](const std::string& name, const std::string& text, bool selected) {
+            store.AddExcludeFilter(name, text, selected);
+        },
+        m_overlongKeys);
 }
 
 void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
@@ -220,9 +252,24 @@ void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
     m_downloadUrl = section.ReadString("DownloadUrl", m_downloadUrl);
 }
 
+std::string ClAppSettings::GetLoadFailureMessage() const
+{
+    if (MayWrite())
+        return {};
+    return FormatText("The settings file %s could not be read.\n\n"
+                      "Kelvaron starts with its default settings, and the default protected folders. "
+                      "The file is left as it is: nothing of this session is saved into it.",
+                      m_unreadableFile.c_str());
+}
+
 bool ClAppSettings::Save() const
 {
+    if (!MayWrite())
+        return false;
     ClProfileSection section = OpenSection();
+    // Dropped on reading, and not kept either: each start would parse them again.
+    for (const std::string& key : m_overlongKeys)
+        section.Remove(key);
     section.WriteInt("ChecksumMethod", m_checksumMethod);
     section.WriteString("ExportDir", m_exportDir);
     section.WriteString("ReportDir", m_reportDir);
@@ -284,6 +331,8 @@ int ClAppSettings::ReadProfileInt(const std::string& key, int defaultValue) cons
 
 void ClAppSettings::WriteProfileString(const std::string& key, const std::string& value) const
 {
+    if (!MayWrite())
+        return;
     ClProfileSection section = OpenSection();
     section.WriteString(key, value);
     section.Sync();
@@ -291,6 +340,8 @@ void ClAppSettings::WriteProfileString(const std::string& key, const std::string
 
 void ClAppSettings::WriteProfileInt(const std::string& key, int value) const
 {
+    if (!MayWrite())
+        return;
     ClProfileSection section = OpenSection();
     section.WriteInt(key, value);
     section.Sync();

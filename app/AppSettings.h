@@ -25,15 +25,22 @@ public:
     void SetProfileInfo(const std::string& organization, const std::string& application, const std::string& section);
 
     // Reads every value once at start-up; missing or unreadable values keep
-    // their defaults. Also fills the filter store's include and exclude lists.
+    // their defaults, and so do folders and masks longer than any path. Also
+    // fills the filter store's include and exclude lists.
     void Load();
     // Writes every value, the filter store's lists included. The file is
     // replaced as a whole: a failed save leaves the previous file as it was.
-    // True when the file was written.
+    // True when the file was written. A file that Load could not read is never
+    // written in this run: it may hold the user's set-up, which the defaults
+    // of this run must not replace.
     bool Save() const;
+    // What to tell the user when Load could not read the settings file; empty
+    // when it could (or there was none).
+    std::string GetLoadFailureMessage() const;
 
     // Single values of the bound section. A missing value, or one of the wrong
-    // type, gives the default. Each write reaches the file before returning.
+    // type, gives the default. Each write reaches the file before returning,
+    // unless Load could not read the file.
     std::string ReadProfileString(const std::string& key, const std::string& defaultValue) const;
     int ReadProfileInt(const std::string& key, int defaultValue) const;
     void WriteProfileString(const std::string& key, const std::string& value) const;
@@ -84,17 +91,23 @@ public:
 
 private:
     ClProfileSection OpenSection() const;
+    bool MayWrite() const { return m_unreadableFile.empty(); }
 
     void LoadFolders(const ClProfileSection& section);
     void LoadAutoSelection(const ClProfileSection& section);
     void LoadSizeFilters(const ClProfileSection& section);
-    void LoadFilters(const ClProfileSection& section) const;
+    void LoadFilters(const ClProfileSection& section);
     void LoadAddressOverrides(const ClProfileSection& section);
 
     void SaveFolders(ClProfileSection& section) const;
     void SaveAutoSelection(ClProfileSection& section) const;
     void SaveSizeFilters(ClProfileSection& section) const;
     void SaveFilters(ClProfileSection& section) const;
+
+    // The settings file that Load found but could not read.
+    std::string m_unreadableFile;
+    // The values Load dropped as longer than any path, removed by the next Save.
+    std::vector<std::string> m_overlongKeys;
 };
 
 // The one settings object, built with the defaults on first use.

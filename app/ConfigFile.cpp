@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <optional>
 
 namespace {
+
+// PATH_MAX counts the closing NUL.
+constexpr std::size_t kLongestPathBytes = PATH_MAX - 1;
 
 // Keys are compared without case: index them in one case.
 std::string IndexKey(std::string_view key)
@@ -26,6 +30,26 @@ std::optional<int> ParseIndex(std::string_view text)
 }
 
 } // namespace
+
+bool FitsPathLimit(std::string_view value)
+{
+    return value.size() <= kLongestPathBytes;
+}
+
+std::string WithoutOverlongMasks(const std::string& filterText)
+{
+    if (FitsPathLimit(filterText))
+        return filterText;
+    std::string kept;
+    for (std::size_t start = 0; start <= filterText.size();) {
+        const std::size_t end = std::min(filterText.find(';', start), filterText.size());
+        const std::string mask = Trim(std::string_view(filterText).substr(start, end - start));
+        if (!mask.empty() && FitsPathLimit(mask))
+            kept.append(kept.empty() ? "" : ";").append(mask);
+        start = end + 1;
+    }
+    return kept;
+}
 
 // A column is a character, so a name in UTF-8 is neither cut inside a
 // character nor counted by its bytes.

@@ -32,6 +32,15 @@ private:
     std::size_t m_lineCount = 0;
 };
 
+// False for a folder or mask longer than the longest path the system takes:
+// such a value names nothing that could be opened, and a file that carries one
+// would only cost time and memory wherever it is shown. Readers drop it.
+bool FitsPathLimit(std::string_view value);
+
+// The filter text without the masks (pieces between ";") that do not fit the
+// path limit; a text within the limit comes back unchanged.
+std::string WithoutOverlongMasks(const std::string& filterText);
+
 // The value of `key` in the lines, or `defaultValue` unchanged when no line has it.
 std::string FindConfigValue(const ClConfigLines& lines, const std::string& key, const std::string& defaultValue);
 

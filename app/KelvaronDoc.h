@@ -61,7 +61,9 @@ public:
     bool HasCommandHandler(unsigned id) const;
 
     // --- the document proper ---
-    void Serialize(ClTextArchive& archive);
+    // Writes the set-up, or reads it back; false when the file read holds no
+    // set-up at all, and then nothing has changed.
+    bool Serialize(ClTextArchive& archive);
     bool OnNewDocument();
     void OnCloseDocument();
     // Gives the three folder lists back to the settings, as closing does.
@@ -128,7 +130,7 @@ private:
     // Why the set-up cannot be written as a configuration file (a folder whose
     // name holds a line break); empty when it can.
     std::string ReasonNotWritable() const;
-    void ReadConfiguration(ClTextArchive& archive);
+    bool ReadConfiguration(ClTextArchive& archive);
 
     ClUserInterface* m_ui = nullptr;
     std::vector<ClDocumentView*> m_views;

@@ -7,9 +7,11 @@
 #include "app/FileOperations.h"
 #include "app/UserInterface.h"
 #include "engine/PathHelpers.h"
+#include "engine/TextHelpers.h"
+#include "platform/Process.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,15 +35,13 @@ ClFileDialogRequest MakeExportRequest(const std::string& initialFolder)
     return request;
 }
 
-bool WriteFileList(const std::string& path, const std::vector<std::unique_ptr<ClFileInfo>>& results)
+// Every listed path, one per line.
+std::string FileListText(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
+    std::string text;
     for (const auto& record : results)
-        out << record->Path() << '\n';
-    out.close();
-    return !out.fail();
+        text.append(record->Path()).push_back('\n');
+    return text;
 }
 
 std::vector<const ClFileInfo*> CheckedRecords(const std::vector<std::unique_ptr<ClFileInfo>>& results)
@@ -112,8 +112,14 @@ void ClKelvaronDoc::OnExportList()
     const auto path = m_ui->AskSaveFileName(MakeExportRequest(settings.GetExportDir()));
     if (!path)
         return;
-    if (WriteFileList(*path, m_engine.m_results))
+    // Written whole or not at all: a full disk leaves no half list behind.
+    int error = 0;
+    if (WriteFileReplacing(*path, FileListText(m_engine.m_results), error))
         m_ui->MessageBox("Successfully exported the duplicate files list", MB_OK);
+    else
+        m_ui->MessageBox(FormatText("Unable to export the duplicate files list to %s.\n%s", path->c_str(),
+                                    SystemErrorText(error).c_str()),
+                         MB_OK | MB_ICONWARNING);
     settings.SetExportDir(GetFileFolderPrefix(*path));
 }
 

@@ -108,7 +108,11 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
     }
     std::istringstream in(content);
     ClTextArchive archive(in);
-    Serialize(archive);
+    if (!Serialize(archive)) {
+        if (m_ui)
+            m_ui->MessageBox(FormatText("%s is not a Kelvaron set-up file.", path.c_str()), MB_OK | MB_ICONWARNING);
+        return false;
+    }
     m_pathName = path;
     SetModifiedFlag(false);
     return true;

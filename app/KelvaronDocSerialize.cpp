@@ -25,12 +25,17 @@ std::string BoxLine(const std::string& label, const std::string& value, std::siz
     return label + FitToColumns(value, valueColumns) + std::string(blanks, ' ') + "*\n";
 }
 
+// The title in the header box, between its frame of "*" and blanks.
+std::string HeaderTitle()
+{
+    return ToUpperAscii(kProductName) + " CONFIGURATION FILE";
+}
+
 void WriteHeader(ClTextArchive& archive)
 {
     const std::string border = std::string(kBoxWidth, '*') + "\n";
     archive.WriteString(border);
-    archive.WriteString("*" + std::string(18, ' ') + ToUpperAscii(kProductName) + " CONFIGURATION FILE" +
-                        std::string(17, ' ') + "*\n");
+    archive.WriteString("*" + std::string(18, ' ') + HeaderTitle() + std::string(17, ' ') + "*\n");
     archive.WriteString("*" + std::string(kBoxWidth - 2, ' ') + "*\n");
     archive.WriteString(BoxLine("* APP VER  : ", GetProductVersion(), 20));
     archive.WriteString(BoxLine("* FILE VER : ", kConfigFileVersion, 22));
@@ -99,7 +104,7 @@ void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const 
     settingsFolders.clear();
     for (const int i : ItemsBelowCount(lines, ReadCount(lines, countKey), {itemKey})) {
         std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
-        if (!folder.empty())
+        if (!folder.empty() && FitsPathLimit(folder))
             settingsFolders.push_back(std::move(folder));
     }
     documentFolders = settingsFolders;
@@ -117,9 +122,41 @@ void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFi
     for (const int i : ItemsBelowCount(lines, count, itemPrefixes)) {
         const std::string index = IntToString(i);
         addFilter(FindConfigValue(lines, prefix + " Mask Name " + index, ""),
-                  FindConfigValue(lines, prefix + " Mask Filter " + index, ""),
+                  WithoutOverlongMasks(FindConfigValue(lines, prefix + " Mask Filter " + index, "")),
                   ReadFlag(lines, prefix + " Mask Filter Selection " + index));
     }
+}
+
+bool IsHeaderTitle(std::string_view line)
+{
+    return line.size() <= kBoxWidth && ToUpperAscii(Trim(line, "* \t")) == HeaderTitle();
+}
+
+// True when the lines hold at least one key of the file's table: any other
+// file (a photo, random bytes, some other program's settings) is not a set-up,
+// and reading it would only empty the user's lists.
+bool HoldsAnySetUpKey(const ClConfigLines& lines)
+{
+    static const char* const singleKeys[] = {"Checksum",
+                                             "Scan Include Folder Count",
+                                             "Scan Exclude Folder Count",
+                                             "Scan System Folder Count",
+                                             "Minimum Size Filter Enabled",
+                                             "Minimum Size",
+                                             "Minimum Size Unit",
+                                             "Maximum Size Filter Enabled",
+                                             "Maximum Size",
+                                             "Maximum Size Unit",
+                                             "Include Mask Count",
+                                             "Exclude Mask Count"};
+    static const char* const itemPrefixes[] = {
+        "Scan Include Folder ", "Scan Exclude Folder ", "Scan System Folder ",
+        "Include Mask Name ",   "Include Mask Filter ", "Include Mask Filter Selection ",
+        "Exclude Mask Name ",   "Exclude Mask Filter ", "Exclude Mask Filter Selection "};
+    return std::any_of(std::begin(singleKeys), std::end(singleKeys),
+                       [&lines](const char* key) { return lines.Find(key) != nullptr; }) ||
+        std::any_of(std::begin(itemPrefixes), std::end(itemPrefixes),
+                    [&lines](const char* prefix) { return !lines.StoredIndices(prefix).empty(); });
 }
 
 // The name with its line breaks shown as "\r" and "\n", so that a message can
@@ -134,12 +171,12 @@ std::string WithVisibleLineBreaks(const std::string& text)
 
 } // namespace
 
-void ClKelvaronDoc::Serialize(ClTextArchive& archive)
+bool ClKelvaronDoc::Serialize(ClTextArchive& archive)
 {
-    if (archive.IsStoring())
-        WriteConfiguration(archive);
-    else
-        ReadConfiguration(archive);
+    if (!archive.IsStoring())
+        return ReadConfiguration(archive);
+    WriteConfiguration(archive);
+    return true;
 }
 
 void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
@@ -185,11 +222,18 @@ std::string ClKelvaronDoc::ReasonNotWritable() const
     return {};
 }
 
-void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
+bool ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
 {
     ClConfigLines lines;
-    for (std::string line; archive.ReadString(line);)
+    bool headerSeen = false;
+    for (std::string line; archive.ReadString(line);) {
+        headerSeen = headerSeen || IsHeaderTitle(line);
         lines.AddLine(line);
+    }
+    // A file the program wrote always has its header; a hand-written one at
+    // least one key. Anything else is left alone, and so is the set-up.
+    if (!headerSeen && !HoldsAnySetUpKey(lines))
+        return false;
 
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod =
@@ -218,4 +262,5 @@ void ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
 
     UpdateAllViews(nullptr, 0, nullptr);
     SetModifiedFlag(false);
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "app/ProfileSection.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -43,6 +44,12 @@ ClProfileSection::ClProfileSection(const std::string& organization, const std::s
     // common file or from the system-wide files QSettings would consult too.
     m_settings->setFallbacksEnabled(false);
     m_settings->beginGroup(ToQString(section));
+    m_fileName = QFile::encodeName(m_settings->fileName()).toStdString();
+    // The file is read as the object is made; a missing file is no error.
+    if (m_settings->status() != QSettings::NoError) {
+        m_unreadable = true;
+        m_settings.reset();
+    }
 }
 
 ClProfileSection::~ClProfileSection() = default;
@@ -102,6 +109,12 @@ void ClProfileSection::WriteInt(const std::string& key, int value)
     if (!m_settings)
         return;
     m_settings->setValue(ToQString(key), value);
+}
+
+void ClProfileSection::Remove(const std::string& key)
+{
+    if (m_settings)
+        m_settings->remove(ToQString(key));
 }
 
 std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) const

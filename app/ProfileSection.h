@@ -13,7 +13,10 @@ class QVariant;
 class ClProfileSection {
 public:
     // With an empty organization or application nothing is bound: reads give
-    // their defaults, writes are dropped and Sync fails.
+    // their defaults, writes are dropped and Sync fails. The same holds for a
+    // file that is there but cannot be read (a folder in its place, no
+    // permission, a broken file): what it holds is unknown, so nothing may be
+    // written over it.
     ClProfileSection(const std::string& organization, const std::string& application, const std::string& section);
     ~ClProfileSection();
     ClProfileSection(const ClProfileSection&) = delete;
@@ -25,6 +28,7 @@ public:
     int ReadInt(const std::string& key, int defaultValue) const;
     void WriteString(const std::string& key, const std::string& value);
     void WriteInt(const std::string& key, int value);
+    void Remove(const std::string& key);
 
     // The indices i, ascending, for which a value `prefix` + i is stored (i in
     // decimal without leading zeros). Lets a reader visit only stored items,
@@ -34,8 +38,15 @@ public:
     // Writes the changes to the file, replacing it as a whole. True on success.
     bool Sync();
 
+    // False when the bound file exists but could not be read.
+    bool IsReadable() const { return !m_unreadable; }
+    // The path of the bound file; empty when nothing is bound.
+    const std::string& FileName() const { return m_fileName; }
+
 private:
     QVariant Value(const std::string& key) const;
 
     std::unique_ptr<QSettings> m_settings;
+    std::string m_fileName;
+    bool m_unreadable = false;
 };

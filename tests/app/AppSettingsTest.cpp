@@ -467,3 +467,69 @@ TEST_F(AppSettingsTest, UnboundSettingsReadDefaultsAndWriteNothing)
     EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
     EXPECT_FALSE(std::filesystem::exists(m_sandbox.ConfigFolder()));
 }
+
+TEST_F(AppSettingsTest, FoldersAndMasksLongerThanAnyPathAreDropped)
+{
+    // A folder of 15 MB, others one byte longer than the longest path, written
+    // as a hand-edited file would hold them; the longest folder a path can be stays.
+    const std::string huge = "/" + std::string(15 * 1024 * 1024, 'x') + "/";
+    const std::string longest = "/" + std::string(4093, 'y') + "/";
+    const std::string tooLong = longest + "z";
+    m_sandbox.Tree().Write("config/Orvantis/Kelvaron.conf",
+                           "[KELVAR]\nScanIncludeFolderCount=3\nScanIncludeFolder0=/a/\nScanIncludeFolder1=" + huge +
+                               "\nScanIncludeFolder2=" + longest +
+                               "\nScanProtectFoldersInReg=1\nScanProtectFolderCount=1\nScanProtectFolder0=" + tooLong +
+                               "\nExportDir=" + tooLong + "\nReportDir=" + tooLong +
+                               "\nMasksInRegistry=1\nIncludeMaskCount=1\nIncludeMaskName0=Mixed\n"
+                               "IncludeMaskFilter0=\"*.a;" +
+                               tooLong + ";*.b\"\nIncludeMaskFilterSel0=1\n");
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/a/", longest}));
+    EXPECT_TRUE(settings.m_protectFolders.empty());
+    EXPECT_EQ(settings.GetExportDir(), "");
+    EXPECT_EQ(settings.GetReportDir(), ClAppSettings().GetReportDir());
+    EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
+              (std::vector<std::tuple<std::string, std::string, bool>>{{"Mixed", "*.a;*.b", true}}));
+
+    // The next save leaves none of them in the file, so no later start reads them again.
+    ASSERT_TRUE(settings.Save());
+    const std::string saved = ReadWholeFile(m_sandbox.SettingsFile());
+    EXPECT_LT(saved.size(), 64u * 1024);
+    EXPECT_EQ(saved.find(tooLong), std::string::npos);
+    ClAppSettings reread;
+    SettingsSandbox::Bind(reread);
+    reread.Load();
+    EXPECT_EQ(reread.m_includeFolders, settings.m_includeFolders);
+}
+
+TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
+{
+    // A folder stands where the file should be; what it holds must survive the run.
+    const std::string inside = m_sandbox.Tree().Write("config/Orvantis/Kelvaron.conf/kept", "the user's own");
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
+    EXPECT_EQ(settings.GetLoadFailureMessage(),
+              "The settings file " + m_sandbox.SettingsFile() +
+                  " could not be read.\n\nKelvaron starts with its default settings, and the default protected "
+                  "folders. The file is left as it is: nothing of this session is saved into it.");
+
+    settings.m_includeFolders = {"/new/"};
+    EXPECT_FALSE(settings.Save());
+    settings.WriteProfileString("LastMoveDir", "/somewhere/");
+    EXPECT_TRUE(std::filesystem::is_directory(m_sandbox.SettingsFile()));
+    EXPECT_EQ(ReadWholeFile(inside), "the user's own");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_sandbox.SettingsFile()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
+
+    // Once a file stands there again, a new run reads it and is told nothing.
+    std::filesystem::remove_all(m_sandbox.SettingsFile());
+    const ClAppSettings next = LoadedFrom({{"ScanIncludeFolderCount", 1}, {"ScanIncludeFolder0", "/back/"}});
+    EXPECT_EQ(next.GetLoadFailureMessage(), "");
+    EXPECT_EQ(next.m_includeFolders, std::vector<std::string>{"/back/"});
+}

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -325,6 +326,28 @@ TEST_F(ConfigFileTest, ReadingCases)
     }
 }
 
+TEST_F(ConfigFileTest, FoldersAndMasksLongerThanAnyPathAreDropped)
+{
+    // One folder line of 15 MB, under the size a configuration file may have;
+    // the longest folder a path can be stays, one byte more does not.
+    const std::string huge = "/" + std::string(15 * 1024 * 1024, 'x') + "/";
+    const std::string longest = "/" + std::string(4093, 'y') + "/";
+    const std::string tooLong = longest + "z";
+    ASSERT_TRUE(Open("Scan Include Folder Count = 3\nScan Include Folder 0 = /a/\nScan Include Folder 1 = " + huge +
+                     "\nScan Include Folder 2 = " + longest +
+                     "\nScan System Folder Count = 1\nScan System Folder 0 = " + tooLong +
+                     "\nInclude Mask Count = 2\nInclude Mask Name 0 = Mixed\nInclude Mask Filter 0 = *.a; " + tooLong +
+                     " ;*.b\nInclude Mask Name 1 = Only long\nInclude Mask Filter 1 = " + tooLong + "\n"));
+    EXPECT_EQ(GetAppSettings().m_includeFolders, (std::vector<std::string>{"/a/", longest}));
+    EXPECT_EQ(doc.m_includeFolders, GetAppSettings().m_includeFolders);
+    EXPECT_TRUE(GetAppSettings().m_protectFolders.empty());
+    const ClFileFilterList& filters = GetFileFilterStore().m_includeFilters;
+    ASSERT_EQ(filters.size(), 2u);
+    EXPECT_EQ(filters[0].GetFilters(), "*.a;*.b");
+    EXPECT_EQ(filters[1].GetName(), "Only long");
+    EXPECT_EQ(filters[1].GetMaskCount(), 0);
+}
+
 TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
 {
     ASSERT_TRUE(
@@ -430,12 +453,47 @@ TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
     }
 }
 
-TEST_F(ConfigFileTest, BinaryAndTruncatedFilesAreReadAsWhatTheyHold)
+TEST_F(ConfigFileTest, AFileWithoutAnySetUpKeyIsRefusedAndChangesNothing)
 {
-    std::string binary;
-    for (int i = 0; i < 100000; ++i)
-        binary += static_cast<char>((i * 7919) % 256);
-    ASSERT_TRUE(Open(binary));
+    FillSettings();
+    doc.m_includeFolders = GetAppSettings().m_includeFolders;
+    doc.m_protectFolders = GetAppSettings().m_protectFolders;
+    std::mt19937 random(16);
+    std::string randomBytes(1024 * 1024, '\0');
+    for (char& byte : randomBytes)
+        byte = static_cast<char>(random());
+    const std::string photo = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00" + randomBytes.substr(0, 50000) + "\xFF\xD9";
+    const std::string otherSettings = "[General]\ncolor=blue\nChecksums = 3\nScan Include Folder 01 = /x/\n";
+    doc.SetModifiedFlag(true);
+    for (const std::string& content : {randomBytes, photo, otherSettings, std::string()}) {
+        const std::string path = tree.Write("not a set-up.kvr", content);
+        const std::size_t boxes = ui.Boxes().size();
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back(), path + " is not a Kelvaron set-up file.");
+    }
+    const ClAppSettings& settings = GetAppSettings();
+    EXPECT_EQ(settings.m_checksumMethod, 9);
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/data/photos/", "/data/with = sign/"}));
+    EXPECT_EQ(settings.m_excludeFolders, std::vector<std::string>{"/data/photos/tmp/"});
+    EXPECT_EQ(settings.m_protectFolders, (std::vector<std::string>{"/usr/", "/etc/", "/boot/"}));
+    EXPECT_EQ(doc.m_includeFolders, settings.m_includeFolders);
+    EXPECT_EQ(doc.m_protectFolders, settings.m_protectFolders);
+    EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 2u);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(view.updates, 0);
+
+    // A sparse hand-written file still opens, whatever key it holds.
+    for (const char* sparse : {"checksum=8\n", "\n\n  scan system folder 0 = /p/\n", "Exclude Mask Name 2 = X\n"}) {
+        SCOPED_TRACE(sparse);
+        EXPECT_TRUE(Open(sparse));
+    }
+    EXPECT_EQ(doc.GetPathName(), tree.PathOf("open.kvr"));
+}
+
+TEST_F(ConfigFileTest, ATruncatedFileIsReadAsFarAsItGoes)
+{
     const char truncated[] = "Checksum = 8\nScan Include Folder Count = 1\nScan Include Folder 0 = /a\0b/\nScan Inc";
     ASSERT_TRUE(Open(std::string(truncated, sizeof truncated - 1)));
     EXPECT_EQ(GetAppSettings().m_checksumMethod, 8);

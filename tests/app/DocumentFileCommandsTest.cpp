@@ -1,6 +1,8 @@
 // Export, permanent delete, recycle and move of the checked files, on real files.
 
 #include "DocumentFixture.h"
+#include "engine/PathHelpers.h"
+#include "platform/Process.h"
 
 #include "platform/Trash.h"
 #include "support/FileText.h"
@@ -349,13 +351,34 @@ TEST_F(DocumentFileCommandsTest, ExportCancelledOrUnwritable)
     doc.OnExportList();
     EXPECT_EQ(GetAppSettings().GetExportDir(), "/start/");
 
-    // A file that cannot be created: no message, the location still follows.
-    const std::string impossible = tree.PathOf("missing/folder/list.txt");
-    ui.saveAnswers.push_back(impossible);
-    doc.OnExportList();
-    EXPECT_TRUE(ui.Boxes().empty());
-    EXPECT_FALSE(fs::exists(impossible));
-    EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("missing/folder") + "/");
+    // A file that cannot be created is told with the system's reason, and none
+    // is left; the location still follows.
+    AddRecord(tree.Write("one.txt", "1"), 1, true);
+    const std::string underAFile = tree.Write("plain", "a file, not a folder") + "/list.txt";
+    const std::string readOnlyFolder = tree.MakeFolder("read-only");
+    fs::permissions(readOnlyFolder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool permissionsHold = ::access(readOnlyFolder.c_str(), W_OK) != 0;
+    struct Case {
+        std::string path;
+        int error;
+    };
+    std::vector<Case> cases = {{tree.PathOf("missing/folder/list.txt"), ENOENT}, {underAFile, ENOTDIR}};
+    // Root writes into a read-only folder all the same.
+    if (permissionsHold)
+        cases.push_back({readOnlyFolder + "/list.txt", EACCES});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ui.saveAnswers.push_back(c.path);
+        const std::size_t boxes = ui.Boxes().size();
+        doc.OnExportList();
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to export the duplicate files list to " + c.path + ".\n" + SystemErrorText(c.error));
+        EXPECT_FALSE(fs::exists(c.path));
+        EXPECT_EQ(GetAppSettings().GetExportDir(), GetFileFolderPrefix(c.path));
+    }
+    EXPECT_TRUE(fs::is_empty(readOnlyFolder));
+    fs::permissions(readOnlyFolder, fs::perms::owner_all);
     EXPECT_EQ(ui.waitCursorDepth, 0);
 }
 

@@ -59,6 +59,9 @@ bool ClKelvaronApp::InitInstance(const ClCommandLineInfo& commandLine)
     // Files dropped on the window open as documents: the frame accepts drops
     // and hands them to OpenDocumentFile.
     ShowStartupSplash(false);
+    // Told once, before any scan: the defaults of this run stand in for the user's set-up.
+    if (const std::string failure = m_settings.GetLoadFailureMessage(); !failure.empty())
+        m_frame->MessageBox(failure, MB_OK | MB_ICONWARNING);
     return ProcessStartupCommands(commandLine);
 }
 

@@ -10,10 +10,14 @@
 #include "ui/support/ModalDriver.h"
 
 #include <QAction>
+#include <QString>
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,30 @@ TEST(KelvaronApp, ABoxDuringStartUpIsNotHiddenUnderTheSplash)
 
     ASSERT_TRUE(driver.AllStepsRan());
     EXPECT_EQ(splashShownWithTheBox, false);
+}
+
+TEST(KelvaronApp, ASettingsFileThatCannotBeReadIsToldOnceAndLeftAsItIs)
+{
+    StartedApp started;
+    // A folder stands where the settings file should be.
+    const std::string settingsFile = started.Sandbox().SettingsFile();
+    std::filesystem::remove(settingsFile);
+    const std::string inside = started.Sandbox().Tree().Write("config/Orvantis/Kelvaron.conf/kept", "mine");
+    MessageBoxAnswerer answerer;
+    ASSERT_TRUE(started.Start());
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(answerer.Boxes()[0].text.startsWith(
+        QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+    EXPECT_EQ(started.Doc().m_protectFolders, GetAppSettings().m_defaultProtectFolders);
+
+    started.Doc().AddIncludeFolder(started.Sandbox().Tree().Folder());
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(settingsFile))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
 }
 
 TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
