@@ -37,7 +37,7 @@ private:
     std::unique_ptr<QFileDialog> m_dialog;
 };
 
-// Longer than 35 bytes: the first 35 and "...".
+// Longer than 35 bytes: the first 35, less the part of a character cut in two, and "...".
 std::string ShortenPathForStatus(const std::string& text);
 // The folder itself when it exists, else its nearest existing parent ("/" at worst).
 std::string NearestExistingFolder(const std::string& folder);
