@@ -84,6 +84,20 @@ std::string NearestExistingFolder(const std::string& folder)
     return path.string();
 }
 
+std::string NearestShowableFolder(const std::string& folder)
+{
+    // Qt lists no folder whose name is not UTF-8: such a folder opens at the
+    // nearest folder above it that Qt can show.
+    std::string shown = NearestExistingFolder(folder);
+    while (!shown.empty() && shown != "/" && FromQt(ToQt(shown)) != shown) {
+        const std::filesystem::path path(shown);
+        shown = path.has_filename() ? path.parent_path().string() : path.parent_path().parent_path().string();
+        if (shown.empty())
+            shown = "/";
+    }
+    return shown;
+}
+
 bool CFolderDialog::UsesWidgetDialog()
 {
     const QString platform = QGuiApplication::platformName();
@@ -102,7 +116,7 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
     m_dialog->setOption(QFileDialog::DontUseNativeDialog, UsesWidgetDialog());
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!initialFolder.empty())
-        m_dialog->setDirectory(ToQt(NearestExistingFolder(initialFolder)));
+        m_dialog->setDirectory(ToQt(NearestShowableFolder(initialFolder)));
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
 }

@@ -247,13 +247,7 @@ void ClMultiDirSelDlg::showEvent(QShowEvent* event)
 
 void ClMultiDirSelDlg::ShowCurrentFolder()
 {
-    // Qt lists no folder whose name is not UTF-8: such a start opens at the
-    // nearest folder above it that Qt can show.
-    std::string start = NearestExistingFolder(m_currentFolder.empty() ? "/" : m_currentFolder);
-    while (start != "/" && ShownLine(start).toUtf8().toStdString() != start) {
-        const std::string parent = ParentFolderForNextStart(start);
-        start = parent == start ? "/" : parent;
-    }
+    const std::string start = NearestShowableFolder(m_currentFolder.empty() ? "/" : m_currentFolder);
     const QModelIndex index = m_model->index(ToQt(start));
     if (!index.isValid())
         return;

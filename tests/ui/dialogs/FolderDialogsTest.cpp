@@ -65,6 +65,16 @@ TEST(NearestExistingFolder, ClimbsToAFolderThatExists)
     EXPECT_EQ(NearestExistingFolder("/no-such-top-folder-kelvaron/x"), "/");
 }
 
+TEST(NearestShowableFolder, ClimbsPastANameThatIsNotUtf8)
+{
+    TempTree tree;
+    tree.MakeFolder("caf\xE9/inner");
+    const std::string root = std::filesystem::path(tree.PathOf("caf\xE9")).parent_path().string();
+    EXPECT_EQ(NearestShowableFolder(tree.PathOf("caf\xE9/inner")), root);
+    EXPECT_EQ(NearestShowableFolder(tree.PathOf("caf\xE9/gone/")), root);
+    EXPECT_EQ(NearestShowableFolder("/"), "/");
+}
+
 class MultiDirSelDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
