@@ -97,7 +97,10 @@ void ClFlatComboBox::PaintButton(QPainter& painter, const QRect& area) const
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = area.adjusted(3, 3, -3, -3);
-    arrow.palette.setColor(QPalette::ButtonText, QApplication::palette(this).color(QPalette::ButtonText));
+    // The arrow in the look's own button text colour, whichever role the style draws it with.
+    const QColor arrowColour = QApplication::palette(this).color(QPalette::ButtonText);
+    for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        arrow.palette.setColor(role, arrowColour);
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
 }
 
