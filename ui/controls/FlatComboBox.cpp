@@ -39,14 +39,29 @@ void ClFlatComboBox::ApplyColors()
     }
 }
 
-void ClFlatComboBox::paintEvent(QPaintEvent* event)
+void ClFlatComboBox::paintEvent(QPaintEvent*)
 {
-    if (IsActive()) {
-        QComboBox::paintEvent(event);
-        return;
-    }
     QPainter painter(this);
-    PaintFlat(painter);
+    if (IsActive())
+        PaintActive(painter);
+    else
+        PaintFlat(painter);
+}
+
+// The style's own combo box, with the active text colour on the active
+// background: the look's button face may be dark, the text is not.
+void ClFlatComboBox::PaintActive(QPainter& painter) const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    if (isEnabled()) {
+        for (const auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
+            option.palette.setColor(role, m_activeBackground);
+        for (const auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+            option.palette.setColor(role, m_activeText);
+    }
+    style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+    style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
 }
 
 // A one-pixel frame in the shadow colour around the field's background, the
@@ -82,7 +97,10 @@ void ClFlatComboBox::PaintButton(QPainter& painter, const QRect& area) const
     QStyleOption arrow;
     arrow.initFrom(this);
     arrow.rect = area.adjusted(3, 3, -3, -3);
-    arrow.palette.setColor(QPalette::ButtonText, QApplication::palette(this).color(QPalette::ButtonText));
+    // The arrow in the look's own button text colour, whichever role the style draws it with.
+    const QColor arrowColour = QApplication::palette(this).color(QPalette::ButtonText);
+    for (const auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+        arrow.palette.setColor(role, arrowColour);
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &painter, this);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A drop-down list drawn flat: a thin frame, blue text on white and a flat
-// arrow button while it is not active; the style's own look while it has the
-// focus (or, in hover mode, while the pointer is over it).
+// arrow button while it is not active; the style's own look in black on white
+// while it has the focus (or, in hover mode, while the pointer is over it).
 
 #include <QColor>
 #include <QComboBox>
@@ -28,6 +28,7 @@ protected:
 private:
     void ApplyColors();
     void PaintFlat(QPainter& painter) const;
+    void PaintActive(QPainter& painter) const;
     void PaintButton(QPainter& painter, const QRect& area) const;
 
     const bool m_drawButton = true;

@@ -140,10 +140,7 @@ void ClListCtrlModel::FollowColumnChecks(int column)
     const ClListCtrlColumn* heading = Column(column);
     if (!heading || heading->headerCheckState == 0)
         return;
-    // Rows without a box in the column neither count for nor against "all checked".
-    const auto index = static_cast<std::size_t>(column);
-    const auto boxed =
-        std::count_if(m_rows.begin(), m_rows.end(), [index](const Row& row) { return row[index].checkState != -1; });
-    const bool allChecked = boxed > 0 && CountChecked(column) == boxed;
+    // Every row counts: one without a box in the column keeps the heading unticked.
+    const bool allChecked = CountChecked(column) == RowCount();
     SetHeaderCheckState(column, allChecked ? 2 : 1);
 }

@@ -92,8 +92,8 @@ public:
     bool SetHeaderCheckState(int column, int state);
     // The number of rows whose cell in `column` is checked (state 1).
     int CountChecked(int column) const;
-    // A header that shows a box follows its column: 2 when every row that has a
-    // box in it is checked (and there is one), else 1.
+    // A header that shows a box follows its column: 2 when every row is checked
+    // in it (a row without a box is not), else 1.
     void FollowColumnChecks(int column);
 
 private:

@@ -37,10 +37,12 @@ private:
     std::unique_ptr<QFileDialog> m_dialog;
 };
 
-// Longer than 35 bytes: the first 35 and "...".
+// Longer than 35 bytes: the first 35, less the part of a character cut in two, and "...".
 std::string ShortenPathForStatus(const std::string& text);
 // The folder itself when it exists, else its nearest existing parent ("/" at worst).
 std::string NearestExistingFolder(const std::string& folder);
+// As NearestExistingFolder, climbing on past folders whose names Qt cannot show.
+std::string NearestShowableFolder(const std::string& folder);
 // A path between the file system's bytes and Qt's text, as Qt names files.
 std::string FromQt(const QString& path);
 QString ToQt(const std::string& path);

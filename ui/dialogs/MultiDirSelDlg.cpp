@@ -8,7 +8,11 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
+
+#include <iterator>
+#include <string_view>
 
 std::string ParentFolderForNextStart(const std::string& folder)
 {
@@ -56,17 +60,73 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &ClMultiDirSelDlg::OnTreeFolderChanged);
     connect(m_addSelection, &QPushButton::clicked, this, &ClMultiDirSelDlg::OnAddSelection);
-    // The model reads folders in the background: the chosen folder comes into
-    // view once its parents are read and sorted. (Each read folder is sorted
-    // later on its own, which moves the rows again.)
-    const auto scrollToCurrent = [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { m_tree->scrollTo(m_tree->currentIndex(), QAbstractItemView::PositionAtCenter); },
-            Qt::QueuedConnection);
-    };
-    connect(m_model, &QFileSystemModel::directoryLoaded, this, scrollToCurrent);
-    connect(m_model, &QFileSystemModel::layoutChanged, this, scrollToCurrent);
+    FollowStartFolder();
     MakeLayout();
+}
+
+// The model reads folders in the background and sorts each one later on its
+// own, so the starting folder's row moves while its parents are read. It is
+// brought back into view after each such move until it has been shown at its
+// settled place once, or until the user scrolls, clicks or types in the tree:
+// from then on the rows stay where the user sees them.
+void ClMultiDirSelDlg::FollowStartFolder()
+{
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this](const QString& folder) {
+        m_loadedFolders.insert(folder);
+        QueueScrollToStart();
+    });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this] { m_sortPending = true; });
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, [this] {
+        m_sortPending = false;
+        QueueScrollToStart();
+    });
+    m_tree->viewport()->installEventFilter(this);
+    m_tree->installEventFilter(this);
+    for (QScrollBar* bar : {m_tree->verticalScrollBar(), m_tree->horizontalScrollBar()}) {
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_followingStart = false; });
+        connect(bar, &QAbstractSlider::sliderPressed, this, [this] { m_followingStart = false; });
+    }
+}
+
+void ClMultiDirSelDlg::QueueScrollToStart()
+{
+    if (!m_followingStart)
+        return;
+    QMetaObject::invokeMethod(this, &ClMultiDirSelDlg::ScrollToStart, Qt::QueuedConnection);
+}
+
+void ClMultiDirSelDlg::ScrollToStart()
+{
+    if (!m_followingStart || !m_startFolder.isValid())
+        return;
+    m_tree->scrollTo(m_startFolder, QAbstractItemView::PositionAtCenter);
+    if (!m_sortPending && ParentsLoaded(m_startFolder) &&
+        m_tree->viewport()->rect().intersects(m_tree->visualRect(m_startFolder)))
+        m_followingStart = false;
+}
+
+bool ClMultiDirSelDlg::ParentsLoaded(const QModelIndex& folder) const
+{
+    for (QModelIndex parent = folder.parent(); parent.isValid(); parent = parent.parent()) {
+        if (!m_loadedFolders.contains(m_model->filePath(parent)))
+            return false;
+    }
+    return true;
+}
+
+bool ClMultiDirSelDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_followingStart = false;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ClMultiDirSelDlg::MakeLayout()
@@ -112,14 +172,66 @@ void ClMultiDirSelDlg::resizeEvent(QResizeEvent* event)
     m_positioner.MoveControls();
 }
 
-void ClMultiDirSelDlg::SetFolderText(const std::string& text)
+namespace {
+
+QString ShownLine(std::string_view bytes)
 {
-    m_edit->setPlainText(QString::fromStdString(text));
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::string ClMultiDirSelDlg::GetFolderText() const
+// Calls `each` with every line of `text` (without its "\n") in order.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each)
+{
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        each(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    }
+}
+
+} // namespace
+
+void ClMultiDirSelDlg::SetFolderText(const std::string& text)
+{
+    m_givenBytes.clear();
+    ForEachLine(text, [this](std::string_view line) {
+        const QString shown = ShownLine(line);
+        if (shown.toUtf8() != QByteArrayView(line.data(), static_cast<qsizetype>(line.size())))
+            m_givenBytes.emplace(shown.trimmed(), std::string(line));
+    });
+    m_edit->setPlainText(ShownLine(text));
+}
+
+std::string ClMultiDirSelDlg::ShownText() const
 {
     return m_edit->toPlainText().toStdString();
+}
+
+// A line left as it was shown (blanks around it aside) goes back as the bytes
+// it was given as; the n-th such line of one look takes the n-th given line of
+// that look.
+std::string ClMultiDirSelDlg::GetFolderText() const
+{
+    const std::string shown = ShownText();
+    if (m_givenBytes.empty())
+        return shown;
+    std::map<QString, int> used;
+    std::string text;
+    ForEachLine(shown, [&](std::string_view line) {
+        const QString look = ShownLine(line).trimmed();
+        const auto [first, last] = m_givenBytes.equal_range(look);
+        const int n = used[look]++;
+        if (std::distance(first, last) > n)
+            text += std::next(first, n)->second;
+        else
+            text += line;
+        text += '\n';
+    });
+    // The edit's text ends without a line end when its last line does.
+    if (!shown.empty() && shown.back() != '\n')
+        text.pop_back();
+    return text;
 }
 
 void ClMultiDirSelDlg::SetCurrentFolder(const std::string& folder)
@@ -135,13 +247,16 @@ void ClMultiDirSelDlg::showEvent(QShowEvent* event)
 
 void ClMultiDirSelDlg::ShowCurrentFolder()
 {
-    const std::string start = NearestExistingFolder(m_currentFolder.empty() ? "/" : m_currentFolder);
+    const std::string start = NearestShowableFolder(m_currentFolder.empty() ? "/" : m_currentFolder);
     const QModelIndex index = m_model->index(ToQt(start));
     if (!index.isValid())
         return;
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
     m_list->setRootIndex(index);
+    m_startFolder = index;
+    m_followingStart = true;
+    QueueScrollToStart();
 }
 
 void ClMultiDirSelDlg::OnTreeFolderChanged()
@@ -165,7 +280,7 @@ void ClMultiDirSelDlg::OnAddSelection()
         added += path + "\n";
         m_currentFolder = path;
     }
-    const std::string text = TrimLeft(Trim(GetFolderText()) + "\n" + added);
+    const std::string text = TrimLeft(Trim(ShownText()) + "\n" + added);
     m_edit->setPlainText(QString::fromStdString(text));
     m_edit->moveCursor(QTextCursor::End);
 }

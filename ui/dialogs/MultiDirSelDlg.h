@@ -7,6 +7,11 @@
 #include "ui/controls/ControlPos.h"
 
 #include <QDialog>
+#include <QPersistentModelIndex>
+#include <QSet>
+#include <QString>
+
+#include <map>
 
 #include <string>
 
@@ -20,7 +25,9 @@ class ClMultiDirSelDlg : public QDialog {
 public:
     explicit ClMultiDirSelDlg(QWidget* parent = nullptr);
 
-    // Set before exec(), read after it.
+    // Set before exec(), read after it. The text is shown as UTF-8; a line
+    // whose bytes are not UTF-8 is shown with replacement characters and, as
+    // long as the user leaves it as it was, read back with its own bytes.
     void SetFolderText(const std::string& text);
     std::string GetFolderText() const;
     void SetCurrentFolder(const std::string& folder);
@@ -37,14 +44,24 @@ public:
     void ShowCurrentFolder();
     void OnAddSelection();
     void accept() override;
+    // True while the tree still brings the starting folder into view.
+    bool IsFollowingStart() const { return m_followingStart; }
 
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MakeLayout();
     void OnTreeFolderChanged();
+    void FollowStartFolder();
+    void QueueScrollToStart();
+    void ScrollToStart();
+    // True when every folder above `folder` has been read.
+    bool ParentsLoaded(const QModelIndex& folder) const;
+    // The text as the edit holds it, UTF-8.
+    std::string ShownText() const;
 
     QFileSystemModel* m_model;
     QTreeView* m_tree;
@@ -52,6 +69,13 @@ private:
     QPlainTextEdit* m_edit;
     QPushButton* m_addSelection;
     std::string m_currentFolder;
+    QPersistentModelIndex m_startFolder;
+    QSet<QString> m_loadedFolders;
+    bool m_sortPending = false;
+    bool m_followingStart = false;
+    // The given lines that UTF-8 cannot show, under the line shown for them,
+    // in the order given (two names can show alike).
+    std::multimap<QString, std::string> m_givenBytes;
     ClControlPos m_positioner;
 };
 

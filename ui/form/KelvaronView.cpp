@@ -103,21 +103,21 @@ int SizeFieldLeft(const ClDialogUnits& u, const QWidget* minCheck, const QWidget
     return left;
 }
 
-QString Text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 } // namespace
 
 ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent)
-    : QWidget(parent),
+    : QScrollArea(parent),
       m_doc(doc),
       m_settings(settings),
+      m_page(new QWidget),
       m_form(std::make_unique<Form>()),
       m_positioner(std::make_unique<ClControlPos>()),
       m_desktop(new ClDesktopServices(this))
 {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setWidget(m_page);
+    m_page->setMinimumSize(GetDesignSize());
     CreateForm();
     PlaceForm();
     AnchorForm();
@@ -130,6 +130,7 @@ ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWid
     }
     OnUpdate(nullptr, 0, nullptr);
     m_doc.SetModifiedFlag(false);
+    m_page->installEventFilter(this);
 }
 
 ClKelvaronView::~ClKelvaronView() = default;
@@ -143,39 +144,39 @@ QSize ClKelvaronView::GetDesignSize() const
 // The controls in the form's tab order; their places come from PlaceForm.
 void ClKelvaronView::CreateForm()
 {
-    m_form->locationsLabel = MakeLabel("Locations to check for duplicate files:", Qt::AlignLeft, this);
-    m_form->locations = new CLocationsTabCtrl(this);
+    m_form->locationsLabel = MakeLabel("Locations to check for duplicate files:", Qt::AlignLeft, m_page);
+    m_form->locations = new CLocationsTabCtrl(m_page);
     CreateFilterRows();
-    m_form->duplicatesLabel = MakeLabel("Duplicate Files:", Qt::AlignLeft, this);
-    m_form->results = new ClResultsView(m_doc.m_engine, this);
+    m_form->duplicatesLabel = MakeLabel("Duplicate Files:", Qt::AlignLeft, m_page);
+    m_form->results = new ClResultsView(m_doc.m_engine, m_page);
     CreateCounters();
 }
 
 void ClKelvaronView::CreateFilterRows()
 {
     Form& f = *m_form;
-    f.minSizeOn = new QCheckBox(QStringLiteral("Min File Size"), this);
-    f.minSize = new QLineEdit(this);
+    f.minSizeOn = new QCheckBox(QStringLiteral("Min File Size"), m_page);
+    f.minSize = new QLineEdit(m_page);
     f.minSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    f.minUnit = MakeUnitBox(this);
-    f.includeLabel = MakeLabel("Include:", Qt::AlignRight, this);
-    f.includeMasks = MakeReadOnlyEdit(Qt::AlignLeft, this);
-    f.includeFilter = new ClImageButton(this);
-    f.maxSizeOn = new QCheckBox(QStringLiteral("Max File Size"), this);
-    f.maxSize = new QLineEdit(this);
+    f.minUnit = MakeUnitBox(m_page);
+    f.includeLabel = MakeLabel("Include:", Qt::AlignRight, m_page);
+    f.includeMasks = MakeReadOnlyEdit(Qt::AlignLeft, m_page);
+    f.includeFilter = new ClImageButton(m_page);
+    f.maxSizeOn = new QCheckBox(QStringLiteral("Max File Size"), m_page);
+    f.maxSize = new QLineEdit(m_page);
     f.maxSize->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    f.maxUnit = MakeUnitBox(this);
-    f.excludeLabel = MakeLabel("Exclude:", Qt::AlignRight, this);
-    f.excludeMasks = MakeReadOnlyEdit(Qt::AlignLeft, this);
-    f.excludeFilter = new ClImageButton(this);
+    f.maxUnit = MakeUnitBox(m_page);
+    f.excludeLabel = MakeLabel("Exclude:", Qt::AlignRight, m_page);
+    f.excludeMasks = MakeReadOnlyEdit(Qt::AlignLeft, m_page);
+    f.excludeFilter = new ClImageButton(m_page);
 }
 
 void ClKelvaronView::CreateCounters()
 {
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
-        m_form->counterLabels[i] = MakeLabel(kCounters[i].label, Qt::AlignRight, this);
-        m_form->counts[i] = MakeReadOnlyEdit(Qt::AlignRight, this);
-        m_form->bytes[i] = MakeReadOnlyEdit(Qt::AlignRight, this);
+        m_form->counterLabels[i] = MakeLabel(kCounters[i].label, Qt::AlignRight, m_page);
+        m_form->counts[i] = MakeReadOnlyEdit(Qt::AlignRight, m_page);
+        m_form->bytes[i] = MakeReadOnlyEdit(Qt::AlignRight, m_page);
         // Read, not edited: the tab key passes them by.
         m_form->counts[i]->setFocusPolicy(Qt::ClickFocus);
         m_form->bytes[i]->setFocusPolicy(Qt::ClickFocus);
@@ -220,7 +221,7 @@ void ClKelvaronView::PlaceForm()
 void ClKelvaronView::AnchorForm()
 {
     Form& f = *m_form;
-    m_positioner->SetParent(this);
+    m_positioner->SetParent(m_page);
     m_positioner->ResetLayout(GetDesignSize());
     m_positioner->AddControl(f.locations, ClControlPos::kStretchWidth);
     m_positioner->AddControl(f.results, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
@@ -237,6 +238,7 @@ void ClKelvaronView::AnchorForm()
 
 void ClKelvaronView::RelayoutForm()
 {
+    m_page->setMinimumSize(GetDesignSize());
     PlaceForm();
     m_positioner->ResetLayout(GetDesignSize());
     m_positioner->MoveControls();
@@ -291,10 +293,8 @@ void ClKelvaronView::RefreshFilterFields()
     f.maxSizeOn->setChecked(m_settings.m_maxSizeEnabled);
     f.maxSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_maxSize)));
     SelectUnit(*f.maxUnit, m_settings.GetMaxSizeUnit());
-    f.includeMasks->setText(Text(GetFileFilterStore().GetIncludeMaskText()));
-    f.excludeMasks->setText(Text(GetFileFilterStore().GetExcludeMaskText()));
-    f.includeMasks->setCursorPosition(0);
-    f.excludeMasks->setCursorPosition(0);
+    ShowMaskText(*f.includeMasks, GetFileFilterStore().GetIncludeMaskText());
+    ShowMaskText(*f.excludeMasks, GetFileFilterStore().GetExcludeMaskText());
 }
 
 void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)
@@ -369,18 +369,16 @@ bool ClKelvaronView::OnUpdateCommand(ClCmdUI& cmdUI)
     }
 }
 
-// Every size change passes through the positioner once, visible or not: the
-// layout is incremental, and a view first sized while hidden must still end
-// up anchored to its size.
-void ClKelvaronView::resizeEvent(QResizeEvent* event)
+// Every size change of the page passes through the positioner once, visible
+// or not: the layout is incremental, and a view first sized while hidden must
+// still end up anchored to its size.
+bool ClKelvaronView::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    m_positioner->MoveControls();
-}
-
-void ClKelvaronView::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        RelayoutForm();
+    if (watched == m_page) {
+        if (event->type() == QEvent::Resize)
+            m_positioner->MoveControls();
+        else if (event->type() == QEvent::FontChange)
+            RelayoutForm();
+    }
+    return QScrollArea::eventFilter(watched, event);
 }

@@ -6,11 +6,15 @@
 // counters, the locking while a scan runs), KelvaronViewResults.cpp (the
 // duplicate list's menu and what it does), KelvaronViewFolders.cpp (the folder
 // commands) and KelvaronViewFilters.cpp (the size and mask filter fields).
+//
+// The controls stand on a page of the form's design size inside a scroll area:
+// a window larger than the form stretches the page and the positioner anchors
+// the controls to its edges; a smaller one shows scroll bars over the page.
 
 #include "app/DocumentView.h"
 #include "engine/ScanStatistics.h"
 
-#include <QWidget>
+#include <QScrollArea>
 
 #include <memory>
 #include <string>
@@ -23,7 +27,7 @@ class ClDesktopServices;
 class ClFileInfo;
 class ClKelvaronDoc;
 
-class ClKelvaronView : public QWidget, public ClDocumentView {
+class ClKelvaronView : public QScrollArea, public ClDocumentView {
     Q_OBJECT
 public:
     // The form's controls (KelvaronViewForm.h), made in KelvaronView.cpp.
@@ -78,6 +82,8 @@ public:
     void OnResultsCommand(unsigned id);
 
     const Form& GetForm() const { return *m_form; }
+    // The page that carries the form's controls.
+    QWidget* GetFormPage() const { return m_page; }
     ClDesktopServices& GetDesktop() const { return *m_desktop; }
     // The form's size in pixels for the current font: below it nothing moves.
     QSize GetDesignSize() const;
@@ -85,8 +91,8 @@ public:
     QSize sizeHint() const override { return GetDesignSize(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // The page's size changes and font changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateForm();
@@ -105,6 +111,7 @@ private:
 
     ClKelvaronDoc& m_doc;
     ClAppSettings& m_settings;
+    QWidget* m_page;
     std::unique_ptr<Form> m_form;
     std::unique_ptr<ClControlPos> m_positioner;
     ClDesktopServices* m_desktop = nullptr;

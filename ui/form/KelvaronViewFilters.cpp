@@ -44,6 +44,13 @@ std::uint64_t SizeOf(const QLineEdit& edit)
 
 } // namespace
 
+void ShowMaskText(QLineEdit& field, const std::string& masks)
+{
+    field.setText(QString::fromUtf8(masks.data(), static_cast<qsizetype>(masks.size())));
+    // A long text shows its start, where the first masks are.
+    field.setCursorPosition(0);
+}
+
 void ClKelvaronView::OnMinSizeCheck()
 {
     m_settings.m_minSizeEnabled = m_form->minSizeOn->isChecked();
@@ -90,7 +97,7 @@ void ClKelvaronView::OnSetIncludeFilter()
     ClFileFilterDlg dialog(store.m_includeFilters, store.GetDefaultIncludeFilters(), "Manage Include Filters", this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_form->includeMasks->setText(QString::fromStdString(store.GetIncludeMaskText()));
+    ShowMaskText(*m_form->includeMasks, store.GetIncludeMaskText());
     m_doc.SetModifiedFlag();
 }
 
@@ -100,7 +107,7 @@ void ClKelvaronView::OnSetExcludeFilter()
     ClFileFilterDlg dialog(store.m_excludeFilters, store.GetDefaultExcludeFilters(), "Manage Exclude Filters", this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_form->excludeMasks->setText(QString::fromStdString(store.GetExcludeMaskText()));
+    ShowMaskText(*m_form->excludeMasks, store.GetExcludeMaskText());
     m_doc.SetModifiedFlag();
 }
 

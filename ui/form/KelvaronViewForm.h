@@ -5,6 +5,7 @@
 #include "ui/form/KelvaronView.h"
 
 #include <array>
+#include <string>
 
 class CLocationsTabCtrl;
 class ClFlatComboBox;
@@ -36,3 +37,6 @@ struct ClKelvaronView::Form {
     std::array<QLineEdit*, 4> bytes{};
     std::array<QLabel*, 4> counterLabels{};
 };
+
+// Shows the joined masks from their start.
+void ShowMaskText(QLineEdit& field, const std::string& masks);

@@ -1,12 +1,18 @@
 #include "ui/form/LocationsPage.h"
 
 #include "app/CommandIds.h"
+#include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/form/FolderButtonImages.h"
 
 #include <QFocusEvent>
+#include <QApplication>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +31,66 @@ const ButtonSetup kButtonSetups[] = {
     {ClFolderButton::Add, "Adds folder to the list", ID_FOLDER_ADD},
     {ClFolderButton::Remove, "Removes selected folder from the list", ID_FOLDER_REMOVE},
     {ClFolderButton::Clear, "Clears the list", 0},
+};
+
+// Draws the protect list's rows with the check box of the program's own lists
+// (a framed square with a green tick) in place of the style's, which some
+// looks draw hardly darker than the list's background.
+class ClProtectItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem option(given);
+        initStyleOption(&option, index);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        painter->save();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+        if (option.features & QStyleOptionViewItem::HasCheckIndicator)
+            DrawBox(*painter, option, style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, widget));
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        DrawText(*painter, option,
+                 style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).adjusted(margin, 0, -margin, 0));
+        if (option.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(option);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+    }
+
+private:
+    static QPalette::ColorGroup Group(const QStyleOptionViewItem& option)
+    {
+        if (!(option.state & QStyle::State_Enabled))
+            return QPalette::Disabled;
+        return option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive;
+    }
+
+    static void DrawBox(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area)
+    {
+        const int side = std::min(area.width(), area.height());
+        const QRect box(area.left() + (area.width() - side) / 2, area.top() + (area.height() - side) / 2, side, side);
+        const bool enabled = option.state & QStyle::State_Enabled;
+        const QColor mark = enabled ? kCheckMarkColor : option.palette.color(QPalette::Disabled, QPalette::Text);
+        DrawCheckBox(painter, box, option.checkState == Qt::Checked,
+                     option.palette.color(Group(option), QPalette::Base), mark);
+    }
+
+    static void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const QRect& area)
+    {
+        if (option.text.isEmpty())
+            return;
+        const bool selected = option.state & QStyle::State_Selected;
+        painter.setPen(option.palette.color(Group(option), selected ? QPalette::HighlightedText : QPalette::Text));
+        painter.setFont(option.font);
+        const QString shown = option.fontMetrics.elidedText(option.text, option.textElideMode, area.width());
+        painter.drawText(area, static_cast<int>(option.displayAlignment) | Qt::TextSingleLine, shown);
+    }
 };
 
 } // namespace
@@ -190,6 +256,7 @@ void ClLocationsPage::UpdateLocationButtons()
 
 ClLocationsProtectTab::ClLocationsProtectTab(QWidget* parent) : ClLocationsPage(parent)
 {
+    List()->setItemDelegate(new ClProtectItemDelegate(List()));
     connect(List(), &QListWidget::itemChanged, this, [this] { emit ProtectListChanged(); });
     UpdateLocationButtons();
 }

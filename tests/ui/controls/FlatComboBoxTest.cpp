@@ -37,4 +37,38 @@ TEST(FlatComboBox, BlueTextWhileInactiveAndBlackWhileFocused)
     EXPECT_EQ(units.palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 
+// On a look whose button face is dark, the focused box still shows black text
+// on white.
+TEST(FlatComboBox, FocusedBoxShowsBlackOnWhiteWhateverTheLook)
+{
+    QWidget window;
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Button, QColor(69, 69, 69));
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    window.setPalette(dark);
+    ClFlatComboBox units(&window);
+    units.addItems({"KB", "MB"});
+    units.resize(80, units.sizeHint().height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    units.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return units.hasFocus(); }));
+    const QImage face = units.grab().toImage();
+    int light = 0;
+    int black = 0;
+    int all = 0;
+    for (int x = 4; x < face.width() / 2; ++x) {
+        for (int y = 3; y < face.height() - 3; ++y) {
+            const QColor pixel = face.pixelColor(x, y);
+            light += pixel.lightness() > 230;
+            black += pixel.lightness() < 40;
+            ++all;
+        }
+    }
+    EXPECT_GT(light, all / 2) << "the face is the active background";
+    EXPECT_GT(black, 5) << "the text is the active text colour";
+}
+
 } // namespace

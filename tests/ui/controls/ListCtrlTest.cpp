@@ -129,15 +129,28 @@ TEST_F(ListCtrlTest, ArrowKeysSkipDisabledRowsAndStayWhenNoneIsLeft)
     EXPECT_FALSE(list.SelectItem(1));
 }
 
-TEST_F(ListCtrlTest, HeaderBoxFollowsOnlyRowsWithABoxAndSetsTheColumnWhenClicked)
+TEST_F(ListCtrlTest, HeaderBoxIsTickedOnlyWhenEveryRowIsAndSetsTheColumnWhenClicked)
 {
     list.SetHeaderCheckedState(2, 1);
     list.SetCheckbox(0, 2, 1);
     list.SetCheckbox(2, 2, 0);
     EXPECT_EQ(list.GetHeaderCheckedState(2), 1);
     list.SetCheckbox(2, 2, 1);
-    // Rows 1 and 3 have no box in the column: they do not hold the heading back.
+    // Rows 1 and 3 have no box in the column: they hold the heading back.
+    EXPECT_EQ(list.GetHeaderCheckedState(2), 1);
+    list.SetCheckbox(1, 2, 1);
+    list.SetCheckbox(3, 2, 1);
     EXPECT_EQ(list.GetHeaderCheckedState(2), 2);
+    list.SetCheckbox(1, 2, -1);
+    EXPECT_EQ(list.GetHeaderCheckedState(2), 1) << "a box removed from a row unticks the heading";
+    list.SetCheckbox(1, 2, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellPoint(1, 2, true));
+    EXPECT_EQ(list.GetHeaderCheckedState(2), 2) << "a click that checks the last row ticks it";
+
+    // A heading click sets only the rows that have a box.
+    list.SetCheckbox(1, 2, -1);
+    list.SetCheckbox(3, 2, -1);
+    list.SetHeaderCheckedState(2, 2);
 
     QSignalSpy spy(&list, &ClListCtrl::CheckboxClicked);
     QHeaderView* header = list.GetHeaderCtrl();

@@ -13,8 +13,11 @@
 #include <QFileSystemModel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +40,21 @@ TEST(ShortenPathForStatus, KeepsThirtyFiveBytesWhole)
     EXPECT_EQ(ShortenPathForStatus(exact + "b"), exact + "...");
 }
 
+TEST(ShortenPathForStatus, CutsOnlyWhereACharacterEnds)
+{
+    const std::string head(33, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {head + "\xC3\xA9" + "b", head + "\xC3\xA9..."}, // "é" ends at byte 35
+        {head + "b\xC3\xA9", head + "b..."},             // "é" would be cut in two
+        {head + "\xE2\x82\xAC" + "b", head + "..."},     // "€" would be cut after two bytes
+        {head + "\xF0\x9F\x98\x80", head + "..."},       // four bytes from byte 34
+        {head + "b\xE9" + "bb", head + "b\xE9..."},      // a byte that is not UTF-8 is one character
+        {head + "\xC3\xC3\xA9", head + "\xC3..."},       // a lead byte without its follower
+    };
+    for (const auto& [given, expected] : cases)
+        EXPECT_EQ(ShortenPathForStatus(given), expected) << given;
+}
+
 TEST(NearestExistingFolder, ClimbsToAFolderThatExists)
 {
     TempTree tree;
@@ -45,6 +63,16 @@ TEST(NearestExistingFolder, ClimbsToAFolderThatExists)
     EXPECT_EQ(NearestExistingFolder(kept + "/gone/deeper/"), kept);
     EXPECT_EQ(NearestExistingFolder(kept), kept);
     EXPECT_EQ(NearestExistingFolder("/no-such-top-folder-kelvaron/x"), "/");
+}
+
+TEST(NearestShowableFolder, ClimbsPastANameThatIsNotUtf8)
+{
+    TempTree tree;
+    tree.MakeFolder("caf\xE9/inner");
+    const std::string root = std::filesystem::path(tree.PathOf("caf\xE9")).parent_path().string();
+    EXPECT_EQ(NearestShowableFolder(tree.PathOf("caf\xE9/inner")), root);
+    EXPECT_EQ(NearestShowableFolder(tree.PathOf("caf\xE9/gone/")), root);
+    EXPECT_EQ(NearestShowableFolder("/"), "/");
 }
 
 class MultiDirSelDlgTest : public ::testing::Test {
@@ -127,6 +155,77 @@ TEST_F(MultiDirSelDlgTest, AddSelectionWithNothingSelectedOnlyTidiesTheText)
     dialog.SetFolderText("");
     dialog.OnAddSelection();
     EXPECT_EQ(dialog.GetFolderText(), "");
+}
+
+// Two hundred folders, the starting folder far down among them, and one folder
+// above it with a subfolder to read later.
+class MultiDirFollowTest : public ::testing::Test {
+protected:
+    MultiDirFollowTest()
+    {
+        for (int i = 0; i < 200; ++i)
+            tree.MakeFolder("many/f" + std::to_string(1000 + i));
+        tree.MakeFolder("many/f1010/sub");
+        start = tree.PathOf("many/f1180");
+        dialog.SetCurrentFolder(start);
+        dialog.resize(dialog.minimumSize());
+    }
+
+    QModelIndex IndexOf(const std::string& path) const { return dialog.Model()->index(QString::fromStdString(path)); }
+    bool StartInView() const
+    {
+        QTreeView& folders = *dialog.FolderTree();
+        return folders.viewport()->rect().intersects(folders.visualRect(IndexOf(start)));
+    }
+    // Waits until `folder` has been read and the model has sorted it.
+    void WaitUntilReadAndSorted(const std::string& folder)
+    {
+        QSignalSpy loaded(dialog.Model(), &QFileSystemModel::directoryLoaded);
+        QSignalSpy sorted(dialog.Model(), &QAbstractItemModel::layoutChanged);
+        qsizetype sortsBefore = -1;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QList<QVariant>& signal : loaded) {
+                    if (sortsBefore < 0 && signal.at(0).toString().toStdString() == folder)
+                        sortsBefore = sorted.count();
+                }
+                return sortsBefore >= 0 && sorted.count() > sortsBefore;
+            },
+            30000));
+        QCoreApplication::processEvents();
+    }
+
+    TempTree tree;
+    std::string start;
+    ClMultiDirSelDlg dialog;
+};
+
+TEST_F(MultiDirFollowTest, OnceTheStartFolderHasBeenShownLaterReadsMoveNothing)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsFollowingStart(); }, 30000));
+    EXPECT_TRUE(StartInView());
+    QScrollBar& bar = *dialog.FolderTree()->verticalScrollBar();
+    bar.setValue(0);
+    dialog.FolderTree()->expand(IndexOf(tree.PathOf("many/f1010")));
+    WaitUntilReadAndSorted(tree.PathOf("many/f1010"));
+    EXPECT_EQ(dialog.Model()->rowCount(IndexOf(tree.PathOf("many/f1010"))), 1);
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST_F(MultiDirFollowTest, TheUsersFirstScrollEndsTheFollowing)
+{
+    dialog.show();
+    ASSERT_TRUE(dialog.IsFollowingStart());
+    QWidget& rows = *dialog.FolderTree()->viewport();
+    QWheelEvent wheel(QPointF(10, 10), rows.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&rows, &wheel);
+    EXPECT_FALSE(dialog.IsFollowingStart());
+    const int value = dialog.FolderTree()->verticalScrollBar()->value();
+    WaitUntilReadAndSorted(tree.PathOf("many"));
+    EXPECT_EQ(dialog.FolderTree()->verticalScrollBar()->value(), value);
+    EXPECT_FALSE(StartInView());
 }
 
 TEST(FolderDialog, OpensAtTheNearestExistingFolderAndGivesTheChosenOne)

@@ -108,4 +108,22 @@ TEST_F(ViewFiltersTest, TheMaskFieldChangesOnlyAfterOk)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(ViewFiltersTest, ALongMaskTextShowsItsStartAfterOk)
+{
+    ClFileFilterStore& store = GetFileFilterStore();
+    store.ResetToDefaults();
+    std::string masks = "first.txt";
+    for (int i = 0; i < 60; ++i)
+        masks += ";*.kind" + std::to_string(i);
+    store.m_includeFilters.emplace_back("Long", masks, true);
+    view->OnUpdate(nullptr, 0, nullptr);
+    ModalDriver driver;
+    driver.Then([](QDialog& shown) { shown.accept(); });
+    view->OnSetIncludeFilter();
+    QLineEdit& field = *Form().includeMasks;
+    ASSERT_TRUE(field.text().contains("first.txt"));
+    EXPECT_EQ(field.cursorPosition(), 0);
+    store.ResetToDefaults();
+}
+
 } // namespace

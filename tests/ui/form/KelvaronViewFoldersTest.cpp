@@ -18,6 +18,7 @@
 #include "ui/support/Screenshot.h"
 
 #include <QFileDialog>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -167,6 +168,53 @@ TEST_F(ViewFoldersTest, MultiAddSplitsTheTextCountsRepeatsAndSkipsRelativeLines)
     ExpectListsInStep({"/a/", "/b/", "/c/"}, {"/x/", "/y/", "/w/"}, {"/usr/"});
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(settings.ReadProfileString("LastScanDir", ""), "/start");
+}
+
+TEST_F(ViewFoldersTest, MultiAddKeepsTheBytesOfAFolderNameThatIsNotUtf8)
+{
+    TempTree tree;
+    const std::string latin1 = tree.MakeFolder("caf\xE9");
+    const std::string other = tree.MakeFolder("caf\xE8");
+    const std::string typed = tree.MakeFolder("new");
+    doc.m_includeFolders = {latin1, "/a/", other};
+    view->OnUpdate(nullptr, 0, nullptr);
+    settings.WriteProfileString("LastScanDir", latin1);
+    const QString shownAlike = QString::fromUtf8(latin1.data(), static_cast<qsizetype>(latin1.size()));
+    const auto run = [&](std::function<void(ClMultiDirSelDlg&)> edit) {
+        ModalDriver driver;
+        driver.Then([&](QDialog& shown) {
+            auto& dialog = static_cast<ClMultiDirSelDlg&>(shown);
+            edit(dialog);
+            dialog.accept();
+        });
+        driver.Answer(QMessageBox::Ok);
+        view->OnAddMultipleFolders();
+        return driver.Boxes().empty() ? QString() : driver.Boxes()[0].text;
+    };
+
+    // Left as it was: every line is a duplicate, no look-alike row appears.
+    EXPECT_EQ(run([](ClMultiDirSelDlg&) {}), "Added 0 folders to the list.\n3 dulicate folders were not added");
+    ExpectListsInStep({latin1, "/a/", other}, {"/x/"}, {"/usr/"});
+
+    // Lines moved about, a blank after one, and a new line typed: the given
+    // names keep their bytes wherever they stand; the two that look alike go
+    // back in their order.
+    EXPECT_EQ(run([&](ClMultiDirSelDlg& dialog) {
+                  QString text = dialog.FolderEdit()->toPlainText();
+                  const QStringList lines = text.split('\n');
+                  ASSERT_EQ(lines.size(), 4);
+                  EXPECT_EQ(lines[0], shownAlike);
+                  dialog.FolderEdit()->setPlainText(lines[1] + "\n" + lines[0] + "  \n" +
+                                                    QString::fromStdString(typed) + "\n" + lines[2] + "\n");
+                  dialog.OnAddSelection();
+              }),
+              "Added 1 folders to the list.\n3 dulicate folders were not added");
+    ExpectListsInStep({latin1, "/a/", other, typed}, {"/x/"}, {"/usr/"});
+
+    // Removing the real row leaves no row standing for it.
+    Tabs().SetCurrentListSel(0);
+    view->OnRemoveFolder();
+    ExpectListsInStep({"/a/", other, typed}, {"/x/"}, {"/usr/"});
 }
 
 TEST_F(ViewFoldersTest, MultiAddWithAnEmptyTextReportsZerosAndKeepsLastScanDir)

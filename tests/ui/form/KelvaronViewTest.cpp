@@ -16,6 +16,7 @@
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
 #include "ui/support/ModalDriver.h"
+#include "ui/support/Screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -119,6 +121,31 @@ TEST_F(ViewFixture, TheFormSitsAtItsDialogUnitsAndFollowsTheWindowBeyondItsDesig
     EXPECT_EQ(f.results->geometry(), list);
     EXPECT_EQ(f.bytes[3]->geometry(), count);
     EXPECT_EQ(f.includeFilter->pos(), button);
+}
+
+TEST_F(ViewFixture, AWindowSmallerThanTheFormScrollsItAndALargerOneNeedsNoScrollBars)
+{
+    const QSize design = view.GetDesignSize();
+    const ClKelvaronView::Form& f = view.GetForm();
+    view.resize(design - QSize(200, 150));
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view.GetFormPage()->size(), design);
+
+    // Scrolled to the far corner, the last counters and the filter buttons are in view, uncut.
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+    const QRect shown = view.viewport()->rect();
+    for (const QWidget* control : std::initializer_list<const QWidget*>{f.bytes[3], f.counts[3], f.excludeFilter})
+        EXPECT_TRUE(shown.contains(QRect(control->mapTo(view.viewport(), QPoint()), control->size())));
+    SaveScreenshot(view, "form-scrolled");
+
+    view.resize(design + QSize(40, 30));
+    QApplication::processEvents();
+    EXPECT_FALSE(view.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view.GetFormPage()->size(), design + QSize(40, 30));
+    EXPECT_EQ(f.bytes[3]->geometry(), ClDialogUnits(view.font()).Rect(410, 277, 73, 14).translated(0, 30));
 }
 
 TEST_F(ViewFixture, CountersShowTheStatisticsAndKeepThem)

@@ -1,12 +1,14 @@
 // The folder pages on their own: filling and reading back, the current list,
 // the buttons' enable rules and the protect page's checks.
 
+#include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/support/Screenshot.h"
 
 #include <QListWidget>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,6 +144,51 @@ TEST_F(LocationsTabCtrlTest, ARefillTellsNothingAndSpaceOnAProtectRowTellsAtOnce
     Folders include, exclude, protect;
     tabs.CollectLists(include, exclude, protect);
     EXPECT_EQ(protect, (Folders{"/usr/", "/etc/"}));
+}
+
+// The protect rows carry the program's own check box, framed in blue with a
+// green tick, also on a dark list whose style draws a box barely darker than
+// the rows; a click on the box still toggles it.
+TEST_F(LocationsTabCtrlTest, ProtectRowsShowTheProgramsOwnCheckBoxAndAClickOnItToggles)
+{
+    QPalette dark = tabs.palette();
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, QColor(240, 240, 240));
+    tabs.setPalette(dark);
+    tabs.setCurrentIndex(2);
+    QListWidget* list = tabs.ProtectTab()->List();
+    const QImage rows = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto count = [&rows](const QColor& colour, int rowTop, int rowBottom) {
+        int found = 0;
+        for (int y = std::max(0, rowTop); y < std::min(rows.height(), rowBottom); ++y) {
+            for (int x = 0; x < rows.width(); ++x)
+                found += rows.pixelColor(x, y) == colour;
+        }
+        return found;
+    };
+    const QRect checked = list->visualItemRect(list->item(0));
+    const QRect unchecked = list->visualItemRect(list->item(1));
+    const qreal scale = rows.devicePixelRatio();
+    const auto top = [scale](const QRect& r) { return int(r.top() * scale); };
+    const auto bottom = [scale](const QRect& r) { return int((r.bottom() + 1) * scale); };
+    EXPECT_GT(count(kCheckBoxFrameColor, top(checked), bottom(checked)), 20);
+    EXPECT_GT(count(kCheckMarkColor, top(checked), bottom(checked)), 10);
+    EXPECT_GT(count(kCheckBoxFrameColor, top(unchecked), bottom(unchecked)), 20);
+    EXPECT_EQ(count(kCheckMarkColor, top(unchecked), bottom(unchecked)), 0);
+    SaveScreenshot(tabs, "locations-protect-dark");
+
+    QSignalSpy spy(tabs.ProtectTab(), &ClLocationsProtectTab::ProtectListChanged);
+    const QStyleOptionViewItem option = [&] {
+        QStyleOptionViewItem o;
+        o.initFrom(list);
+        o.rect = unchecked;
+        o.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        return o;
+    }();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST(LocationsPage, AFolderNameThatIsNotUtf8GoesBackUnchanged)
