@@ -65,8 +65,8 @@ std::string FormatCounts(const char* verb, std::size_t collected, std::size_t do
 
 ClFileOperationSource MakeSource(const ClFileInfo& record, const ClResolvedFolders* folders)
 {
-    ClFileOperationSource source{record.GetPath(),  record.m_size,          record.m_lastWritten, record.m_device,
-                                 record.m_inode,    record.m_statusChanged, std::string()};
+    ClFileOperationSource source{record.GetPath(), record.m_size,          record.m_lastWritten, record.m_device,
+                                 record.m_inode,   record.m_statusChanged, std::string()};
     if (folders) {
         std::string reachedAt = folders->Resolve(source.path);
         if (reachedAt != source.path)

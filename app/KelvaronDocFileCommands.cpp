@@ -116,8 +116,7 @@ void ClKelvaronDoc::OnDeletePermanently()
     if (!m_ui)
         return;
     std::string warning = kDeleteWarning;
-    const std::size_t groupsLost =
-        CountGroupsLosingEveryCopy(CheckedRecords(m_engine.m_results), m_engine.m_results);
+    const std::size_t groupsLost = CountGroupsLosingEveryCopy(CheckedRecords(m_engine.m_results), m_engine.m_results);
     if (groupsLost > 0)
         warning += FormatGroupsLosingEveryCopy(groupsLost) + "\n\n";
     if (m_ui->MessageBox(warning + kDeleteQuestion, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES)

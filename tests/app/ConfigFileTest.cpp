@@ -520,7 +520,8 @@ TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
         SCOPED_TRACE(path);
         ui.saveAnswers.push_back(path);
         doc.OnFileSaveAs();
-        EXPECT_EQ(ui.Boxes().back(), "Unable to save the configuration file " + path +
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to save the configuration file " + path +
                       ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
         EXPECT_TRUE(doc.GetPathName().empty());
     }

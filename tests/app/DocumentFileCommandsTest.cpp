@@ -132,9 +132,10 @@ TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
     EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
     EXPECT_TRUE(doc.m_engine.m_results[2]->m_checked);
     ASSERT_EQ(ui.Boxes().size(), 2u);
-    EXPECT_EQ(ui.Boxes()[1], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
-                                 Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                                 StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[1]));
+    EXPECT_EQ(ui.Boxes()[1],
+              "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[1]));
     EXPECT_EQ(ui.BoxTypes()[1], MB_OK);
     EXPECT_EQ(view.updates, 2);
     ExpectWindowRestoredAfterCounts();
@@ -151,9 +152,10 @@ TEST_F(DocumentFileCommandsTest, RecycleMovesTheFilesIntoTheTrashWithoutAsking)
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
-                                 Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                                 StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
+    EXPECT_EQ(ui.Boxes()[0],
+              "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
     ExpectWindowRestoredAfterCounts();
 }
 
@@ -166,9 +168,10 @@ TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
     doc.OnDeleteRecycle();
     EXPECT_EQ(ReadFileText(file), "a");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
-                                                    "not deleted: 1\n" +
-                                                    Stayed(file, kNotIntoTrash + ENOTDIR)}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
+                                        "not deleted: 1\n" +
+                                        Stayed(file, kNotIntoTrash + ENOTDIR)}));
 }
 
 TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
@@ -186,9 +189,10 @@ TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0], "Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2\n" +
-                                 Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                                 StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
+    EXPECT_EQ(ui.Boxes()[0],
+              "Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
     ExpectWindowRestoredAfterCounts();
 
     // The next move starts where the last one went.
@@ -221,9 +225,10 @@ TEST_F(DocumentFileCommandsTest, AMoveNeverReplacesAnExistingTarget)
     EXPECT_EQ(ReadFileText(file), "mine");
     EXPECT_EQ(ReadFileText(target), "already there");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not "
-                                                    "moved: 1\n" +
-                                                    Stayed(file, EEXIST)}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not "
+                                        "moved: 1\n" +
+                                        Stayed(file, EEXIST)}));
 }
 
 TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
@@ -341,8 +346,9 @@ TEST_F(DocumentFileCommandsTest, TheLastKeptCopyOfAGroupIsNeverDeleted)
             EXPECT_EQ(ReadFileText(last), "one");
             EXPECT_FALSE(fs::exists(extra));
             EXPECT_FALSE(fs::exists(chosen));
-            EXPECT_EQ(ui.Boxes().back(), "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1\n" +
-                                             Stayed(last, kOtherCopiesGone));
+            EXPECT_EQ(ui.Boxes().back(),
+                      "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1\n" +
+                          Stayed(last, kOtherCopiesGone));
             ASSERT_EQ(doc.m_engine.m_results.size(), 4u);
             EXPECT_EQ(doc.m_engine.m_results[1]->GetPath(), last);
             EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);

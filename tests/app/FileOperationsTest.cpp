@@ -38,8 +38,9 @@ ClFileOperationSource AsScanned(const std::string& path)
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
     const FileTime statusChanged = static_cast<FileTime>(status.st_ctim.tv_sec + 11644473600LL) * 10000000u +
         static_cast<FileTime>(status.st_ctim.tv_nsec) / 100u;
-    return {path,          static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino,
-            statusChanged, {}};
+    return {
+        path, static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino, statusChanged,
+        {}};
 }
 
 // A file as a finished scan left it: which file, its size and last-write time recorded.
@@ -222,7 +223,9 @@ TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
 TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
 {
     const std::string file = m_tree.Write("a/file.txt", "x");
-    const auto missing = [](const std::string& path) { return ClFileOperationSource{path, 1, kScanFileTime, 1, 1, 1, {}}; };
+    const auto missing = [](const std::string& path) {
+        return ClFileOperationSource{path, 1, kScanFileTime, 1, 1, 1, {}};
+    };
 
     // A plain file used as a folder, or a name too long to look up: the file
     // may well still exist, so it does not count as gone.

@@ -225,9 +225,10 @@ TEST_F(ViewFixture, DeleteRecyclesTheSelectedFilesAndKeepsRowsOfFilesStillThere)
     view.OnResultsCommand(kResultsDelete);
     ASSERT_EQ(driver.Boxes().size(), 2u);
     EXPECT_EQ(driver.Boxes()[0].text, "Move 2 files to the trash?");
-    EXPECT_EQ(driver.Boxes()[1].text.toStdString(), "Files to be deleted: 2\nFiles successfully deleted: 1\nFiles not "
-                                                    "deleted: 1\n\n" +
-                                                        changed + "\n    changed since the scan");
+    EXPECT_EQ(driver.Boxes()[1].text.toStdString(),
+              "Files to be deleted: 2\nFiles successfully deleted: 1\nFiles not "
+              "deleted: 1\n\n" +
+                  changed + "\n    changed since the scan");
     EXPECT_FALSE(std::filesystem::exists(recycled));
     EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/recycled.txt"));
     EXPECT_TRUE(std::filesystem::exists(changed));
@@ -272,10 +273,11 @@ TEST_F(ViewFixture, DeleteAsksFirstNamesTheGroupsThatLoseEveryCopyAndTellsWhatSt
 
     const std::string notADirectory = "\n    the trash did not take it: " + SystemErrorText(ENOTDIR);
     EXPECT_EQ(deleteRows(QMessageBox::Yes),
-              (std::vector<std::string>{question, "Files to be deleted: 3\nFiles successfully deleted: 0\nFiles not "
-                                                  "deleted: 3\n\n" +
-                                                      files[0] + notADirectory + "\n" + files[1] + notADirectory +
-                                                      "\n" + files[2] + notADirectory}));
+              (std::vector<std::string>{question,
+                                        "Files to be deleted: 3\nFiles successfully deleted: 0\nFiles not "
+                                        "deleted: 3\n\n" +
+                                            files[0] + notADirectory + "\n" + files[1] + notADirectory + "\n" +
+                                            files[2] + notADirectory}));
     EXPECT_EQ(doc.m_engine.m_results.size(), 4u);
     for (const std::string& file : files)
         EXPECT_TRUE(std::filesystem::exists(file));
