@@ -1,17 +1,22 @@
 #pragma once
 // Deleting, recycling and moving the files the user checked in the result list.
 //
-// Each source carries the file the scan saw (device and inode) with its size
-// and last-write time then. A file is acted on only through its folder, opened
-// without following any link, and only while that folder's entry is still the
-// same regular file, unchanged: anything else is left where it is. Each
-// operation answers, per source, whether its file is gone now.
+// Each source carries the file the scan saw (device and inode) with its size,
+// last-write time and last status change then. A file is acted on only through
+// its folder, opened without following any link below the folders the scan
+// started from, and only while that folder's entry is still the same regular
+// file, unchanged: anything else is left where it is. Each operation answers,
+// per source, whether its file is gone now, and for a file that stays, why.
 
 #include "engine/FileInfo.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class ClResolvedFolders;
 
 // One file to operate on, as the scan saw it.
 struct ClFileOperationSource {
@@ -20,15 +25,22 @@ struct ClFileOperationSource {
     FileTime lastWritten = 0;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    FileTime statusChanged = 0;
+    // Where the operation reaches the file: the path with the linked folders
+    // the user named resolved as they were when the scan started; empty when
+    // that is the path itself.
+    std::string reachedAt;
+
+    const std::string& PlaceOnDisk() const { return reachedAt.empty() ? path : reachedAt; }
 };
 
-// The source for a scanned record.
-ClFileOperationSource MakeSource(const ClFileInfo& record);
+// The source for a scanned record, reached through `folders` when given.
+ClFileOperationSource MakeSource(const ClFileInfo& record, const ClResolvedFolders* folders = nullptr);
 
 // The sources and, for a move only, the target path at the same index.
 class ClFileOperationPaths {
 public:
-    void AddSource(const ClFileInfo& record);
+    void AddSource(const ClFileInfo& record, const ClResolvedFolders* folders = nullptr);
 
     std::vector<ClFileOperationSource> m_sources;
     std::vector<std::string> m_targets;
@@ -41,12 +53,41 @@ bool IsStillAsScanned(const ClFileOperationSource& source);
 // Deletes the sources: permanently, or into the trash of their file system.
 // Per source: true when its file is gone (removed now, or no longer there);
 // a file that is not as scanned, or cannot be recycled, stays and gives false.
-std::vector<bool> DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently);
+// `whyStayed`, when given, receives per source 0 for a file that is gone, else
+// why it stayed: the errno (ESTALE: changed since the scan), or kNotIntoTrash
+// and the errno when the trash did not take it.
+std::vector<bool> DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently,
+                                       std::vector<int>* whyStayed = nullptr);
 
 // Moves each source to the target at the same index; an existing target is
 // never replaced (that source stays where it is). Per source: true when its
-// file is gone from its place (moved now, or no longer there).
-std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths);
+// file is gone from its place (moved now, or no longer there); `whyStayed` as
+// for the delete.
+std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths, std::vector<int>* whyStayed = nullptr);
+
+// Why a file stayed when no copy of its content that the user keeps is left as
+// the scan saw it: it is kept back so that the content survives.
+inline constexpr int kOtherCopiesGone = -1;
+// Added to the errno of a file, as the scan saw it, that the trash did not take.
+inline constexpr int kNotIntoTrash = 1 << 20;
+// What keeps a file in place, in words: an errno of the operations above,
+// kOtherCopiesGone, or kNotIntoTrash and an errno.
+std::string ReasonFileStayed(int why);
+// A file that stayed, and why (as for ReasonFileStayed).
+using ClFileStayed = std::pair<std::string, int>;
+// The lines that follow the counts when files stayed: a blank line, then the
+// first few files, each with its reason indented on the line below, and how
+// many more there are; empty when no file stayed.
+std::string FormatFilesThatStayed(const std::vector<ClFileStayed>& stayed);
+
+// The groups of which `chosen` holds every listed copy: acting on the chosen
+// files leaves no copy of their content in the list.
+std::size_t CountGroupsLosingEveryCopy(const std::vector<const ClFileInfo*>& chosen,
+                                       const std::vector<std::unique_ptr<ClFileInfo>>& results);
+// "n groups would lose every copy." ("1 group ..."); empty for none.
+std::string FormatGroupsLosingEveryCopy(std::size_t groups);
+// "Move n files to the trash?", with the groups that would lose every copy.
+std::string FormatRecycleQuestion(std::size_t files, std::size_t groupsLosingEveryCopy);
 
 // The target of `sourcePath` under `destinationRoot` (a folder with one
 // trailing "/"): the root, the source's folder without its leading "/", and the

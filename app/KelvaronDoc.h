@@ -3,10 +3,12 @@
 // engine with its results, and the commands that work on them.
 
 #include "engine/ScanEngine.h"
+#include "platform/FolderEntry.h"
 
 #include <cstddef>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class ClCmdUI;
@@ -93,6 +95,10 @@ public:
     void OnDeletePermanently();
     void OnDeleteRecycle();
     void OnDeleteMove();
+    // The results list's own delete: the records' files go to the trash as the
+    // Recycle command's checked files do, and the records of files now gone
+    // leave the list. Returns the counts and the files that stayed, to be shown.
+    std::string RecycleFiles(const std::vector<const ClFileInfo*>& records);
     // Dialogs.
     void OnCheckForUpdate();
     void OnSettings();
@@ -121,10 +127,20 @@ private:
     void SetAllChecked(bool (*newState)(bool));
     void StopAndWaitForWorker();
     void DeleteCheckedFiles(bool permanently);
+    // What became of the files of an operation: the records of those gone, and
+    // the paths of those that stayed with the reason.
+    struct ClOperationOutcome {
+        std::unordered_set<const ClFileInfo*> gone;
+        std::vector<std::pair<std::string, int>> stayed;
+    };
+    // Deletes or recycles the files of `chosen`; a group whose other copies
+    // are all gone or changed keeps its chosen files.
+    ClOperationOutcome DeleteRecords(const std::vector<const ClFileInfo*>& chosen, bool permanently) const;
     using ClCountsFormatter = std::string (*)(std::size_t collected, std::size_t done, std::size_t notDone);
-    // Removes the records whose files the operation found gone, and shows the counts.
-    void RemoveGoneFilesAndReport(std::size_t collected, const std::unordered_set<const ClFileInfo*>& gone,
-                                  ClCountsFormatter formatCounts);
+    // Removes the records whose files the operation found gone, in one pass,
+    // and returns the counts followed by the files that stayed.
+    std::string RemoveGoneFiles(std::size_t collected, const ClOperationOutcome& outcome,
+                                ClCountsFormatter formatCounts);
     bool SaveWithDialog(const std::string& proposedPath);
     void WriteConfiguration(ClTextArchive& archive) const;
     // Why the set-up cannot be written as a configuration file (a folder whose
@@ -132,6 +148,9 @@ private:
     std::string ReasonNotWritable() const;
     bool ReadConfiguration(ClTextArchive& archive);
 
+    // The include folders of the last scan start with their links resolved
+    // then: the file operations reach the scanned files through them.
+    ClResolvedFolders m_scanFolders;
     ClUserInterface* m_ui = nullptr;
     std::vector<ClDocumentView*> m_views;
     std::string m_pathName;

@@ -82,6 +82,8 @@ void ClKelvaronDoc::OnScanStart()
     setup.maxSize = maxBytes;
     setup.comparisonMethod = settings.m_checksumMethod;
     ApplyScanSetup(std::move(setup), m_engine);
+    // The links the user named lead where they lead now, for as long as these results last.
+    m_scanFolders = ClResolvedFolders(m_engine.m_includeFolders);
 
     const bool started = m_engine.StartWorker();
     UpdateAllViews(nullptr);

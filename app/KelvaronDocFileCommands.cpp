@@ -11,16 +11,14 @@
 #include "platform/Process.h"
 #include "platform/WholeFile.h"
 
-#include <algorithm>
-#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
 constexpr const char* kDeleteWarning = "WARNING!\n"
-                                       "You are about the delete the checked files PERMANENTLY!\n\n"
-                                       "Are you sure?";
+                                       "You are about the delete the checked files PERMANENTLY!\n\n";
+constexpr const char* kDeleteQuestion = "Are you sure?";
 // Linux has no drive letters: the root folder stands where the system drive did.
 constexpr const char* kDefaultMoveFolder = "/";
 
@@ -54,26 +52,29 @@ std::vector<const ClFileInfo*> CheckedRecords(const std::vector<std::unique_ptr<
     return checked;
 }
 
-ClFileOperationPaths PathsOf(const std::vector<const ClFileInfo*>& records)
+ClFileOperationPaths PathsOf(const std::vector<const ClFileInfo*>& records, const ClResolvedFolders& folders)
 {
     ClFileOperationPaths paths;
     for (const ClFileInfo* record : records)
-        paths.AddSource(*record);
+        paths.AddSource(*record, &folders);
     return paths;
 }
 
-// The groups the user meant to keep a copy of (they left a file unchecked)
-// whose unchecked files are all gone or changed since the scan: deleting their
-// checked files could remove the last copy of the content.
-std::unordered_set<std::int32_t> GroupsWithoutKeptCopy(const std::vector<std::unique_ptr<ClFileInfo>>& results)
+// The groups the user meant to keep a copy of (they left a file of it out of
+// `chosen`) whose other files are all gone or changed since the scan: deleting
+// the chosen files could remove the last copy of the content.
+std::unordered_set<std::int32_t> GroupsWithoutKeptCopy(const std::vector<const ClFileInfo*>& chosen,
+                                                       const std::vector<std::unique_ptr<ClFileInfo>>& results,
+                                                       const ClResolvedFolders& folders)
 {
+    const std::unordered_set<const ClFileInfo*> chosenSet(chosen.begin(), chosen.end());
     std::unordered_map<std::int32_t, bool> keptCopyFound;
     for (const auto& record : results) {
-        if (record->m_checked || record->m_group == 0)
+        if (chosenSet.contains(record.get()) || record->m_group == 0)
             continue;
         bool& found = keptCopyFound[record->m_group];
         if (!found)
-            found = IsStillAsScanned(MakeSource(*record));
+            found = IsStillAsScanned(MakeSource(*record, &folders));
     }
     std::unordered_set<std::int32_t> groups;
     for (const auto& [group, found] : keptCopyFound)
@@ -82,23 +83,16 @@ std::unordered_set<std::int32_t> GroupsWithoutKeptCopy(const std::vector<std::un
     return groups;
 }
 
-std::vector<const ClFileInfo*> WithoutGroups(const std::vector<const ClFileInfo*>& records,
-                                             const std::unordered_set<std::int32_t>& groups)
+// Sorts the records by what the operation answered for each (0: gone).
+void AddOutcomes(const std::vector<const ClFileInfo*>& records, const std::vector<int>& why,
+                 std::unordered_set<const ClFileInfo*>& gone, std::vector<std::pair<std::string, int>>& stayed)
 {
-    std::vector<const ClFileInfo*> kept;
-    std::copy_if(records.begin(), records.end(), std::back_inserter(kept),
-                 [&groups](const ClFileInfo* record) { return !groups.contains(record->m_group); });
-    return kept;
-}
-
-std::unordered_set<const ClFileInfo*> GoneRecords(const std::vector<const ClFileInfo*>& records,
-                                                  const std::vector<bool>& gone)
-{
-    std::unordered_set<const ClFileInfo*> goneRecords;
-    for (std::size_t i = 0; i < records.size() && i < gone.size(); ++i)
-        if (gone[i])
-            goneRecords.insert(records[i]);
-    return goneRecords;
+    for (std::size_t i = 0; i < records.size() && i < why.size(); ++i) {
+        if (why[i] == 0)
+            gone.insert(records[i]);
+        else
+            stayed.emplace_back(records[i]->GetPath(), why[i]);
+    }
 }
 
 } // namespace
@@ -125,7 +119,13 @@ void ClKelvaronDoc::OnExportList()
 
 void ClKelvaronDoc::OnDeletePermanently()
 {
-    if (!m_ui || m_ui->MessageBox(kDeleteWarning, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES)
+    if (!m_ui)
+        return;
+    std::string warning = kDeleteWarning;
+    const std::size_t groupsLost = CountGroupsLosingEveryCopy(CheckedRecords(m_engine.m_results), m_engine.m_results);
+    if (groupsLost > 0)
+        warning += FormatGroupsLosingEveryCopy(groupsLost) + "\n\n";
+    if (m_ui->MessageBox(warning + kDeleteQuestion, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES)
         return;
     DeleteCheckedFiles(true);
 }
@@ -143,10 +143,38 @@ void ClKelvaronDoc::DeleteCheckedFiles(bool permanently)
     const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
     if (checked.empty())
         return;
-    // A group whose kept copies are all gone keeps its checked files too.
-    const std::vector<const ClFileInfo*> toDelete = WithoutGroups(checked, GroupsWithoutKeptCopy(m_engine.m_results));
-    const std::vector<bool> gone = DeleteFilesWithShell(PathsOf(toDelete), permanently);
-    RemoveGoneFilesAndReport(checked.size(), GoneRecords(toDelete, gone), FormatDeleteCounts);
+    const std::string report = RemoveGoneFiles(checked.size(), DeleteRecords(checked, permanently), FormatDeleteCounts);
+    m_ui->MessageBox(report, MB_OK);
+}
+
+std::string ClKelvaronDoc::RecycleFiles(const std::vector<const ClFileInfo*>& records)
+{
+    if (records.empty())
+        return std::string();
+    return RemoveGoneFiles(records.size(), DeleteRecords(records, false), FormatDeleteCounts);
+}
+
+ClKelvaronDoc::ClOperationOutcome ClKelvaronDoc::DeleteRecords(const std::vector<const ClFileInfo*>& chosen,
+                                                               bool permanently) const
+{
+    // A group whose kept copies are all gone keeps its chosen files too.
+    const std::unordered_set<std::int32_t> held = GroupsWithoutKeptCopy(chosen, m_engine.m_results, m_scanFolders);
+    std::vector<int> why(chosen.size(), kOtherCopiesGone);
+    std::vector<const ClFileInfo*> toDelete;
+    std::vector<std::size_t> toDeleteAt;
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        if (!held.contains(chosen[i]->m_group)) {
+            toDelete.push_back(chosen[i]);
+            toDeleteAt.push_back(i);
+        }
+    }
+    std::vector<int> deleted;
+    DeleteFilesWithShell(PathsOf(toDelete, m_scanFolders), permanently, &deleted);
+    for (std::size_t i = 0; i < toDeleteAt.size() && i < deleted.size(); ++i)
+        why[toDeleteAt[i]] = deleted[i];
+    ClOperationOutcome outcome;
+    AddOutcomes(chosen, why, outcome.gone, outcome.stayed);
+    return outcome;
 }
 
 void ClKelvaronDoc::OnDeleteMove()
@@ -165,21 +193,26 @@ void ClKelvaronDoc::OnDeleteMove()
     const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
     if (checked.empty())
         return;
-    ClFileOperationPaths paths = PathsOf(checked);
+    ClFileOperationPaths paths = PathsOf(checked, m_scanFolders);
     for (const ClFileOperationSource& source : paths.m_sources)
         paths.m_targets.push_back(MakeMoveTarget(destinationRoot, source.path));
-    const std::vector<bool> gone = MoveFilesWithShell(paths);
-    RemoveGoneFilesAndReport(checked.size(), GoneRecords(checked, gone), FormatMoveCounts);
+    std::vector<int> why;
+    MoveFilesWithShell(paths, &why);
+    ClOperationOutcome outcome;
+    AddOutcomes(checked, why, outcome.gone, outcome.stayed);
+    m_ui->MessageBox(RemoveGoneFiles(checked.size(), outcome, FormatMoveCounts), MB_OK);
 }
 
-void ClKelvaronDoc::RemoveGoneFilesAndReport(std::size_t collected, const std::unordered_set<const ClFileInfo*>& gone,
-                                             ClCountsFormatter formatCounts)
+std::string ClKelvaronDoc::RemoveGoneFiles(std::size_t collected, const ClOperationOutcome& outcome,
+                                           ClCountsFormatter formatCounts)
 {
     // A record goes only when the operation found its file gone.
+    const auto& gone = outcome.gone;
     std::erase_if(m_engine.m_results,
                   [&gone](const std::unique_ptr<ClFileInfo>& record) { return gone.contains(record.get()); });
     UpdateAllViews(nullptr);
-    const std::string counts = formatCounts(collected, gone.size(), collected - gone.size());
+    const std::string report =
+        formatCounts(collected, gone.size(), collected - gone.size()) + FormatFilesThatStayed(outcome.stayed);
     UpdateAllViews(nullptr);
-    m_ui->MessageBox(counts, MB_OK);
+    return report;
 }

@@ -1,10 +1,14 @@
 // The duplicate list over a million records: a refresh with the first paint,
 // scrolling to the end, checking all and inverting (the records' flags set as
 // the document's commands set them, then the list refreshed and painted), and
-// collecting the checked rows. Run on Qt's offscreen platform unless another
-// is named. The counter view_bytes_per_row is the resident memory the list
-// (model, view and header) adds per row, measured around its first refresh.
+// collecting the checked rows; and, over 50,000 rows, the results menu's
+// delete of every row once the files are gone. Run on Qt's offscreen platform
+// unless another is named. The counter view_bytes_per_row is the resident
+// memory the list (model, view and header) adds per row, measured around its
+// first refresh.
 
+#include "app/DocumentView.h"
+#include "app/KelvaronDoc.h"
 #include "engine/ScanEngine.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
@@ -135,11 +139,58 @@ void BM_CollectCheckedRows(benchmark::State& state)
     }
 }
 
+// The list as a view of the document: refreshed at each update, as the form refreshes it.
+class ClRefreshingList : public ClDocumentView {
+public:
+    explicit ClRefreshingList(ClResultsView& list) : m_list(list) {}
+    void OnUpdate(ClDocumentView*, long, void*) override { m_list.Refresh(); }
+
+private:
+    ClResultsView& m_list;
+};
+
+// Every row selected and sent to the trash, as the results menu's delete does
+// once the user has agreed, when no file is there any more (their folder is
+// gone): what is timed is looking at each file once, taking all the rows out of
+// the results and refreshing and painting the list.
+void BM_DeleteEveryRowOfFilesGone(benchmark::State& state)
+{
+    constexpr int kRows = 50'000;
+    ClKelvaronDoc doc;
+    ClResultsView view(doc.m_engine);
+    ClRefreshingList refreshing(view);
+    doc.AddView(&refreshing);
+    view.resize(1000, 700);
+    view.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < kRows; ++i) {
+            auto record = std::make_unique<ClFileInfo>();
+            record->SetPath("/nonexistent-kelvaron-bench/folder" + std::to_string(i / 100) + "/file" +
+                            std::to_string(i) + ".dat");
+            record->m_group = i / 2 + 1;
+            doc.m_engine.m_results.push_back(std::move(record));
+        }
+        view.Refresh();
+        view.selectAll();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        const std::vector<ClFileInfo*> selected = view.SelectedRecords();
+        doc.RecycleFiles(std::vector<const ClFileInfo*>(selected.begin(), selected.end()));
+        QCoreApplication::processEvents();
+        view.viewport()->repaint();
+        if (!doc.m_engine.m_results.empty())
+            state.SkipWithError("rows left");
+    }
+    doc.RemoveView(&refreshing);
+}
+
 BENCHMARK(BM_ResetAndFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollToEnd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetAllChecked<All>)->Name("BM_SelectAll")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetAllChecked<Invert>)->Name("BM_Invert")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CollectCheckedRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteEveryRowOfFilesGone)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -40,7 +40,9 @@ bool MakeFiles(const fs::path& root, std::size_t count, ClFileOperationPaths& pa
             return false;
         const FileTime written = static_cast<FileTime>(status.st_mtim.tv_sec + 11644473600LL) * 10000000u +
             static_cast<FileTime>(status.st_mtim.tv_nsec) / 100u;
-        paths.m_sources.push_back({path, 0, written, status.st_dev, status.st_ino});
+        const FileTime changed = static_cast<FileTime>(status.st_ctim.tv_sec + 11644473600LL) * 10000000u +
+            static_cast<FileTime>(status.st_ctim.tv_nsec) / 100u;
+        paths.m_sources.push_back({path, 0, written, status.st_dev, status.st_ino, changed, {}});
     }
     return true;
 }

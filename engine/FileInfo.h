@@ -50,7 +50,9 @@ public:
     std::uint64_t m_size = 0;
     FileTime m_created = 0;
     FileTime m_lastWritten = 0;
-    // The file the walk saw: an action on it later must find the same one.
+    // The file the walk saw: an action on it later must find the same one,
+    // with the same last status change (which no one can set back).
+    FileTime m_statusChanged = 0;
     std::uint64_t m_device = 0;
     std::uint64_t m_inode = 0;
     ClContentHash m_contentHash;

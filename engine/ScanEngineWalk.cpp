@@ -171,6 +171,7 @@ void ClScanEngine::KeepFile(const std::shared_ptr<const std::string>& folder, co
     info->m_size = size;
     info->m_created = entry.created;
     info->m_lastWritten = entry.lastWritten;
+    info->m_statusChanged = entry.statusChanged;
     info->m_device = entry.device;
     info->m_inode = entry.inode;
     ClFileInfo& record = *m_results.emplace_back(std::move(info));

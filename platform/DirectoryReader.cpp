@@ -41,6 +41,7 @@ bool FillFromStatus(const struct statx& status, DirectoryEntry& entry)
     entry.device = makedev(status.stx_dev_major, status.stx_dev_minor);
     entry.inode = status.stx_ino;
     entry.lastWritten = ToFileTime(status.stx_mtime);
+    entry.statusChanged = ToFileTime(status.stx_ctime);
     const bool hasBirth = (status.stx_mask & STATX_BTIME) != 0 && status.stx_btime.tv_sec != 0;
     entry.created = ToFileTime(hasBirth ? status.stx_btime : status.stx_ctime);
     return true;

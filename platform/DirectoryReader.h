@@ -19,6 +19,9 @@ struct DirectoryEntry {
     // where the file system records it, else the last status change.
     std::uint64_t created = 0;
     std::uint64_t lastWritten = 0;
+    // The last status change: no one can set it back, so a file rewritten in
+    // place with its times restored still shows as changed.
+    std::uint64_t statusChanged = 0;
     // Which file this is: what the entry named when it was read.
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <linux/openat2.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -78,7 +80,8 @@ ClFileIdentity IdentityOf(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::uint64_t>(status.st_size),
-            UnixTimeToFileTime(status.st_mtim.tv_sec, static_cast<std::uint32_t>(status.st_mtim.tv_nsec))};
+            UnixTimeToFileTime(status.st_mtim.tv_sec, static_cast<std::uint32_t>(status.st_mtim.tv_nsec)),
+            UnixTimeToFileTime(status.st_ctim.tv_sec, static_cast<std::uint32_t>(status.st_ctim.tv_nsec))};
 }
 
 ClFolderEntry::ClFolderEntry(const std::string& path)
@@ -107,4 +110,27 @@ int ClFolderEntry::Unlink(const ClFileIdentity& expected) const
     if (const int error = Check(expected))
         return error;
     return ::unlinkat(m_folder.Get(), m_name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+ClResolvedFolders::ClResolvedFolders(const std::vector<std::string>& folders)
+{
+    for (const std::string& folder : folders) {
+        const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(folder.c_str(), nullptr), &std::free);
+        if (!resolved)
+            continue;
+        const std::string named = WithTrailingSeparator(folder);
+        const std::string real = WithTrailingSeparator(resolved.get());
+        if (!named.empty() && named != real)
+            m_folders.emplace_back(named, real);
+    }
+}
+
+std::string ClResolvedFolders::Resolve(const std::string& path) const
+{
+    const std::pair<std::string, std::string>* longest = nullptr;
+    for (const auto& folder : m_folders) {
+        if (path.starts_with(folder.first) && (!longest || folder.first.size() > longest->first.size()))
+            longest = &folder;
+    }
+    return longest ? longest->second + path.substr(longest->first.size()) : path;
 }

@@ -9,14 +9,19 @@
 #include <cstdint>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
-// Which regular file a scan saw, and its size and last write time (100 ns
-// since 1601) then.
+// Which regular file a scan saw, and its size, last write time and last
+// status change (100 ns since 1601) then. The status change cannot be set
+// back: a file rewritten in place with its old size and write time restored
+// is another file to us.
 struct ClFileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;
     std::uint64_t lastWritten = 0;
+    std::uint64_t statusChanged = 0;
 
     friend bool operator==(const ClFileIdentity&, const ClFileIdentity&) = default;
 };
@@ -53,4 +58,24 @@ private:
     std::string m_name;
     int m_error = 0;
     ClFileDescriptor m_folder;
+};
+
+// The folders a scan started from, each as the user named it and where its
+// links led when the scan started (the folder itself and every folder above
+// it). A path below one of them is reached through that place: a home folder
+// that is a link, or a folder linked to another disk, can be cleaned up, while
+// below the named folder ClFolderEntry still follows no link.
+class ClResolvedFolders {
+public:
+    ClResolvedFolders() = default;
+    // Resolves each folder now; one that cannot be resolved is left as named.
+    explicit ClResolvedFolders(const std::vector<std::string>& folders);
+
+    // `path` with the longest named folder it lies in replaced by where that
+    // folder led; unchanged when it lies in none.
+    std::string Resolve(const std::string& path) const;
+
+private:
+    // Named and resolved, each with one trailing "/".
+    std::vector<std::pair<std::string, std::string>> m_folders;
 };

@@ -83,6 +83,16 @@ std::string FileBehindLinks(const std::string& path)
     return resolved ? std::string(resolved.get()) : path;
 }
 
+// True when the name is free or holds a regular file (or a link that names
+// nothing, which is replaced like a missing file): what a save may replace.
+bool MayReplace(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return true; // missing, or not reachable: the save itself tells
+    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
@@ -108,6 +118,10 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& c
 bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
 {
     const std::string path = FileBehindLinks(givenPath);
+    if (!MayReplace(path)) {
+        error = EEXIST;
+        return false;
+    }
     std::string temporary;
     ClFileDescriptor file(CreateTemporaryBeside(path, temporary));
     if (file.Get() < 0) {
@@ -118,6 +132,11 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
     const int closeError = file.Close();
     if (closeError != 0 && written) {
         error = closeError;
+        written = false;
+    }
+    // Looked at again just before: the name may have changed hands meanwhile.
+    if (written && !MayReplace(path)) {
+        error = EEXIST;
         written = false;
     }
     if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -566,6 +566,32 @@ TEST_F(ConfigFileTest, ASaveThatFailsIsToldAndLeavesNothing)
     EXPECT_TRUE(doc.GetPathName().empty());
 }
 
+TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
+{
+    // A named pipe, a link to one, and a folder: each stays what it is.
+    const std::string pipe = tree.PathOf("pipe.kvr");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string link = tree.PathOf("link-to-pipe.kvr");
+    fs::create_symlink(pipe, link);
+    const std::string folder = tree.MakeFolder("folder.kvr");
+    for (const std::string& path : {pipe, link, folder}) {
+        SCOPED_TRACE(path);
+        ui.saveAnswers.push_back(path);
+        doc.OnFileSaveAs();
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to save the configuration file " + path +
+                      ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
+        EXPECT_TRUE(doc.GetPathName().empty());
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.Root()))
+        ++entries;
+    EXPECT_EQ(entries, 3u) << "no temporary file is left";
+}
+
 TEST_F(ConfigFileTest, SaveAsAsksForANameAndOpenReusesTheDocument)
 {
     FillSettings();

@@ -4,11 +4,14 @@
 #include "engine/PathHelpers.h"
 #include "platform/Process.h"
 
+#include "app/FileOperations.h"
 #include "platform/Trash.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
+#include "support/RewriteInPlace.h"
 #include "support/ScopedEnvironment.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -19,6 +22,19 @@ namespace {
 
 constexpr const char* kDeleteWarning =
     "WARNING!\nYou are about the delete the checked files PERMANENTLY!\n\nAre you sure?";
+
+// The line of a file that stayed, as it follows the counts.
+std::string Stayed(const std::string& path, int why)
+{
+    return "\n" + path + "\n    " + ReasonFileStayed(why);
+}
+
+// The folder a file of a symbolic-link loop is in: refused at once by
+// openat2, or as not a folder when the folders are opened one at a time.
+std::string StayedInLoop(const std::string& path, const std::string& box)
+{
+    return box.find(Stayed(path, ELOOP)) != std::string::npos ? Stayed(path, ELOOP) : Stayed(path, ENOTDIR);
+}
 
 class DocumentFileCommandsTest : public DocumentFixture {
 protected:
@@ -54,19 +70,36 @@ protected:
         EXPECT_EQ(ui.waitCursorDepth, 0);
     }
 
+    // A real scan of `folder`, waited for.
+    void Scan(const std::string& folder)
+    {
+        doc.m_includeFolders = {folder};
+        doc.OnScanStart();
+        ASSERT_TRUE(ui.target.WaitFor(WM_SCAN_FINISHED, ++m_scans));
+    }
+    void CheckByName(const std::string& name)
+    {
+        for (const auto& record : doc.m_engine.m_results)
+            record->m_checked = record->GetName() == name || record->m_checked;
+    }
+
 private:
     ScopedEnvironment m_dataHome;
+    std::size_t m_scans = 0;
 };
 
 TEST_F(DocumentFileCommandsTest, PermanentDeleteAsksFirstAndOnlyYesProceeds)
 {
+    // Every listed copy of group 1 is checked: the question says so.
     const std::string file = tree.Write("a.txt", "a");
     AddRecord(file, 1, true);
     for (const int answer : {IDNO, IDCANCEL}) {
         ui.QueueAnswer(answer);
         doc.OnDeletePermanently();
     }
-    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{kDeleteWarning, kDeleteWarning}));
+    const std::string warning = "WARNING!\nYou are about the delete the checked files PERMANENTLY!\n\n"
+                                "1 group would lose every copy.\n\nAre you sure?";
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{warning, warning}));
     EXPECT_EQ(ui.BoxTypes()[0], MB_ICONWARNING | MB_YESNOCANCEL);
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
@@ -101,7 +134,10 @@ TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
     EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
     EXPECT_TRUE(doc.m_engine.m_results[2]->m_checked);
     ASSERT_EQ(ui.Boxes().size(), 2u);
-    EXPECT_EQ(ui.Boxes()[1], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2");
+    EXPECT_EQ(ui.Boxes()[1],
+              "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[1]));
     EXPECT_EQ(ui.BoxTypes()[1], MB_OK);
     EXPECT_EQ(view.updates, 2);
     ExpectWindowRestoredAfterCounts();
@@ -118,7 +154,10 @@ TEST_F(DocumentFileCommandsTest, RecycleMovesTheFilesIntoTheTrashWithoutAsking)
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0], "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2");
+    EXPECT_EQ(ui.Boxes()[0],
+              "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
     ExpectWindowRestoredAfterCounts();
 }
 
@@ -131,9 +170,10 @@ TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
     doc.OnDeleteRecycle();
     EXPECT_EQ(ReadFileText(file), "a");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
-    EXPECT_EQ(
-        ui.Boxes(),
-        (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"}));
+    EXPECT_EQ(ui.Boxes(),
+              (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
+                                        "not deleted: 1\n" +
+                                        Stayed(file, kNotIntoTrash + ENOTDIR)}));
 }
 
 TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
@@ -150,8 +190,11 @@ TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
     EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
-    EXPECT_EQ(ui.Boxes(),
-              (std::vector<std::string>{"Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2"}));
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0],
+              "Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2\n" +
+                  Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
     ExpectWindowRestoredAfterCounts();
 
     // The next move starts where the last one went.
@@ -185,7 +228,9 @@ TEST_F(DocumentFileCommandsTest, AMoveNeverReplacesAnExistingTarget)
     EXPECT_EQ(ReadFileText(target), "already there");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
     EXPECT_EQ(ui.Boxes(),
-              (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not moved: 1"}));
+              (std::vector<std::string>{"Files to be moved: 1\nFiles successfully moved: 0\nFiles not "
+                                        "moved: 1\n" +
+                                        Stayed(file, EEXIST)}));
 }
 
 TEST_F(DocumentFileCommandsTest, AMoveCrossesFileSystems)
@@ -255,7 +300,9 @@ TEST_F(DocumentFileCommandsTest, AFolderSwappedForALinkAfterTheScanIsNeverFollow
             command.run(doc, ui, tree.MakeFolder("moved"));
 
             EXPECT_EQ(ReadFileText(kept), "the only photo");
-            EXPECT_EQ(ui.Boxes().back(), command.counts);
+            // Told with the reason: the link, or (for another name of the same
+            // file) the kept copy, whose link count changed.
+            EXPECT_EQ(ui.Boxes().back().rfind(std::string(command.counts) + "\n\n" + checked + "\n    ", 0), 0u);
             EXPECT_EQ(doc.m_engine.m_results.size(), 2u);
             EXPECT_FALSE(fs::exists(tree.PathOf("data-home/Trash/files/photo.jpg")));
             EXPECT_FALSE(fs::exists(tree.PathOf("moved") + kept));
@@ -301,7 +348,9 @@ TEST_F(DocumentFileCommandsTest, TheLastKeptCopyOfAGroupIsNeverDeleted)
             EXPECT_EQ(ReadFileText(last), "one");
             EXPECT_FALSE(fs::exists(extra));
             EXPECT_FALSE(fs::exists(chosen));
-            EXPECT_EQ(ui.Boxes().back(), "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1");
+            EXPECT_EQ(ui.Boxes().back(),
+                      "Files to be deleted: 3\nFiles successfully deleted: 2\nFiles not deleted: 1\n" +
+                          Stayed(last, kOtherCopiesGone));
             ASSERT_EQ(doc.m_engine.m_results.size(), 4u);
             EXPECT_EQ(doc.m_engine.m_results[1]->GetPath(), last);
             EXPECT_TRUE(doc.m_engine.m_results[1]->m_checked);
@@ -411,6 +460,89 @@ TEST_F(DocumentFileCommandsTest, AScanThenAutoSelectThenRecycleLeavesOneCopyOfEa
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.PathOf("data-home/Trash/files")))
         ++trashed;
     EXPECT_EQ(trashed, 3u);
+}
+
+TEST_F(DocumentFileCommandsTest, AFileRewrittenInPlaceWithItsTimesPutBackIsNoLongerTrusted)
+{
+    // Two groups of two equal files; in each the user keeps a.mp3 and checks
+    // b.mp3. Then a tag editor rewrites one file of each in place, same size,
+    // and puts its times back: in "one" the kept copy, in "two" the checked one.
+    const std::string keptRewritten = tree.Write("scan/one/a.mp3", "first song");
+    const std::string lastCopy = tree.Write("scan/one/b.mp3", "first song");
+    const std::string keptTwo = tree.Write("scan/two/a.mp3", "the second song");
+    const std::string checkedRewritten = tree.Write("scan/two/b.mp3", "the second song");
+    Scan(tree.PathOf("scan"));
+    ASSERT_EQ(doc.m_engine.m_results.size(), 4u);
+    CheckByName("b.mp3");
+    RewriteInPlaceKeepingTimes(keptRewritten);
+    RewriteInPlaceKeepingTimes(checkedRewritten);
+
+    ui.QueueAnswer(IDYES);
+    doc.OnDeletePermanently();
+
+    // The only copy of "first song" stays; so does a file that is no longer a duplicate.
+    EXPECT_EQ(ReadFileText(lastCopy), "first song");
+    EXPECT_EQ(ReadFileText(keptTwo), "the second song");
+    EXPECT_EQ(ReadFileText(checkedRewritten), std::string(15, '#'));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 4u);
+    const std::string box = ui.Boxes().back();
+    EXPECT_EQ(box.rfind("Files to be deleted: 2\nFiles successfully deleted: 0\nFiles not deleted: 2\n\n", 0), 0u);
+    EXPECT_NE(box.find(Stayed(lastCopy, kOtherCopiesGone)), std::string::npos) << box;
+    EXPECT_NE(box.find(Stayed(checkedRewritten, ESTALE)), std::string::npos) << box;
+}
+
+TEST_F(DocumentFileCommandsTest, AScanThroughALinkedFolderCanCleanUpButNotThroughALinkMadeLater)
+{
+    // In the scanned folder: direct/a.mp3 kept and direct/b.mp3 checked, equal;
+    // direct/c.mp3 kept and sub/d.mp3 checked, equal. After the scan "sub" is
+    // swapped for a link to a copy of itself.
+    const struct {
+        const char* name;
+        const char* link;
+        const char* linkTarget;
+        const char* include;
+    } ways[] = {
+        {"the include folder is a link", "music-link", "disk/music", "music-link"},
+        {"the include folder lies under a link", "home", "disk", "home/music"},
+    };
+    for (const auto& way : ways) {
+        for (const ClFileCommand& command : kFileCommands) {
+            SCOPED_TRACE(std::string(way.name) + ", " + command.name);
+            TempTree scan;
+            const ScopedEnvironment dataHome("XDG_DATA_HOME", scan.PathOf("data-home"));
+            scan.Write("disk/music/direct/a.mp3", "song one");
+            scan.Write("disk/music/direct/b.mp3", "song one");
+            scan.Write("disk/music/direct/c.mp3", "song number two");
+            scan.Write("disk/music/sub/d.mp3", "song number two");
+            fs::create_directory_symlink(scan.PathOf(way.linkTarget), scan.PathOf(way.link));
+            const std::string include = scan.PathOf(way.include);
+            Scan(include);
+            ASSERT_EQ(doc.m_engine.m_results.size(), 4u);
+            CheckByName("b.mp3");
+            CheckByName("d.mp3");
+            fs::rename(scan.PathOf("disk/music/sub"), scan.PathOf("disk/music/sub-real"));
+            fs::create_directory_symlink(scan.PathOf("disk/music/sub-real"), scan.PathOf("disk/music/sub"));
+            const std::string destination = scan.MakeFolder("moved");
+
+            command.run(doc, ui, destination);
+
+            EXPECT_FALSE(fs::exists(scan.PathOf("disk/music/direct/b.mp3")));
+            EXPECT_EQ(ReadFileText(scan.PathOf("disk/music/sub-real/d.mp3")), "song number two");
+            const std::string name = command.name;
+            if (name == "recycle") {
+                EXPECT_EQ(ReadFileText(scan.PathOf("data-home/Trash/files/b.mp3")), "song one");
+            } else if (name == "move") {
+                EXPECT_EQ(ReadFileText(destination + include + "/direct/b.mp3"), "song one");
+            }
+            const std::string counts = name == "move" ? FormatMoveCounts(2, 1, 1) : FormatDeleteCounts(2, 1, 1);
+            const std::string stayed = include + "/sub/d.mp3";
+            EXPECT_EQ(ui.Boxes().back(), counts + "\n" + StayedInLoop(stayed, ui.Boxes().back()));
+            // The list keeps the paths as the user sees them.
+            ASSERT_EQ(doc.m_engine.m_results.size(), 3u);
+            for (const auto& record : doc.m_engine.m_results)
+                EXPECT_EQ(record->GetPath().rfind(include + "/", 0), 0u) << record->GetPath();
+        }
+    }
 }
 
 } // namespace

@@ -46,6 +46,7 @@ protected:
             record->m_created = entry->created;
             record->m_device = entry->device;
             record->m_inode = entry->inode;
+            record->m_statusChanged = entry->statusChanged;
         }
         record->m_group = group;
         record->m_checked = checked;

@@ -3,6 +3,7 @@
 #include "support/ChildProcess.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
+#include "support/RewriteInPlace.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -35,7 +36,11 @@ ClFileOperationSource AsScanned(const std::string& path)
 {
     struct stat status {};
     EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    return {path, static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino};
+    const FileTime statusChanged = static_cast<FileTime>(status.st_ctim.tv_sec + 11644473600LL) * 10000000u +
+        static_cast<FileTime>(status.st_ctim.tv_nsec) / 100u;
+    return {
+        path, static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino, statusChanged,
+        {}};
 }
 
 // A file as a finished scan left it: which file, its size and last-write time recorded.
@@ -89,6 +94,7 @@ const ClChangeCase kChangesThatProtect[] = {
      [](const std::string& p) {
          SetModificationTime(p, {kScanTime.tv_sec, kScanTime.tv_nsec + 100});
      }},
+    {"rewritten in place, size and time put back", RewriteInPlaceKeepingTimes},
     {"now a folder",
      [](const std::string& p) {
          fs::remove(p);
@@ -117,6 +123,7 @@ TEST_F(FileOperationsTest, AddSourceTakesWhatTheScanRecorded)
     record.m_lastWritten = kScanFileTime;
     record.m_device = 7;
     record.m_inode = 99;
+    record.m_statusChanged = kScanFileTime + 1;
     ClFileOperationPaths paths;
 
     paths.AddSource(record);
@@ -127,6 +134,7 @@ TEST_F(FileOperationsTest, AddSourceTakesWhatTheScanRecorded)
     EXPECT_EQ(paths.m_sources[0].lastWritten, kScanFileTime);
     EXPECT_EQ(paths.m_sources[0].device, 7u);
     EXPECT_EQ(paths.m_sources[0].inode, 99u);
+    EXPECT_EQ(paths.m_sources[0].statusChanged, kScanFileTime + 1);
     EXPECT_TRUE(paths.m_targets.empty());
 }
 
@@ -161,8 +169,11 @@ TEST_F(FileOperationsTest, FileChangedSinceTheScanIsLeftAlone)
             const auto file = ScannedFile(tree, "dir/file.txt", "scanned");
             change.change(file.path);
 
-            EXPECT_EQ(DeleteFilesWithShell(PathsOf({file}), permanently), std::vector<bool>{false});
+            std::vector<int> why;
+            EXPECT_EQ(DeleteFilesWithShell(PathsOf({file}), permanently, &why), std::vector<bool>{false});
 
+            EXPECT_EQ(why, std::vector<int>{ESTALE});
+            EXPECT_EQ(ReasonFileStayed(why[0]), "changed since the scan");
             EXPECT_TRUE(Exists(file.path));
         }
     }
@@ -178,8 +189,10 @@ TEST_F(FileOperationsTest, MoveLeavesChangedFileAlone)
         ClFileOperationPaths paths = PathsOf({file});
         paths.m_targets.push_back(MakeMoveTarget(tree.PathOf("dest"), file.path));
 
-        EXPECT_EQ(MoveFilesWithShell(paths), std::vector<bool>{false});
+        std::vector<int> why;
+        EXPECT_EQ(MoveFilesWithShell(paths, &why), std::vector<bool>{false});
 
+        EXPECT_EQ(why, std::vector<int>{ESTALE});
         EXPECT_TRUE(Exists(file.path));
         EXPECT_FALSE(Exists(paths.m_targets[0]));
     }
@@ -210,7 +223,9 @@ TEST_F(FileOperationsTest, FailedRecycleNeverFallsBackToDeleting)
 TEST_F(FileOperationsTest, OnlyNoSuchFileCountsAsGone)
 {
     const std::string file = m_tree.Write("a/file.txt", "x");
-    const auto missing = [](const std::string& path) { return ClFileOperationSource{path, 1, kScanFileTime, 1, 1}; };
+    const auto missing = [](const std::string& path) {
+        return ClFileOperationSource{path, 1, kScanFileTime, 1, 1, 1, {}};
+    };
 
     // A plain file used as a folder, or a name too long to look up: the file
     // may well still exist, so it does not count as gone.

@@ -117,4 +117,38 @@ TEST_F(FolderEntryTest, UnlinkRemovesOnlyTheFileItWasToldOf)
     EXPECT_FALSE(fs::exists(m_file));
 }
 
+TEST(ResolvedFoldersTest, PathsBelowANamedLinkAreReachedWhereItLedAtTheStart)
+{
+    // home -> real, and home/disk -> elsewhere: a home folder that is a link,
+    // and a folder in it linked to another place.
+    TempTree tree;
+    const std::string far = tree.Write("elsewhere/x.txt", "x");
+    tree.Write("real/a.txt", "a");
+    fs::create_directory_symlink(tree.PathOf("real"), tree.PathOf("home"));
+    fs::create_directory_symlink(tree.PathOf("elsewhere"), tree.PathOf("home/disk"));
+    const ClResolvedFolders folders(
+        {tree.PathOf("home"), tree.PathOf("home/disk/"), tree.PathOf("missing"), tree.PathOf("real")});
+    // The links change afterwards: what was resolved at the start stands.
+    fs::remove(tree.PathOf("home"));
+    fs::create_directory_symlink(tree.PathOf("elsewhere"), tree.PathOf("home"));
+
+    const std::string real = fs::canonical(tree.Root()).string();
+    const struct {
+        std::string path;
+        std::string resolved;
+    } cases[] = {
+        {tree.PathOf("home/disk/x.txt"), real + "/elsewhere/x.txt"},
+        {tree.PathOf("home/a.txt"), real + "/real/a.txt"},
+        {tree.PathOf("homely/a.txt"), tree.PathOf("homely/a.txt")},
+        {tree.PathOf("missing/a.txt"), tree.PathOf("missing/a.txt")},
+        {"/elsewhere/x.txt", "/elsewhere/x.txt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(folders.Resolve(c.path), c.resolved) << c.path;
+
+    // Through the resolved place the file is reached; a link below stays refused.
+    EXPECT_EQ(ClFolderEntry(folders.Resolve(tree.PathOf("home/disk/x.txt"))).Check(IdentityAt(far)), 0);
+    EXPECT_NE(ClFolderEntry(tree.PathOf("home/disk/x.txt")).OpenError(), 0);
+}
+
 } // namespace

@@ -25,6 +25,16 @@ private:
     QWidget* m_window;
 };
 
+// "Move n files to the trash?", with the groups that would lose every copy;
+// when any would, No is the default answer.
+bool AskToRecycle(QWidget* parent, std::size_t files, std::size_t groupsLosingEveryCopy)
+{
+    const std::string question = FormatRecycleQuestion(files, groupsLosingEveryCopy);
+    return ShowPlainMessage(parent, QString::fromStdString(question), QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No,
+                            groupsLosingEveryCopy > 0 ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
+}
+
 } // namespace
 
 void ClKelvaronView::OnRClickList(const QPoint& globalPos)
@@ -96,23 +106,21 @@ void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)
         ShowPlainMessage(this, QStringLiteral("Unable to display properties for the selected file(s)"));
 }
 
-// Into the trash without a question (the trash can be undone). A file that
-// is gone afterwards leaves the list; one still there (changed since the scan,
-// or refused) keeps its row and its check mark.
+// Into the trash once the user agreed, as the Recycle command sends the
+// checked files. A file that is gone afterwards leaves the list; one still
+// there (changed since the scan, or refused) keeps its row and its check mark,
+// and the report names it with the reason.
 void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
 {
-    ClFileOperationPaths paths;
-    for (const ClFileInfo* record : records)
-        paths.AddSource(*record);
-    std::vector<bool> gone;
+    const std::vector<const ClFileInfo*> chosen(records.begin(), records.end());
+    if (!AskToRecycle(this, chosen.size(), CountGroupsLosingEveryCopy(chosen, m_doc.m_engine.m_results)))
+        return;
+    std::string report;
     {
+        const ClBusyCursor busy;
         const ClWindowDisabled disabled(window());
-        gone = DeleteFilesWithShell(paths, false);
+        report = m_doc.RecycleFiles(chosen);
     }
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (i < gone.size() && gone[i])
-            m_doc.RemoveFile(records[i]);
-        m_doc.SetModifiedFlag();
-    }
-    m_doc.UpdateAllViews(nullptr);
+    m_doc.SetModifiedFlag();
+    ShowPlainMessage(this, QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
 }

@@ -94,12 +94,17 @@ int ClResultsView::FittedWidth(int column, int largest) const
 
 std::vector<ClFileInfo*> ClResultsView::SelectedRecords() const
 {
-    QModelIndexList rows = selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    // Straight from the selection's ranges: rows are selected whole, and a
+    // selection of every row is one range, however many rows it holds.
+    const int rowCount = m_model->rowCount();
+    std::vector<bool> selected(std::size_t(std::max(rowCount, 0)), false);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = std::max(range.top(), 0); row <= range.bottom() && row < rowCount; ++row)
+            selected[std::size_t(row)] = true;
+    }
     std::vector<ClFileInfo*> records;
-    records.reserve(std::size_t(rows.size()));
-    for (const QModelIndex& row : rows) {
-        if (ClFileInfo* record = m_model->Record(row.row()))
+    for (int row = 0; row < rowCount; ++row) {
+        if (ClFileInfo* record = selected[std::size_t(row)] ? m_model->Record(row) : nullptr)
             records.push_back(record);
     }
     return records;

@@ -2,10 +2,13 @@
 #include "ui/form/KelvaronViewForm.h"
 
 #include "app/AppSettings.h"
+#include "app/FileOperations.h"
 #include "app/KelvaronDoc.h"
 #include "platform/DirectoryReader.h"
 #include "platform/Process.h"
 #include "platform/Trash.h"
+#include "support/FileText.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
@@ -65,6 +68,7 @@ struct ViewFixture : ::testing::Test {
         record->m_lastWritten = entry->lastWritten;
         record->m_device = entry->device;
         record->m_inode = entry->inode;
+        record->m_statusChanged = entry->statusChanged;
         record->m_group = group;
         doc.m_engine.m_results.push_back(std::move(record));
     }
@@ -244,7 +248,15 @@ TEST_F(ViewFixture, DeleteRecyclesTheSelectedFilesAndKeepsRowsOfFilesStillThere)
     doc.SetModifiedFlag(false);
 
     SelectRows({1, 2});
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok);
     view.OnResultsCommand(kResultsDelete);
+    ASSERT_EQ(driver.Boxes().size(), 2u);
+    EXPECT_EQ(driver.Boxes()[0].text, "Move 2 files to the trash?");
+    EXPECT_EQ(driver.Boxes()[1].text.toStdString(),
+              "Files to be deleted: 2\nFiles successfully deleted: 1\nFiles not "
+              "deleted: 1\n\n" +
+                  changed + "\n    changed since the scan");
     EXPECT_FALSE(std::filesystem::exists(recycled));
     EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/recycled.txt"));
     EXPECT_TRUE(std::filesystem::exists(changed));
@@ -254,6 +266,58 @@ TEST_F(ViewFixture, DeleteRecyclesTheSelectedFilesAndKeepsRowsOfFilesStillThere)
     EXPECT_EQ(view.GetForm().results->Model().rowCount(), 2);
     EXPECT_TRUE(view.GetForm().results->SelectedRecords().empty());
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ViewFixture, DeleteAsksFirstNamesTheGroupsThatLoseEveryCopyAndTellsWhatStayed)
+{
+    // Both copies of group 1 and one of group 2 are selected; the first
+    // trash is a plain file, which no file can go into.
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", tree.PathOf("data"));
+    const std::string trash = tree.Write("data/Trash", "not a folder");
+    const std::string files[] = {tree.Write("a/1.txt", "one"), tree.Write("b/1.txt", "one"),
+                                 tree.Write("a/2.txt", "two"), tree.Write("b/2.txt", "two")};
+    for (int i = 0; i < 4; ++i)
+        AddRecord(files[i], 1 + i / 2);
+    const auto deleteRows = [&](QMessageBox::StandardButton answer) {
+        view.OnUpdate(nullptr, 0, nullptr);
+        SelectRows({0, 1, 2});
+        ModalDriver driver;
+        driver.Answer(answer);
+        if (answer == QMessageBox::Yes)
+            driver.Answer(QMessageBox::Ok);
+        view.OnResultsCommand(kResultsDelete);
+        EXPECT_TRUE(driver.AllStepsRan());
+        std::vector<std::string> boxes;
+        for (const auto& box : driver.Boxes()) {
+            EXPECT_EQ(box.format, Qt::PlainText);
+            boxes.push_back(box.text.toStdString());
+        }
+        return boxes;
+    };
+    const std::string question = "Move 3 files to the trash?\n\n1 group would lose every copy.";
+
+    EXPECT_EQ(deleteRows(QMessageBox::No), std::vector<std::string>{question});
+    EXPECT_EQ(doc.m_engine.m_results.size(), 4u);
+
+    const std::string notADirectory = "\n    the trash did not take it: " + SystemErrorText(ENOTDIR);
+    EXPECT_EQ(deleteRows(QMessageBox::Yes),
+              (std::vector<std::string>{question,
+                                        "Files to be deleted: 3\nFiles successfully deleted: 0\nFiles not "
+                                        "deleted: 3\n\n" +
+                                            files[0] + notADirectory + "\n" + files[1] + notADirectory + "\n" +
+                                            files[2] + notADirectory}));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 4u);
+    for (const std::string& file : files)
+        EXPECT_TRUE(std::filesystem::exists(file));
+
+    std::filesystem::remove(trash);
+    EXPECT_EQ(deleteRows(QMessageBox::Yes),
+              (std::vector<std::string>{
+                  question, "Files to be deleted: 3\nFiles successfully deleted: 3\nFiles not deleted: 0"}));
+    ASSERT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_EQ(doc.m_engine.m_results[0]->GetPath(), files[3]);
+    EXPECT_EQ(view.GetForm().results->Model().rowCount(), 1);
+    EXPECT_EQ(ReadFileText(HomeTrashFolder() + "/files/1.txt"), "one");
 }
 
 // An opener that writes its one argument, byte for byte, beside itself.
@@ -294,7 +358,10 @@ TEST_F(ViewFixture, ANameThatIsNotUtf8IsShownReplacedAndActedOnExactly)
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 2; }, 20000));
     EXPECT_EQ(ReadWhole(opener + ".args"), tree.Folder());
 
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok);
     view.OnResultsCommand(kResultsDelete);
+    EXPECT_TRUE(driver.AllStepsRan());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(std::filesystem::exists(HomeTrashFolder() + "/files/" + name));
     EXPECT_TRUE(doc.m_engine.m_results.empty());
