@@ -212,8 +212,7 @@ TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
     ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text,
-              "The application is scanning.\n Please stop the scanning process and then exit.");
+    EXPECT_EQ(driver.Boxes()[0].text, "The application is scanning.\n Please stop the scanning process and then exit.");
     EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
     EXPECT_FALSE(Frame().OnQueryEndSession());
     Doc().m_engine.m_runState = kScanIdle;
