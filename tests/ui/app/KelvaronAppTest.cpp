@@ -3,7 +3,6 @@
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
-#include "ui/app/MessageBoxAnswerer.h"
 #include "ui/app/StartedApp.h"
 #include "ui/app/RecentFileList.h"
 #include "ui/commands/CommandActions.h"
@@ -24,11 +23,12 @@ namespace {
 TEST(KelvaronApp, StartUpFailsOnAFileThatCannotBeOpenedAndKeepsTheStoredFolders)
 {
     StartedApp started("ScanIncludeFolderCount=1\nScanIncludeFolder0=/keep/\n");
-    MessageBoxAnswerer answerer;
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
     EXPECT_FALSE(started.Start({started.Sandbox().Tree().PathOf("missing.kvr")}));
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    EXPECT_TRUE(answerer.Boxes()[0].text.startsWith("Unable to open the configuration file"));
-    EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_TRUE(driver.Boxes()[0].text.startsWith("Unable to open the configuration file"));
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
 
     started.App().ExitInstance();
     ClAppSettings reread;
@@ -60,16 +60,17 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeReadIsToldOnceAndLeftAsItIs)
     const std::string settingsFile = started.Sandbox().SettingsFile();
     std::filesystem::remove(settingsFile);
     const std::string inside = started.Sandbox().Tree().Write("config/Orvantis/Kelvaron.conf/kept", "mine");
-    MessageBoxAnswerer answerer;
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
     ASSERT_TRUE(started.Start());
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    EXPECT_TRUE(answerer.Boxes()[0].text.startsWith(
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_TRUE(driver.Boxes()[0].text.startsWith(
         QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
     EXPECT_EQ(started.Doc().m_protectFolders, GetAppSettings().m_defaultProtectFolders);
 
     started.Doc().AddIncludeFolder(started.Sandbox().Tree().Folder());
     EXPECT_EQ(started.App().ExitInstance(), 0);
-    EXPECT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes().size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile));
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(settingsFile))

@@ -21,6 +21,7 @@
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -37,7 +38,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -96,35 +99,96 @@ struct ViewFixture : ::testing::Test {
     ClKelvaronView view{doc, settings};
 };
 
-TEST_F(ViewFixture, TheFormSitsAtItsDialogUnitsAndFollowsTheWindowBeyondItsDesignSize)
+// The page's visible controls.
+std::vector<const QWidget*> ShownControls(const QWidget& page)
+{
+    std::vector<const QWidget*> shown;
+    for (const QWidget* child : page.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            shown.push_back(child);
+    }
+    return shown;
+}
+
+// A control as a failure message names it: class, text and place.
+std::string Describe(const QWidget& control)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(&control))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        text = button->text();
+    const QRect r = control.geometry();
+    return QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+        .arg(QString::fromLatin1(control.metaObject()->className()), text)
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+// What a user would see as broken: a control over another, or one cut off by the page's edge.
+std::vector<std::string> ControlsOverlappingOrCut(const QWidget& page)
+{
+    const std::vector<const QWidget*> shown = ShownControls(page);
+    std::vector<std::string> problems;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!page.rect().contains(shown[i]->geometry()))
+            problems.push_back(Describe(*shown[i]) + " is cut off");
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                problems.push_back(Describe(*shown[i]) + " overlaps " + Describe(*shown[j]));
+        }
+    }
+    return problems;
+}
+
+TEST_F(ViewFixture, NoControlCoversAnotherAndTheListGrowsWithTheWindow)
 {
     const ClDialogUnits u(view.font());
     const ClKelvaronView::Form& f = view.GetForm();
+    const QWidget& page = *view.GetFormPage();
     const QSize design(u.X(490), u.Y(299));
     EXPECT_EQ(view.GetDesignSize(), design);
     view.resize(design);
-    const QRect list = u.Rect(7, 162, 476, 94);
-    const QRect mask = u.Rect(193, 121, 272, 12);
-    const QRect count = u.Rect(410, 277, 73, 14);
-    const QPoint button(u.X(468), u.Y(120));
-    EXPECT_EQ(f.results->geometry(), list);
-    EXPECT_EQ(f.includeMasks->geometry(), mask);
-    EXPECT_EQ(f.bytes[3]->geometry(), count);
-    EXPECT_EQ(f.includeFilter->pos(), button);
+    ASSERT_EQ(page.size(), design);
+    EXPECT_GE(ShownControls(page).size(), 20u);
+    EXPECT_EQ(ControlsOverlappingOrCut(page), std::vector<std::string>{});
+    const QSize list = f.results->size();
+    // The filter buttons keep to the right edge, the counters to the bottom edge, the size rows stay.
+    const auto gapToRight = [&] { return page.width() - f.includeFilter->geometry().right(); };
+    const auto gapToBottom = [&] { return page.height() - f.bytes[3]->geometry().bottom(); };
+    const int rightGap = gapToRight();
+    const int bottomGap = gapToBottom();
     const QRect minSize = f.minSize->geometry();
 
     view.resize(design + QSize(120, 80));
-    EXPECT_EQ(f.results->geometry(), list.adjusted(0, 0, 120, 80));
-    EXPECT_EQ(f.includeMasks->geometry(), mask.adjusted(0, 0, 120, 0));
-    EXPECT_EQ(f.bytes[3]->geometry(), count.translated(0, 80));
-    EXPECT_EQ(f.includeFilter->pos(), button + QPoint(120, 0));
+    ASSERT_EQ(page.size(), design + QSize(120, 80));
+    EXPECT_EQ(ControlsOverlappingOrCut(page), std::vector<std::string>{});
+    EXPECT_EQ(f.results->size(), list + QSize(120, 80));
+    EXPECT_EQ(gapToRight(), rightGap);
+    EXPECT_EQ(gapToBottom(), bottomGap);
     EXPECT_EQ(f.minSize->geometry(), minSize);
 
+    // Smaller than the form, the page keeps its size and scrolls; back at the
+    // form's size, everything is where it started.
     view.resize(design - QSize(50, 50));
+    EXPECT_EQ(page.size(), design);
+    EXPECT_EQ(ControlsOverlappingOrCut(page), std::vector<std::string>{});
     view.resize(design);
-    EXPECT_EQ(f.results->geometry(), list);
-    EXPECT_EQ(f.bytes[3]->geometry(), count);
-    EXPECT_EQ(f.includeFilter->pos(), button);
+    EXPECT_EQ(f.results->size(), list);
+    EXPECT_EQ(gapToRight(), rightGap);
+    EXPECT_EQ(gapToBottom(), bottomGap);
+
+    // A larger font makes the whole form larger, still without a control over another.
+    QFont larger = view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    view.setFont(larger);
+    view.resize(view.GetDesignSize());
+    EXPECT_GT(page.width(), design.width());
+    EXPECT_EQ(ControlsOverlappingOrCut(page), std::vector<std::string>{});
+    EXPECT_GT(f.results->width(), list.width());
 }
 
 TEST_F(ViewFixture, AWindowSmallerThanTheFormScrollsItAndALargerOneNeedsNoScrollBars)
@@ -135,6 +199,7 @@ TEST_F(ViewFixture, AWindowSmallerThanTheFormScrollsItAndALargerOneNeedsNoScroll
     ASSERT_TRUE(view.verticalScrollBar()->isVisible());
     ASSERT_TRUE(view.horizontalScrollBar()->isVisible());
     EXPECT_EQ(view.GetFormPage()->size(), design);
+    const int bottomGap = design.height() - f.bytes[3]->geometry().bottom();
 
     // Scrolled to the far corner, the last counters and the filter buttons are in view, uncut.
     view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
@@ -149,7 +214,8 @@ TEST_F(ViewFixture, AWindowSmallerThanTheFormScrollsItAndALargerOneNeedsNoScroll
     EXPECT_FALSE(view.verticalScrollBar()->isVisible());
     EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
     EXPECT_EQ(view.GetFormPage()->size(), design + QSize(40, 30));
-    EXPECT_EQ(f.bytes[3]->geometry(), ClDialogUnits(view.font()).Rect(410, 277, 73, 14).translated(0, 30));
+    // The counters moved down with the bottom edge.
+    EXPECT_EQ(view.GetFormPage()->height() - f.bytes[3]->geometry().bottom(), bottomGap);
 }
 
 TEST_F(ViewFixture, CountersShowTheStatisticsAndKeepThem)

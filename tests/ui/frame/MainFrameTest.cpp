@@ -4,7 +4,6 @@
 #include "app/CommandIds.h"
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
-#include "ui/app/MessageBoxAnswerer.h"
 #include "ui/app/StartedApp.h"
 #include "ui/commands/CommandActions.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
@@ -13,6 +12,7 @@
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
+#include "ui/support/ModalDriver.h"
 
 #include <QAction>
 #include <QLabel>
@@ -29,7 +29,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <thread>
 
@@ -208,13 +207,13 @@ TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
 TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
 {
     Doc().m_engine.m_runState = kScanRunning;
-    MessageBoxAnswerer answerer;
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
     EXPECT_FALSE(Frame().close());
     EXPECT_TRUE(Frame().isVisible());
-    ASSERT_EQ(answerer.Boxes().size(), 1u);
-    EXPECT_EQ(answerer.Boxes()[0].text,
-              "The application is scanning.\n Please stop the scanning process and then exit.");
-    EXPECT_EQ(answerer.Boxes()[0].format, Qt::PlainText);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, "The application is scanning.\n Please stop the scanning process and then exit.");
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
     EXPECT_FALSE(Frame().OnQueryEndSession());
     Doc().m_engine.m_runState = kScanIdle;
 }
@@ -224,9 +223,10 @@ TEST_F(MainFrameTest, ClosingWhilePausedEndsTheWorkerBeforeTheDocumentGoes)
     ScanTreeWithDuplicates();
     Doc().OnScanStart();
     Doc().OnScanPause();
-    MessageBoxAnswerer answerer;
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
     EXPECT_TRUE(Frame().close());
-    EXPECT_TRUE(answerer.Boxes().empty());
+    EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_EQ(started.App().ExitInstance(), 0);
     EXPECT_EQ(started.App().Document(), nullptr);
 }
@@ -249,40 +249,22 @@ TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
     EXPECT_EQ(bar->InformationText().toStdString(), line);
 }
 
-// Calls `onShow` with each update dialog when it is shown, then closes it.
-class UpdateDialogWatcher : public QObject {
-public:
-    explicit UpdateDialogWatcher(std::function<void()> onShow) : m_onShow(std::move(onShow))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~UpdateDialogWatcher() override { qApp->removeEventFilter(this); }
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* dialog = qobject_cast<ClUpdateManagerDlg*>(watched);
-        if (dialog && event->type() == QEvent::Show) {
-            ++shown;
-            m_onShow();
-            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_onShow;
-};
-
 TEST_F(MainFrameTest, SecondUpdateAnnouncementWhileTheDialogIsOpenIsIgnored)
 {
-    // The second announcement arrives while the first dialog is open.
-    UpdateDialogWatcher watcher([&] { Frame().PostMessage(WM_UPDATE_AVAILABLE, 0, 0); });
+    // The second announcement arrives while the first dialog is open; every
+    // update dialog is closed once the announcements queued before it are handled.
+    ModalDriver driver;
+    driver.ThenEvery([&](QDialog& shown) {
+        EXPECT_NE(qobject_cast<ClUpdateManagerDlg*>(&shown), nullptr);
+        if (driver.DialogsAnswered() == 1)
+            Frame().PostMessage(WM_UPDATE_AVAILABLE, 0, 0);
+        QMetaObject::invokeMethod(&shown, &QDialog::reject, Qt::QueuedConnection);
+    });
     Frame().PostMessage(WM_UPDATE_AVAILABLE, 0, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.shown == 1 && !QApplication::activeModalWidget(); }, kGateMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return driver.DialogsAnswered() == 1 && !QApplication::activeModalWidget(); }, kGateMs));
     QApplication::processEvents();
-    EXPECT_EQ(watcher.shown, 1);
+    EXPECT_EQ(driver.DialogsAnswered(), 1);
 }
 
 TEST_F(MainFrameTest, ProgressFromTheWorkerNeverWaitsForTheWindow)
