@@ -3,6 +3,7 @@
 #include "app/AutoSelection.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -49,7 +50,7 @@ const char* KeptEnding(int criterion)
 
 QString Label(int criterion, int option)
 {
-    return QString::fromStdString(GetAutoSelectLabel(criterion, option));
+    return TextFromBytes(GetAutoSelectLabel(criterion, option));
 }
 
 } // namespace
@@ -247,7 +248,7 @@ void ClAutoSelectDlg::UpdateMoveButtons()
 
 void ClAutoSelectDlg::UpdateDescription()
 {
-    m_description->setPlainText(QString::fromStdString(DescribeAutoSelectionRules(RowRules())));
+    m_description->setPlainText(TextFromBytes(DescribeAutoSelectionRules(RowRules())));
 }
 
 void ClAutoSelectDlg::OnDefaults()

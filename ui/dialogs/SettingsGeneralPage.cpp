@@ -5,11 +5,11 @@
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "ui/controls/DialogUnits.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +23,6 @@ namespace {
 
 // The methods the page offers; a radio button's id is its method's place here.
 constexpr std::array kOfferedMethods = {kMethodCrcFastest, kMethodMd5, kMethodBinary};
-
-QString ToDisplay(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The form places a group box's frame line through the middle of its title;
 // here the frame starts below the title, so the box starts half a line higher.
@@ -131,7 +126,7 @@ void ClSettingsGeneralPage::UpdateData(bool saveAndValidate)
         return;
     }
     CheckMethodButton(m_methodChoice);
-    m_reportDirEdit->setText(ToDisplay(m_reportDir));
+    m_reportDirEdit->setText(TextFromBytes(m_reportDir));
     m_reportDirEdit->setCursorPosition(0);
     m_statusBarCheck->setChecked(m_showStatusBar);
 }

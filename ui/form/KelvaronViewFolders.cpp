@@ -10,9 +10,10 @@
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
 #include "ui/controls/BusyCursor.h"
+#include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
-#include "ui/controls/PlainMessageBox.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
@@ -30,7 +31,7 @@ QString MultiAddReport(const ClFolderLines& lines)
                                   static_cast<int>(lines.added.size()), lines.duplicates);
     if (lines.skipped > 0)
         text += FormatText("\n%d lines were not absolute folder paths and were skipped", lines.skipped);
-    return QString::fromStdString(text);
+    return TextFromBytes(text);
 }
 
 } // namespace

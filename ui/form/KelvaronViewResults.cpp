@@ -5,9 +5,10 @@
 #include "app/FileOperations.h"
 #include "app/KelvaronDoc.h"
 #include "ui/controls/BusyCursor.h"
+#include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DesktopServices.h"
 #include "ui/dialogs/FilePropertiesDlg.h"
-#include "ui/controls/PlainMessageBox.h"
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsView.h"
 
@@ -30,8 +31,7 @@ private:
 bool AskToRecycle(QWidget* parent, std::size_t files, std::size_t groupsLosingEveryCopy)
 {
     const std::string question = FormatRecycleQuestion(files, groupsLosingEveryCopy);
-    return ShowPlainMessage(parent, QString::fromStdString(question), QMessageBox::Question,
-                            QMessageBox::Yes | QMessageBox::No,
+    return ShowPlainMessage(parent, TextFromBytes(question), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                             groupsLosingEveryCopy > 0 ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -122,5 +122,5 @@ void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
         report = m_doc.RecycleFiles(chosen);
     }
     m_doc.SetModifiedFlag();
-    ShowPlainMessage(this, QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
+    ShowPlainMessage(this, TextFromBytes(report));
 }
