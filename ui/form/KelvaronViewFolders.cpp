@@ -7,9 +7,9 @@
 #include "app/AppSettings.h"
 #include "app/CmdUI.h"
 #include "app/KelvaronDoc.h"
+#include "app/UserInterface.h"
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
-#include "ui/controls/BusyCursor.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
@@ -68,7 +68,7 @@ void ClKelvaronView::OnAddMultipleFolders()
         return;
     ClFolderLines lines;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         lines = SplitFolderLines(dialog.GetFolderText(), existing);
         for (const std::string& folder : lines.added)
             locations->AddToCurrentList(folder);

@@ -4,7 +4,7 @@
 
 #include "app/FileOperations.h"
 #include "app/KelvaronDoc.h"
-#include "ui/controls/BusyCursor.h"
+#include "app/UserInterface.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DesktopServices.h"
@@ -13,18 +13,6 @@
 #include "ui/results/ResultsView.h"
 
 namespace {
-
-// The main window disabled for as long as the object lives.
-class ClWindowDisabled {
-public:
-    explicit ClWindowDisabled(QWidget* window) : m_window(window) { m_window->setEnabled(false); }
-    ~ClWindowDisabled() { m_window->setEnabled(true); }
-    ClWindowDisabled(const ClWindowDisabled&) = delete;
-    ClWindowDisabled& operator=(const ClWindowDisabled&) = delete;
-
-private:
-    QWidget* m_window;
-};
 
 // "Move n files to the trash?", with the groups that would lose every copy;
 // when any would, No is the default answer.
@@ -64,7 +52,7 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
         OpenSelected(records);
         break;
     case kResultsShowInFolder: {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         for (const ClFileInfo* record : records)
             m_desktop->ShowInFolder(record->GetPath(), record->GetFolder());
         break;
@@ -87,7 +75,7 @@ void ClKelvaronView::OpenSelected(const std::vector<ClFileInfo*>& records)
 {
     std::vector<std::string> paths;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         paths.reserve(records.size());
         for (const ClFileInfo* record : records)
             paths.push_back(record->GetPath());
@@ -99,7 +87,7 @@ void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)
 {
     bool shown = false;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         shown = paths.size() == 1 ? ShowFileProperties(paths.front(), this) : ShowFilesProperties(paths, this);
     }
     if (!shown)
@@ -117,8 +105,8 @@ void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
         return;
     std::string report;
     {
-        const ClBusyCursor busy;
-        const ClWindowDisabled disabled(window());
+        const ClWaitCursor wait(m_doc.GetMainWindow());
+        const ClMainWindowDisabled disabled(m_doc.GetMainWindow());
         report = m_doc.RecycleFiles(chosen);
     }
     m_doc.SetModifiedFlag();
