@@ -13,7 +13,7 @@
 #include "ui/controls/FlatComboBox.h"
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/TextBytes.h"
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/form/FilterButtonImages.h"
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/results/ResultsModel.h"

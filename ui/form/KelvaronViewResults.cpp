@@ -7,7 +7,7 @@
 #include "app/UserInterface.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/TextBytes.h"
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/FilePropertiesDlg.h"
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsView.h"

@@ -1,4 +1,4 @@
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
