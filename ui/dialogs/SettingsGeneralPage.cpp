@@ -118,33 +118,39 @@ void ClSettingsGeneralPage::CheckMethodButton(int choice)
     m_methods->setExclusive(true);
 }
 
-void ClSettingsGeneralPage::UpdateData(bool saveAndValidate)
+void ClSettingsGeneralPage::ShowValues(int methodChoice, const std::string& reportDir, bool showStatusBar)
 {
-    if (saveAndValidate) {
-        m_methodChoice = m_methods->checkedId();
-        m_showStatusBar = m_statusBarCheck->isChecked();
-        return;
-    }
-    CheckMethodButton(m_methodChoice);
+    CheckMethodButton(methodChoice);
+    ShowReportDir(reportDir);
+    m_statusBarCheck->setChecked(showStatusBar);
+}
+
+void ClSettingsGeneralPage::ShowReportDir(const std::string& folder)
+{
+    m_reportDir = folder;
     m_reportDirEdit->setText(TextFromBytes(m_reportDir));
     m_reportDirEdit->setCursorPosition(0);
-    m_statusBarCheck->setChecked(m_showStatusBar);
+}
+
+int ClSettingsGeneralPage::MethodChoice() const
+{
+    return m_methods->checkedId();
+}
+
+bool ClSettingsGeneralPage::ShowsStatusBar() const
+{
+    return m_statusBarCheck->isChecked();
 }
 
 void ClSettingsGeneralPage::OnRestoreDefaults()
 {
-    m_methodChoice = ComparisonMethodToChoice(kMethodCrcFastest);
-    m_reportDir = ClAppSettings().GetReportDir();
-    m_showStatusBar = true;
-    UpdateData(false);
+    ShowValues(ComparisonMethodToChoice(kMethodCrcFastest), ClAppSettings().GetReportDir(), true);
 }
 
 void ClSettingsGeneralPage::OnBrowseReportDir()
 {
-    UpdateData(true);
     CFolderDialog dialog(m_reportDir, this);
     if (dialog.DoModal() != IDOK)
         return;
-    m_reportDir = WithTrailingSeparator(dialog.GetFolderPath());
-    UpdateData(false);
+    ShowReportDir(WithTrailingSeparator(dialog.GetFolderPath()));
 }
