@@ -104,8 +104,8 @@ void ClAutoSelectDlg::CreateControls()
     connect(m_up, &QPushButton::clicked, this, &ClAutoSelectDlg::OnMoveUp);
     connect(m_down, &QPushButton::clicked, this, &ClAutoSelectDlg::OnMoveDown);
     connect(m_defaults, &QPushButton::clicked, this, &ClAutoSelectDlg::OnDefaults);
-    connect(m_ok, &QPushButton::clicked, this, &ClAutoSelectDlg::OnBnClickedOk);
-    connect(m_cancel, &QPushButton::clicked, this, &ClAutoSelectDlg::OnBnClickedCancel);
+    connect(m_ok, &QPushButton::clicked, this, &ClAutoSelectDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &ClAutoSelectDlg::reject);
 }
 
 void ClAutoSelectDlg::CreateList()
@@ -256,13 +256,8 @@ void ClAutoSelectDlg::OnDefaults()
     ShowRules(GetDefaultAutoSelectionRules());
 }
 
-void ClAutoSelectDlg::OnBnClickedOk()
+void ClAutoSelectDlg::accept()
 {
     m_target = RowRules();
-    accept();
-}
-
-void ClAutoSelectDlg::OnBnClickedCancel()
-{
-    reject();
+    QDialog::accept();
 }
