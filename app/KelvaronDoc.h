@@ -30,6 +30,7 @@ public:
     // must outlive the document, whose end still handles the worker's messages,
     // or be taken away with null first.
     void SetMainWindow(ClUserInterface* ui);
+    ClUserInterface* GetMainWindow() const { return m_ui; }
     void AddView(ClDocumentView* view);
     void RemoveView(ClDocumentView* view);
     void UpdateAllViews(ClDocumentView* sender, long hint = 0, void* hintObject = nullptr);

@@ -43,26 +43,46 @@ public:
     virtual void CloseMainWindow() = 0;
 };
 
-// The wait cursor for as long as the object lives.
+// The wait cursor for as long as the object lives. Without a main window
+// (null) there is no cursor to change.
 class ClWaitCursor {
 public:
-    explicit ClWaitCursor(ClUserInterface& ui) : m_ui(ui) { m_ui.BeginWaitCursor(); }
-    ~ClWaitCursor() { m_ui.EndWaitCursor(); }
+    explicit ClWaitCursor(ClUserInterface& ui) : ClWaitCursor(&ui) {}
+    explicit ClWaitCursor(ClUserInterface* ui) : m_ui(ui)
+    {
+        if (m_ui)
+            m_ui->BeginWaitCursor();
+    }
+    ~ClWaitCursor()
+    {
+        if (m_ui)
+            m_ui->EndWaitCursor();
+    }
     ClWaitCursor(const ClWaitCursor&) = delete;
     ClWaitCursor& operator=(const ClWaitCursor&) = delete;
 
 private:
-    ClUserInterface& m_ui;
+    ClUserInterface* m_ui;
 };
 
-// The main window disabled for as long as the object lives.
+// The main window disabled for as long as the object lives; nothing without
+// a main window (null).
 class ClMainWindowDisabled {
 public:
-    explicit ClMainWindowDisabled(ClUserInterface& ui) : m_ui(ui) { m_ui.EnableMainWindow(false); }
-    ~ClMainWindowDisabled() { m_ui.EnableMainWindow(true); }
+    explicit ClMainWindowDisabled(ClUserInterface& ui) : ClMainWindowDisabled(&ui) {}
+    explicit ClMainWindowDisabled(ClUserInterface* ui) : m_ui(ui)
+    {
+        if (m_ui)
+            m_ui->EnableMainWindow(false);
+    }
+    ~ClMainWindowDisabled()
+    {
+        if (m_ui)
+            m_ui->EnableMainWindow(true);
+    }
     ClMainWindowDisabled(const ClMainWindowDisabled&) = delete;
     ClMainWindowDisabled& operator=(const ClMainWindowDisabled&) = delete;
 
 private:
-    ClUserInterface& m_ui;
+    ClUserInterface* m_ui;
 };

@@ -3,6 +3,7 @@
 #include "app/ProductInfo.h"
 #include "engine/PathHelpers.h"
 #include "platform/Process.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -16,19 +17,19 @@ constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
 
 bool IsUtf8(const std::string& text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString() == text;
+    return BytesFromText(TextFromBytes(text)) == text;
 }
 
 bool FileExists(const std::string& path)
 {
-    return QFile::exists(QFile::decodeName(QByteArray::fromStdString(path)));
+    return QFile::exists(TextFromBytes(path));
 }
 
 bool WriteNewFile(const std::string& path, const std::string& text)
 {
     if (!CreateDirectoryTree(path))
         return false;
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    QSaveFile file(TextFromBytes(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(text.data(), static_cast<qint64>(text.size()));

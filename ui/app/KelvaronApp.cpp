@@ -8,6 +8,7 @@
 #include "app/UpdateChecker.h"
 #include "ui/app/CommandLineInfo.h"
 #include "ui/app/FileTypeRegistration.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/AboutDlg.h"
 #include "ui/dialogs/StartupSplashDlg.h"
 #include "ui/frame/MainFrame.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFile>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
@@ -24,12 +24,12 @@ namespace {
 
 std::string DataHome()
 {
-    return QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString();
+    return BytesFromText(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 std::string ProgramPath()
 {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    return BytesFromText(QCoreApplication::applicationFilePath());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/controls/HyperLink.h"
 
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,10 +35,9 @@ void ClHyperLink::SetURL(const std::string& address)
 {
     m_address = address;
     if (text().isEmpty())
-        setText(QString::fromStdString(address));
+        setText(TextFromBytes(address));
     // The tooltip shows the address as it is, never as rich text.
-    setToolTip(
-        QStringLiteral("<p style='white-space:pre'>%1</p>").arg(QString::fromStdString(address).toHtmlEscaped()));
+    setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(TextFromBytes(address).toHtmlEscaped()));
     PositionWindow();
 }
 
@@ -45,7 +45,7 @@ void ClHyperLink::SetLinkText(const QString& text)
 {
     setText(text);
     if (m_address.empty())
-        SetURL(text.toStdString());
+        SetURL(BytesFromText(text));
     PositionWindow();
 }
 
@@ -91,7 +91,7 @@ void ClHyperLink::OnOpenEnded(const std::string& error)
 
 void ClHyperLink::ReportError(const std::string& reason)
 {
-    ShowPlainMessage(this, QStringLiteral("Unable to open hyperlink:\n\n") + QString::fromStdString(reason),
+    ShowPlainMessage(this, QStringLiteral("Unable to open hyperlink:\n\n") + TextFromBytes(reason),
                      QMessageBox::Warning);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/ShownName.h"
 
+#include "ui/controls/TextBytes.h"
+
 namespace {
 
 // Line feed, vertical tab, form feed, carriage return, next line, and the
@@ -26,7 +28,7 @@ constexpr QChar kShownLineBreak(0x21B5); // "↵"
 
 QString ShownName(const std::string& bytes)
 {
-    QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    QString text = TextFromBytes(bytes);
     for (QChar& c : text) {
         if (IsLineBreak(c))
             c = kShownLineBreak;

@@ -3,6 +3,7 @@
 #include "engine/TextHelpers.h"
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QSocketNotifier>
 #include <QString>
@@ -50,11 +51,11 @@ std::optional<std::string> ToBrowserAddress(const std::string& address)
     if (trimmed.empty() || trimmed.front() == '-' || HasBlankOrControl(trimmed))
         return std::nullopt;
     const std::string full = NamesScheme(trimmed) ? trimmed : "http://" + trimmed;
-    const QUrl url(QString::fromStdString(full), QUrl::StrictMode);
+    const QUrl url(TextFromBytes(full), QUrl::StrictMode);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
         return std::nullopt;
-    return url.toString(QUrl::FullyEncoded).toStdString();
+    return BytesFromText(url.toString(QUrl::FullyEncoded));
 }
 
 std::string OpenerFailureText(int exitCode)

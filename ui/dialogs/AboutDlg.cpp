@@ -4,6 +4,7 @@
 #include "app/ProductInfo.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/HyperLink.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DialogBanner.h"
 
 #include <QDateTime>
@@ -78,11 +79,11 @@ void ClAboutDlg::CreateControls()
 void ClAboutDlg::OnInitDialog(const ClAppSettings& settings)
 {
     setWindowTitle(QStringLiteral("About ") + QString::fromLatin1(kProductName));
-    m_supportLink->SetLinkText(QString::fromStdString(settings.GetSupportUrl()));
+    m_supportLink->SetLinkText(TextFromBytes(settings.GetSupportUrl()));
     m_supportLink->SetURL(settings.GetSupportUrl());
-    m_helpLink->SetLinkText(QString::fromStdString(settings.GetHelpUrl()));
+    m_helpLink->SetLinkText(TextFromBytes(settings.GetHelpUrl()));
     m_helpLink->SetURL(settings.GetHelpUrl());
     m_version->setText(QString::fromLatin1(kProductName) + QStringLiteral(", Version: ") +
-                       QString::fromStdString(GetProductVersion()));
+                       TextFromBytes(GetProductVersion()));
     m_build->setText(FormatBuildLine(QStringLiteral(__DATE__), QStringLiteral(__TIME__)));
 }

@@ -3,6 +3,7 @@
 #include "app/AutoSelection.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -49,7 +50,7 @@ const char* KeptEnding(int criterion)
 
 QString Label(int criterion, int option)
 {
-    return QString::fromStdString(GetAutoSelectLabel(criterion, option));
+    return TextFromBytes(GetAutoSelectLabel(criterion, option));
 }
 
 } // namespace
@@ -103,8 +104,8 @@ void ClAutoSelectDlg::CreateControls()
     connect(m_up, &QPushButton::clicked, this, &ClAutoSelectDlg::OnMoveUp);
     connect(m_down, &QPushButton::clicked, this, &ClAutoSelectDlg::OnMoveDown);
     connect(m_defaults, &QPushButton::clicked, this, &ClAutoSelectDlg::OnDefaults);
-    connect(m_ok, &QPushButton::clicked, this, &ClAutoSelectDlg::OnBnClickedOk);
-    connect(m_cancel, &QPushButton::clicked, this, &ClAutoSelectDlg::OnBnClickedCancel);
+    connect(m_ok, &QPushButton::clicked, this, &ClAutoSelectDlg::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &ClAutoSelectDlg::reject);
 }
 
 void ClAutoSelectDlg::CreateList()
@@ -247,7 +248,7 @@ void ClAutoSelectDlg::UpdateMoveButtons()
 
 void ClAutoSelectDlg::UpdateDescription()
 {
-    m_description->setPlainText(QString::fromStdString(DescribeAutoSelectionRules(RowRules())));
+    m_description->setPlainText(TextFromBytes(DescribeAutoSelectionRules(RowRules())));
 }
 
 void ClAutoSelectDlg::OnDefaults()
@@ -255,13 +256,8 @@ void ClAutoSelectDlg::OnDefaults()
     ShowRules(GetDefaultAutoSelectionRules());
 }
 
-void ClAutoSelectDlg::OnBnClickedOk()
+void ClAutoSelectDlg::accept()
 {
     m_target = RowRules();
-    accept();
-}
-
-void ClAutoSelectDlg::OnBnClickedCancel()
-{
-    reject();
+    QDialog::accept();
 }

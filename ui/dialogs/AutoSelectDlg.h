@@ -38,8 +38,8 @@ public:
     void OnMoveUp();
     void OnMoveDown();
     void OnDefaults();
-    void OnBnClickedOk();
-    void OnBnClickedCancel();
+    // Hands the rows' rules to the caller's rules.
+    void accept() override;
 
 private:
     void CreateControls();

@@ -2,8 +2,9 @@
 
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
-#include "ui/dialogs/FileFilterEditDlg.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
+#include "ui/dialogs/FileFilterEditDlg.h"
 
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -89,8 +90,8 @@ void ClFileFilterDlg::SetRow(int row)
 {
     const ClFileFilterMask& filter = m_working[static_cast<std::size_t>(row)];
     m_list->SetCheckbox(row, SetColumn, filter.m_selected ? 1 : 0);
-    m_list->SetItemText(row, NameColumn, QString::fromStdString(filter.GetName()));
-    m_list->SetItemText(row, FiltersColumn, QString::fromStdString(filter.GetFilters()));
+    m_list->SetItemText(row, NameColumn, TextFromBytes(filter.GetName()));
+    m_list->SetItemText(row, FiltersColumn, TextFromBytes(filter.GetFilters()));
 }
 
 void ClFileFilterDlg::OnCheckboxClicked(int row, int column)
@@ -150,7 +151,7 @@ void ClFileFilterDlg::OnDeleteMask()
     if (row < 0 || row >= static_cast<int>(m_working.size()))
         return;
     const std::string& name = m_working[static_cast<std::size_t>(row)].GetName();
-    const QString question = "Do you want to delete the filter: " + QString::fromStdString(name) + " ?";
+    const QString question = "Do you want to delete the filter: " + TextFromBytes(name) + " ?";
     if (ShowPlainMessage(this, question, QMessageBox::Warning,
                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
         return;

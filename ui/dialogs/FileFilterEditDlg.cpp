@@ -4,6 +4,7 @@
 #include "engine/TextHelpers.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,12 +60,12 @@ void ClFileFilterEditDlg::MakeControls()
 
 void ClFileFilterEditDlg::SetName(const std::string& name)
 {
-    m_nameEdit->setText(QString::fromStdString(name));
+    m_nameEdit->setText(TextFromBytes(name));
 }
 
 void ClFileFilterEditDlg::SetFilterText(const std::string& text)
 {
-    m_filterEdit->setPlainText(QString::fromStdString(text));
+    m_filterEdit->setPlainText(TextFromBytes(text));
 }
 
 bool ClFileFilterEditDlg::eventFilter(QObject* watched, QEvent* event)
@@ -82,10 +83,10 @@ bool ClFileFilterEditDlg::eventFilter(QObject* watched, QEvent* event)
 
 void ClFileFilterEditDlg::accept()
 {
-    m_name = Trim(m_nameEdit->text().toStdString());
-    m_filterText = FilterTextFromEdit(m_filterEdit->toPlainText().toStdString());
-    m_nameEdit->setText(QString::fromStdString(m_name));
-    m_filterEdit->setPlainText(QString::fromStdString(m_filterText));
+    m_name = Trim(BytesFromText(m_nameEdit->text()));
+    m_filterText = FilterTextFromEdit(BytesFromText(m_filterEdit->toPlainText()));
+    m_nameEdit->setText(TextFromBytes(m_name));
+    m_filterEdit->setPlainText(TextFromBytes(m_filterText));
     // Separators alone ("\n\n" became ";;") hold no mask either.
     ClFileFilterMask masks;
     masks.SetFilters(m_filterText);

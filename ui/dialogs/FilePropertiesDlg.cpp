@@ -4,6 +4,7 @@
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
 #include "platform/FileStatus.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -15,11 +16,6 @@
 #include <optional>
 
 namespace {
-
-QString Shown(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 
 struct ClFileFacts {
     std::string path;
@@ -47,7 +43,7 @@ QString Shared(const std::vector<ClFileFacts>& files, const std::function<std::s
         if (value(file) != first)
             return QStringLiteral("(different for each file)");
     }
-    return Shown(first);
+    return TextFromBytes(first);
 }
 
 std::string SizeText(std::uint64_t size)
@@ -76,14 +72,15 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
         return;
 
     const bool one = files.size() == 1;
-    setWindowTitle(one ? Shown(files.front().Name()) + QStringLiteral(" Properties")
+    setWindowTitle(one ? TextFromBytes(files.front().Name()) + QStringLiteral(" Properties")
                        : QStringLiteral("Properties of %1 files").arg(files.size()));
     std::uint64_t total = 0;
     for (const ClFileFacts& file : files)
         total += file.status.size;
-    AddRow(QStringLiteral("Name:"), one ? Shown(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
+    AddRow(QStringLiteral("Name:"),
+           one ? TextFromBytes(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
     AddRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
-    AddRow(QStringLiteral("Size:"), Shown(SizeText(total)));
+    AddRow(QStringLiteral("Size:"), TextFromBytes(SizeText(total)));
     AddRow(QStringLiteral("Created:"),
            Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.created); }));
     AddRow(QStringLiteral("Modified:"),

@@ -1,8 +1,8 @@
 #include "ui/dialogs/FolderDialog.h"
 
 #include "engine/MessageTarget.h"
+#include "ui/controls/TextBytes.h"
 
-#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 
@@ -13,20 +13,6 @@ namespace {
 
 constexpr std::size_t kStatusLength = 35;
 const char* const kTitle = "Current Selection";
-
-} // namespace
-
-std::string FromQt(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-QString ToQt(const std::string& path)
-{
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
-}
-
-namespace {
 
 // The length of the well-formed UTF-8 character at `at`; 1 for a byte that
 // does not start one, which then stands for a character of its own.
@@ -89,7 +75,7 @@ std::string NearestShowableFolder(const std::string& folder)
     // Qt lists no folder whose name is not UTF-8: such a folder opens at the
     // nearest folder above it that Qt can show.
     std::string shown = NearestExistingFolder(folder);
-    while (!shown.empty() && shown != "/" && FromQt(ToQt(shown)) != shown) {
+    while (!shown.empty() && shown != "/" && BytesFromText(TextFromBytes(shown)) != shown) {
         const std::filesystem::path path(shown);
         shown = path.has_filename() ? path.parent_path().string() : path.parent_path().parent_path().string();
         if (shown.empty())
@@ -116,7 +102,7 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
     m_dialog->setOption(QFileDialog::DontUseNativeDialog, UsesWidgetDialog());
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!initialFolder.empty())
-        m_dialog->setDirectory(ToQt(NearestShowableFolder(initialFolder)));
+        m_dialog->setDirectory(TextFromBytes(NearestShowableFolder(initialFolder)));
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
 }
@@ -126,19 +112,19 @@ CFolderDialog::~CFolderDialog() = default;
 int CFolderDialog::DoModal()
 {
     m_folderPath = m_initialFolder;
-    OnSelChanged(ToQt(m_initialFolder));
+    OnSelChanged(TextFromBytes(m_initialFolder));
     if (m_dialog->exec() != QDialog::Accepted)
         return IDCANCEL;
     const QStringList chosen = m_dialog->selectedFiles();
     if (chosen.isEmpty() || chosen.front().isEmpty())
         return IDCANCEL;
-    m_folderPath = FromQt(chosen.front());
+    m_folderPath = BytesFromText(chosen.front());
     return IDOK;
 }
 
 void CFolderDialog::OnSelChanged(const QString& path)
 {
     // The title line shows the folder under the cursor, cut to fit.
-    const std::string status = ShortenPathForStatus(FromQt(path));
-    m_dialog->setWindowTitle(status.empty() ? QString(kTitle) : QString(kTitle) + ": " + ToQt(status));
+    const std::string status = ShortenPathForStatus(BytesFromText(path));
+    m_dialog->setWindowTitle(status.empty() ? QString(kTitle) : QString(kTitle) + ": " + TextFromBytes(status));
 }

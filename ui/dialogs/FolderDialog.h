@@ -43,6 +43,3 @@ std::string ShortenPathForStatus(const std::string& text);
 std::string NearestExistingFolder(const std::string& folder);
 // As NearestExistingFolder, climbing on past folders whose names Qt cannot show.
 std::string NearestShowableFolder(const std::string& folder);
-// A path between the file system's bytes and Qt's text, as Qt names files.
-std::string FromQt(const QString& path);
-QString ToQt(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "engine/TextHelpers.h"
 #include "ui/controls/DialogUnits.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 
 #include <QFileSystemModel>
@@ -174,11 +175,6 @@ void ClMultiDirSelDlg::resizeEvent(QResizeEvent* event)
 
 namespace {
 
-QString ShownLine(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 // Calls `each` with every line of `text` (without its "\n") in order.
 template <typename Each>
 void ForEachLine(std::string_view text, Each each)
@@ -196,16 +192,16 @@ void ClMultiDirSelDlg::SetFolderText(const std::string& text)
 {
     m_givenBytes.clear();
     ForEachLine(text, [this](std::string_view line) {
-        const QString shown = ShownLine(line);
+        const QString shown = TextFromBytes(line);
         if (shown.toUtf8() != QByteArrayView(line.data(), static_cast<qsizetype>(line.size())))
             m_givenBytes.emplace(shown.trimmed(), std::string(line));
     });
-    m_edit->setPlainText(ShownLine(text));
+    m_edit->setPlainText(TextFromBytes(text));
 }
 
 std::string ClMultiDirSelDlg::ShownText() const
 {
-    return m_edit->toPlainText().toStdString();
+    return BytesFromText(m_edit->toPlainText());
 }
 
 // A line left as it was shown (blanks around it aside) goes back as the bytes
@@ -219,7 +215,7 @@ std::string ClMultiDirSelDlg::GetFolderText() const
     std::map<QString, int> used;
     std::string text;
     ForEachLine(shown, [&](std::string_view line) {
-        const QString look = ShownLine(line).trimmed();
+        const QString look = TextFromBytes(line).trimmed();
         const auto [first, last] = m_givenBytes.equal_range(look);
         const int n = used[look]++;
         if (std::distance(first, last) > n)
@@ -248,7 +244,7 @@ void ClMultiDirSelDlg::showEvent(QShowEvent* event)
 void ClMultiDirSelDlg::ShowCurrentFolder()
 {
     const std::string start = NearestShowableFolder(m_currentFolder.empty() ? "/" : m_currentFolder);
-    const QModelIndex index = m_model->index(ToQt(start));
+    const QModelIndex index = m_model->index(TextFromBytes(start));
     if (!index.isValid())
         return;
     m_tree->setCurrentIndex(index);
@@ -274,14 +270,14 @@ void ClMultiDirSelDlg::OnAddSelection()
     std::sort(chosen.begin(), chosen.end(),
               [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
     for (const QModelIndex& index : chosen) {
-        const std::string path = FromQt(m_model->filePath(index));
+        const std::string path = BytesFromText(m_model->filePath(index));
         if (path.empty())
             continue;
         added += path + "\n";
         m_currentFolder = path;
     }
     const std::string text = TrimLeft(Trim(ShownText()) + "\n" + added);
-    m_edit->setPlainText(QString::fromStdString(text));
+    m_edit->setPlainText(TextFromBytes(text));
     m_edit->moveCursor(QTextCursor::End);
 }
 

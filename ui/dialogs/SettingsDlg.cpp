@@ -13,7 +13,7 @@ ClSettingsDlg::ClSettingsDlg(ClAppSettings& settings, QWidget* parent, ClStatusB
     : QDialog(parent), m_settings(settings), m_statusBar(std::move(statusBar))
 {
     CreateControls();
-    OnInitDialog();
+    ShowSettings();
 }
 
 void ClSettingsDlg::CreateControls()
@@ -25,42 +25,34 @@ void ClSettingsDlg::CreateControls()
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
-    connect(m_ok, &QPushButton::clicked, this, &ClSettingsDlg::OnBnClickedOk);
-    connect(m_cancel, &QPushButton::clicked, this, &ClSettingsDlg::OnBnClickedCancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ClSettingsDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ClSettingsDlg::reject);
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(tabs);
     layout->addWidget(buttons);
 }
 
-void ClSettingsDlg::OnInitDialog()
+void ClSettingsDlg::ShowSettings()
 {
-    m_page->m_methodChoice = ComparisonMethodToChoice(m_settings.m_checksumMethod);
-    m_page->m_reportDir = m_settings.GetReportDir();
-    if (m_statusBar.isVisible)
-        m_page->m_showStatusBar = m_statusBar.isVisible();
-    m_page->UpdateData(false);
+    const bool statusBarShown = m_statusBar.isVisible ? m_statusBar.isVisible() : true;
+    m_page->ShowValues(ComparisonMethodToChoice(m_settings.m_checksumMethod), m_settings.GetReportDir(),
+                       statusBarShown);
 }
 
-void ClSettingsDlg::OnBnClickedOk()
+void ClSettingsDlg::accept()
 {
     StoreSettings();
     if (!m_settings.Save())
         ShowPlainMessage(this, tr("The settings could not be saved. They stay in effect until the program ends."),
                          QMessageBox::Warning);
-    accept();
+    QDialog::accept();
 }
 
 void ClSettingsDlg::StoreSettings()
 {
-    m_page->UpdateData(true);
-    m_settings.m_checksumMethod = ChoiceToComparisonMethod(m_page->m_methodChoice);
-    m_settings.SetReportDir(m_page->m_reportDir);
+    m_settings.m_checksumMethod = ChoiceToComparisonMethod(m_page->MethodChoice());
+    m_settings.SetReportDir(m_page->ReportDir());
     if (m_statusBar.show)
-        m_statusBar.show(m_page->m_showStatusBar);
-}
-
-void ClSettingsDlg::OnBnClickedCancel()
-{
-    reject();
+        m_statusBar.show(m_page->ShowsStatusBar());
 }

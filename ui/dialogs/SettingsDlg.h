@@ -27,12 +27,12 @@ public:
     QPushButton* OkButton() const { return m_ok; }
     QPushButton* CancelButton() const { return m_cancel; }
 
-    void OnBnClickedOk();
-    void OnBnClickedCancel();
+    // Stores the page's values, applies the status bar and saves every setting.
+    void accept() override;
 
 private:
     void CreateControls();
-    void OnInitDialog();
+    void ShowSettings();
     void StoreSettings();
 
     ClAppSettings& m_settings;

@@ -5,11 +5,11 @@
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "ui/controls/DialogUnits.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,11 +23,6 @@ namespace {
 
 // The methods the page offers; a radio button's id is its method's place here.
 constexpr std::array kOfferedMethods = {kMethodCrcFastest, kMethodMd5, kMethodBinary};
-
-QString ToDisplay(const std::string& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The form places a group box's frame line through the middle of its title;
 // here the frame starts below the title, so the box starts half a line higher.
@@ -123,33 +118,39 @@ void ClSettingsGeneralPage::CheckMethodButton(int choice)
     m_methods->setExclusive(true);
 }
 
-void ClSettingsGeneralPage::UpdateData(bool saveAndValidate)
+void ClSettingsGeneralPage::ShowValues(int methodChoice, const std::string& reportDir, bool showStatusBar)
 {
-    if (saveAndValidate) {
-        m_methodChoice = m_methods->checkedId();
-        m_showStatusBar = m_statusBarCheck->isChecked();
-        return;
-    }
-    CheckMethodButton(m_methodChoice);
-    m_reportDirEdit->setText(ToDisplay(m_reportDir));
+    CheckMethodButton(methodChoice);
+    ShowReportDir(reportDir);
+    m_statusBarCheck->setChecked(showStatusBar);
+}
+
+void ClSettingsGeneralPage::ShowReportDir(const std::string& folder)
+{
+    m_reportDir = folder;
+    m_reportDirEdit->setText(TextFromBytes(m_reportDir));
     m_reportDirEdit->setCursorPosition(0);
-    m_statusBarCheck->setChecked(m_showStatusBar);
+}
+
+int ClSettingsGeneralPage::MethodChoice() const
+{
+    return m_methods->checkedId();
+}
+
+bool ClSettingsGeneralPage::ShowsStatusBar() const
+{
+    return m_statusBarCheck->isChecked();
 }
 
 void ClSettingsGeneralPage::OnRestoreDefaults()
 {
-    m_methodChoice = ComparisonMethodToChoice(kMethodCrcFastest);
-    m_reportDir = ClAppSettings().GetReportDir();
-    m_showStatusBar = true;
-    UpdateData(false);
+    ShowValues(ComparisonMethodToChoice(kMethodCrcFastest), ClAppSettings().GetReportDir(), true);
 }
 
 void ClSettingsGeneralPage::OnBrowseReportDir()
 {
-    UpdateData(true);
     CFolderDialog dialog(m_reportDir, this);
     if (dialog.DoModal() != IDOK)
         return;
-    m_reportDir = WithTrailingSeparator(dialog.GetFolderPath());
-    UpdateData(false);
+    ShowReportDir(WithTrailingSeparator(dialog.GetFolderPath()));
 }

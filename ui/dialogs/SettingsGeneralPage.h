@@ -1,7 +1,7 @@
 #pragma once
 // The "General" page of the settings sheet: the comparison method, the report
-// folder and whether the status bar shows. The page only holds the values; the
-// sheet reads them into the settings on OK.
+// folder and whether the status bar shows. The sheet shows its values on the
+// page when it opens and reads them back into the settings on OK.
 
 #include <QWidget>
 
@@ -25,14 +25,12 @@ class ClSettingsGeneralPage : public QWidget {
 public:
     explicit ClSettingsGeneralPage(QWidget* parent = nullptr);
 
-    // Moves the values into the controls (false) or back from them (true).
-    void UpdateData(bool saveAndValidate);
-
-    // 0 CRC, 1 MD5, 2 binary; -1 when none is checked.
-    int m_methodChoice = 0;
-    // Kept as the file system's bytes; the edit shows it and cannot change it.
-    std::string m_reportDir;
-    bool m_showStatusBar = true;
+    // Shows the values in the controls; `methodChoice` 0 CRC, 1 MD5, 2 binary.
+    void ShowValues(int methodChoice, const std::string& reportDir, bool showStatusBar);
+    // The checked method's choice; -1 when none is checked.
+    int MethodChoice() const;
+    std::string ReportDir() const { return m_reportDir; }
+    bool ShowsStatusBar() const;
 
     QAbstractButton* MethodButton(int choice) const;
     QLineEdit* ReportDirEdit() const { return m_reportDirEdit; }
@@ -47,7 +45,10 @@ private:
     void CreateMethodGroup();
     void CreateReportGroup();
     void CheckMethodButton(int choice);
+    void ShowReportDir(const std::string& folder);
 
+    // Kept as the file system's bytes; the edit shows it and cannot change it.
+    std::string m_reportDir;
     QButtonGroup* m_methods = nullptr;
     QLineEdit* m_reportDirEdit = nullptr;
     QPushButton* m_browse = nullptr;

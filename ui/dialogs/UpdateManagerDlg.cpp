@@ -5,6 +5,7 @@
 #include "app/UpdateChecker.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/HyperLink.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DialogBanner.h"
 
 #include <QCheckBox>
@@ -124,7 +125,7 @@ void ClUpdateManagerDlg::ShowNewerVersion()
 {
     m_text->setText(NewerVersionText());
     const std::string address = m_settings.GetDownloadUrl();
-    m_downloadLink->SetLinkText(QString::fromStdString(address));
+    m_downloadLink->SetLinkText(TextFromBytes(address));
     m_downloadLink->SetURL(address);
     m_downloadLink->show();
 }
@@ -134,12 +135,12 @@ QString ClUpdateManagerDlg::NewerVersionText() const
     const QString availablePrefix = QStringLiteral("Available Version: ");
     // The version comes from the server: long text is cut to the label's width.
     const QFontMetrics metrics(m_text->font());
-    const QString version = metrics.elidedText(QString::fromStdString(m_checker.GetLatestVersion()), Qt::ElideRight,
+    const QString version = metrics.elidedText(TextFromBytes(m_checker.GetLatestVersion()), Qt::ElideRight,
                                                m_text->width() - metrics.horizontalAdvance(availablePrefix));
     return QStringLiteral("A newer version of ") + QString::fromLatin1(kProductName) +
-        QStringLiteral(" is available\n") + QStringLiteral("Current Version: ") +
-        QString::fromStdString(GetProductVersion()) + QStringLiteral("\n") + availablePrefix + version +
-        QStringLiteral("\n\n") + QStringLiteral("Please click on the link below to get the update.\n");
+        QStringLiteral(" is available\n") + QStringLiteral("Current Version: ") + TextFromBytes(GetProductVersion()) +
+        QStringLiteral("\n") + availablePrefix + version + QStringLiteral("\n\n") +
+        QStringLiteral("Please click on the link below to get the update.\n");
 }
 
 void ClUpdateManagerDlg::OnAutoCheckClicked()

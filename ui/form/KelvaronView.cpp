@@ -12,7 +12,8 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/FlatComboBox.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/controls/TextBytes.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/form/FilterButtonImages.h"
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/results/ResultsModel.h"
@@ -72,7 +73,7 @@ ClFlatComboBox* MakeUnitBox(QWidget* parent)
 // text counts as bytes, so the box shows "B" for it.
 void SelectUnit(QComboBox& box, const std::string& text)
 {
-    const int found = box.findText(QString::fromStdString(text), Qt::MatchStartsWith);
+    const int found = box.findText(TextFromBytes(text), Qt::MatchStartsWith);
     box.setCurrentIndex(std::max(found, 0));
 }
 
@@ -125,8 +126,8 @@ ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWid
     SetFilterPictures();
     m_form->locations->CreatePages();
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
-        m_form->counts[i]->setText(QString::fromStdString(IntToString(0)));
-        m_form->bytes[i]->setText(QString::fromStdString(FormatFileSize(0)));
+        m_form->counts[i]->setText(TextFromBytes(IntToString(0)));
+        m_form->bytes[i]->setText(TextFromBytes(FormatFileSize(0)));
     }
     OnUpdate(nullptr, 0, nullptr);
     m_doc.SetModifiedFlag(false);
@@ -288,10 +289,10 @@ void ClKelvaronView::RefreshFilterFields()
                                        QSignalBlocker(f.minSize),   QSignalBlocker(f.maxSize),
                                        QSignalBlocker(f.minUnit),   QSignalBlocker(f.maxUnit)};
     f.minSizeOn->setChecked(m_settings.m_minSizeEnabled);
-    f.minSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_minSize)));
+    f.minSize->setText(TextFromBytes(UInt64ToString(m_settings.m_minSize)));
     SelectUnit(*f.minUnit, m_settings.GetMinSizeUnit());
     f.maxSizeOn->setChecked(m_settings.m_maxSizeEnabled);
-    f.maxSize->setText(QString::fromStdString(UInt64ToString(m_settings.m_maxSize)));
+    f.maxSize->setText(TextFromBytes(UInt64ToString(m_settings.m_maxSize)));
     SelectUnit(*f.maxUnit, m_settings.GetMaxSizeUnit());
     ShowMaskText(*f.includeMasks, GetFileFilterStore().GetIncludeMaskText());
     ShowMaskText(*f.excludeMasks, GetFileFilterStore().GetExcludeMaskText());
@@ -302,8 +303,8 @@ void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)
     const long counts[] = {s.m_filesWalked, s.m_groupCount, s.m_duplicateCount, s.m_resultCount};
     const std::uint64_t bytes[] = {s.m_bytesWalked, s.m_originalBytes, s.m_wastedBytes, s.m_totalBytes};
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
-        m_form->counts[i]->setText(QString::fromStdString(LongToString(counts[i])));
-        m_form->bytes[i]->setText(QString::fromStdString(FormatFileSize(bytes[i])));
+        m_form->counts[i]->setText(TextFromBytes(LongToString(counts[i])));
+        m_form->bytes[i]->setText(TextFromBytes(FormatFileSize(bytes[i])));
     }
 }
 

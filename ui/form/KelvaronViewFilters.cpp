@@ -8,6 +8,7 @@
 #include "app/KelvaronDoc.h"
 #include "engine/TextHelpers.h"
 #include "ui/controls/FlatComboBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FileFilterDlg.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ void ShowStoredUnit(QComboBox& box, const std::string& unit)
 {
     int index = 0;
     for (int i = 0; i < box.count(); ++i) {
-        if (EqualsNoCase(box.itemText(i).toStdString(), unit))
+        if (EqualsNoCase(BytesFromText(box.itemText(i)), unit))
             index = i;
     }
     const QSignalBlocker quiet(&box);
@@ -39,14 +40,14 @@ void ShowStoredUnit(QComboBox& box, const std::string& unit)
 
 std::uint64_t SizeOf(const QLineEdit& edit)
 {
-    return StringToUInt64(edit.text().toStdString());
+    return StringToUInt64(BytesFromText(edit.text()));
 }
 
 } // namespace
 
 void ShowMaskText(QLineEdit& field, const std::string& masks)
 {
-    field.setText(QString::fromUtf8(masks.data(), static_cast<qsizetype>(masks.size())));
+    field.setText(TextFromBytes(masks));
     // A long text shows its start, where the first masks are.
     field.setCursorPosition(0);
 }
@@ -67,14 +68,14 @@ void ClKelvaronView::OnMaxSizeCheck()
 
 void ClKelvaronView::OnMinSizeUnitChange()
 {
-    m_settings.SetMinSizeUnit(m_form->minUnit->currentText().toStdString());
+    m_settings.SetMinSizeUnit(BytesFromText(m_form->minUnit->currentText()));
     EnableSizeControls();
     m_doc.SetModifiedFlag();
 }
 
 void ClKelvaronView::OnMaxSizeUnitChange()
 {
-    m_settings.SetMaxSizeUnit(m_form->maxUnit->currentText().toStdString());
+    m_settings.SetMaxSizeUnit(BytesFromText(m_form->maxUnit->currentText()));
     EnableSizeControls();
     m_doc.SetModifiedFlag();
 }

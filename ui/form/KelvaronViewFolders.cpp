@@ -7,12 +7,13 @@
 #include "app/AppSettings.h"
 #include "app/CmdUI.h"
 #include "app/KelvaronDoc.h"
+#include "app/UserInterface.h"
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
-#include "ui/controls/BusyCursor.h"
+#include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
-#include "ui/controls/PlainMessageBox.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
@@ -30,7 +31,7 @@ QString MultiAddReport(const ClFolderLines& lines)
                                   static_cast<int>(lines.added.size()), lines.duplicates);
     if (lines.skipped > 0)
         text += FormatText("\n%d lines were not absolute folder paths and were skipped", lines.skipped);
-    return QString::fromStdString(text);
+    return TextFromBytes(text);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ void ClKelvaronView::OnAddMultipleFolders()
         return;
     ClFolderLines lines;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         lines = SplitFolderLines(dialog.GetFolderText(), existing);
         for (const std::string& folder : lines.added)
             locations->AddToCurrentList(folder);

@@ -4,34 +4,22 @@
 
 #include "app/FileOperations.h"
 #include "app/KelvaronDoc.h"
-#include "ui/controls/BusyCursor.h"
-#include "ui/dialogs/DesktopServices.h"
-#include "ui/dialogs/FilePropertiesDlg.h"
+#include "app/UserInterface.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
+#include "ui/desktop/DesktopServices.h"
+#include "ui/dialogs/FilePropertiesDlg.h"
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsView.h"
 
 namespace {
-
-// The main window disabled for as long as the object lives.
-class ClWindowDisabled {
-public:
-    explicit ClWindowDisabled(QWidget* window) : m_window(window) { m_window->setEnabled(false); }
-    ~ClWindowDisabled() { m_window->setEnabled(true); }
-    ClWindowDisabled(const ClWindowDisabled&) = delete;
-    ClWindowDisabled& operator=(const ClWindowDisabled&) = delete;
-
-private:
-    QWidget* m_window;
-};
 
 // "Move n files to the trash?", with the groups that would lose every copy;
 // when any would, No is the default answer.
 bool AskToRecycle(QWidget* parent, std::size_t files, std::size_t groupsLosingEveryCopy)
 {
     const std::string question = FormatRecycleQuestion(files, groupsLosingEveryCopy);
-    return ShowPlainMessage(parent, QString::fromStdString(question), QMessageBox::Question,
-                            QMessageBox::Yes | QMessageBox::No,
+    return ShowPlainMessage(parent, TextFromBytes(question), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                             groupsLosingEveryCopy > 0 ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
@@ -64,7 +52,7 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
         OpenSelected(records);
         break;
     case kResultsShowInFolder: {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         for (const ClFileInfo* record : records)
             m_desktop->ShowInFolder(record->GetPath(), record->GetFolder());
         break;
@@ -87,7 +75,7 @@ void ClKelvaronView::OpenSelected(const std::vector<ClFileInfo*>& records)
 {
     std::vector<std::string> paths;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         paths.reserve(records.size());
         for (const ClFileInfo* record : records)
             paths.push_back(record->GetPath());
@@ -99,7 +87,7 @@ void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)
 {
     bool shown = false;
     {
-        const ClBusyCursor busy;
+        const ClWaitCursor wait(m_doc.GetMainWindow());
         shown = paths.size() == 1 ? ShowFileProperties(paths.front(), this) : ShowFilesProperties(paths, this);
     }
     if (!shown)
@@ -117,10 +105,10 @@ void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
         return;
     std::string report;
     {
-        const ClBusyCursor busy;
-        const ClWindowDisabled disabled(window());
+        const ClWaitCursor wait(m_doc.GetMainWindow());
+        const ClMainWindowDisabled disabled(m_doc.GetMainWindow());
         report = m_doc.RecycleFiles(chosen);
     }
     m_doc.SetModifiedFlag();
-    ShowPlainMessage(this, QString::fromUtf8(report.data(), static_cast<qsizetype>(report.size())));
+    ShowPlainMessage(this, TextFromBytes(report));
 }

@@ -4,6 +4,7 @@
 #include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/form/FolderButtonImages.h"
 
 #include <QFocusEvent>
@@ -167,7 +168,7 @@ std::string ClLocationsPage::FolderOf(const QListWidgetItem* item)
 
 QListWidgetItem* ClLocationsPage::MakeItem(const std::string& folder)
 {
-    auto* item = new QListWidgetItem(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+    auto* item = new QListWidgetItem(TextFromBytes(folder));
     item->setData(kFolderRole, QByteArray(folder.data(), static_cast<qsizetype>(folder.size())));
     return item;
 }

@@ -5,6 +5,7 @@
 #include "app/KelvaronDoc.h"
 #include "app/ProductInfo.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/form/KelvaronView.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/FrameOwner.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QToolButton>
@@ -71,8 +71,7 @@ ClMainFrame::~ClMainFrame()
 void ClMainFrame::UpdateWindowTitle()
 {
     // The document's name, then the program's, as a single-document window shows them.
-    const QString title = QFile::decodeName(QByteArray::fromStdString(m_doc.GetTitle())) + QStringLiteral(" - ") +
-        QString::fromLatin1(kProductName);
+    const QString title = TextFromBytes(m_doc.GetTitle()) + QStringLiteral(" - ") + QString::fromLatin1(kProductName);
     if (windowTitle() != title)
         setWindowTitle(title);
 }
@@ -236,7 +235,7 @@ void ClMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
         if (!used)
             continue;
         // The number is the entry's key tip; a name's own "&" is shown as it is.
-        const QString path = QFile::decodeName(QByteArray::fromStdString(paths[index]));
+        const QString path = TextFromBytes(paths[index]);
         QString name = QFileInfo(path).fileName();
         action->setText(QStringLiteral("&%1 %2").arg(index + 1).arg(name.replace(u'&', QStringLiteral("&&"))));
         action->setStatusTip(path);

@@ -5,6 +5,7 @@
 #include "ui/frame/MainFrame.h"
 
 #include "app/KelvaronDoc.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/form/KelvaronView.h"
 #include "ui/frame/FrameOwner.h"
 #include "ui/frame/RibbonStatusBar.h"
@@ -152,8 +153,7 @@ void ClMainFrame::FlushRepaint()
     m_repaintTimer.stop();
     const ClScanProgressMailbox::Contents progress = m_progress.Take();
     if (progress.status)
-        m_statusBar->SetInformation(
-            QString::fromUtf8(progress.status->data(), static_cast<qsizetype>(progress.status->size())));
+        m_statusBar->SetInformation(TextFromBytes(*progress.status));
     if (progress.statistics && m_view)
         m_view->OnScanStatistics(*progress.statistics);
 }

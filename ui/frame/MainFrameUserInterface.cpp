@@ -3,9 +3,10 @@
 
 #include "ui/frame/MainFrame.h"
 
+#include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/AutoSelectDlg.h"
 #include "ui/dialogs/FolderDialog.h"
-#include "ui/controls/PlainMessageBox.h"
 #include "ui/dialogs/SettingsDlg.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/frame/RibbonStatusBar.h"
@@ -20,7 +21,7 @@ namespace {
 // "Label (*.ext)|*.ext||" as Qt writes it: "Label (*.ext)", one per line of ";;".
 QString ToQtFilter(const std::string& filter)
 {
-    const QStringList parts = QString::fromStdString(filter).split(u'|');
+    const QStringList parts = TextFromBytes(filter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         if (parts[i].isEmpty())
@@ -77,14 +78,14 @@ int ToAnswer(int button)
 std::optional<std::string> RunFileDialog(QFileDialog& dialog, const ClFileDialogRequest& request)
 {
     dialog.setNameFilter(ToQtFilter(request.filter));
-    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    dialog.setDefaultSuffix(TextFromBytes(request.defaultExtension));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(ToQt(request.initialFolder));
+        dialog.setDirectory(TextFromBytes(request.initialFolder));
     if (!request.fileName.empty())
-        dialog.selectFile(ToQt(request.fileName));
+        dialog.selectFile(TextFromBytes(request.fileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return FromQt(dialog.selectedFiles().first());
+    return BytesFromText(dialog.selectedFiles().first());
 }
 
 } // namespace
@@ -92,13 +93,13 @@ std::optional<std::string> RunFileDialog(QFileDialog& dialog, const ClFileDialog
 int ClMainFrame::ShowMessageBox(const std::string& text, unsigned type)
 {
     // The text often holds file names and error texts: shown as plain text.
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString shown = TextFromBytes(text);
     return ToAnswer(ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type)));
 }
 
 std::optional<std::string> ClMainFrame::AskSaveFileName(const ClFileDialogRequest& request)
 {
-    QFileDialog dialog(this, QString::fromStdString(request.title));
+    QFileDialog dialog(this, TextFromBytes(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
@@ -107,7 +108,7 @@ std::optional<std::string> ClMainFrame::AskSaveFileName(const ClFileDialogReques
 
 std::optional<std::string> ClMainFrame::AskOpenFileName(const ClFileDialogRequest& request)
 {
-    QFileDialog dialog(this, QString::fromStdString(request.title));
+    QFileDialog dialog(this, TextFromBytes(request.title));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return RunFileDialog(dialog, request);

@@ -2,6 +2,7 @@
 
 #include "app/ProductInfo.h"
 #include "engine/TextHelpers.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QLabel>
 
@@ -22,7 +23,7 @@ constexpr const char* kReady = "Ready.";
 
 QString ProductVersionLine()
 {
-    return QString::fromStdString(Trim(std::string(kProductName) + " v" + GetProductVersion()));
+    return TextFromBytes(Trim(std::string(kProductName) + " v" + GetProductVersion()));
 }
 
 ClRibbonStatusBar::ClRibbonStatusBar(QWidget* parent) : QStatusBar(parent)

@@ -4,6 +4,7 @@
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
 #include "ui/controls/ShownName.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QColor>
 
@@ -27,12 +28,6 @@ constexpr std::array<ColumnInfo, ClResultsModel::kColumnCount> kColumns{{
     {"Created", Qt::AlignLeft, 90},
     {"Modified", Qt::AlignLeft, 90},
 }};
-
-// A time as the user's locale writes it.
-QString Text(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
 
 } // namespace
 
@@ -97,19 +92,19 @@ QVariant ClResultsModel::DisplayText(const ClFileInfo& record, int row, int colu
 {
     switch (column) {
     case kNumber:
-        return QString::fromStdString(IntToString(row + 1));
+        return TextFromBytes(IntToString(row + 1));
     case kName:
         return ShownName(record.GetName());
     case kFolder:
         return ShownName(record.GetFolder());
     case kSize:
-        return QString::fromStdString(FormatFileSize(record.m_size));
+        return TextFromBytes(FormatFileSize(record.m_size));
     case kGroup:
-        return QString::fromStdString(IntToString(record.m_group));
+        return TextFromBytes(IntToString(record.m_group));
     case kCreated:
-        return Text(FormatFileTime(record.m_created));
+        return TextFromBytes(FormatFileTime(record.m_created));
     case kModified:
-        return Text(FormatFileTime(record.m_lastWritten));
+        return TextFromBytes(FormatFileTime(record.m_lastWritten));
     default:
         return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/results/ResultsView.h"
 
+#include "ui/controls/TextBytes.h"
 #include "ui/results/ResultsDelegate.h"
 #include "ui/results/ResultsModel.h"
 
@@ -21,8 +22,7 @@ namespace {
 int TimeColumnWidth(const QFontMetrics& metrics, int formWidth)
 {
     const std::string sample = FormatFileTime(UnixTimeToFileTime(1609199998, 0));
-    return std::max(formWidth,
-                    metrics.horizontalAdvance(QString::fromStdString(sample)) + metrics.averageCharWidth() * 2);
+    return std::max(formWidth, metrics.horizontalAdvance(TextFromBytes(sample)) + metrics.averageCharWidth() * 2);
 }
 
 // As many of the font's widest digit as `largest` has digits: no number up to

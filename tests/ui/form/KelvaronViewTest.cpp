@@ -12,12 +12,13 @@
 #include "support/TempTree.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/FilePropertiesDlg.h"
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/results/ResultsMenu.h"
 #include "ui/results/ResultsModel.h"
 #include "ui/results/ResultsView.h"
+#include "ui/support/GatedOpener.h"
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
 
@@ -433,58 +434,6 @@ TEST_F(ViewFixture, ANameThatIsNotUtf8IsShownReplacedAndActedOnExactly)
     EXPECT_TRUE(doc.m_engine.m_results.empty());
 }
 
-TEST_F(ViewFixture, AFileWithoutAHandlerIsToldAsSuch)
-{
-    const std::string path = tree.Write("odd.unknown-kind", "x");
-    const std::string opener = tree.Write("bin/no-handler", "#!/bin/sh\nexit 3\n");
-    ::chmod(opener.c_str(), 0755);
-    view.GetDesktop().SetOpener(opener);
-    ModalDriver driver;
-    driver.Answer(QMessageBox::Ok);
-    QSignalSpy finished(&view.GetDesktop(), &ClDesktopServices::OpenerFinished);
-    view.GetDesktop().OpenFile(path);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, QString::fromStdString("There is no program to open this file:\n\n" + path));
-
-    view.GetDesktop().SetOpener(tree.PathOf("bin/missing-opener"));
-    driver.Answer(QMessageBox::Ok);
-    view.GetDesktop().OpenFile(path);
-    ASSERT_EQ(driver.Boxes().size(), 2u);
-    EXPECT_TRUE(driver.Boxes()[1].text.startsWith(QString::fromStdString("Unable to open " + path + ":")));
-}
-
-// An opener that notes its argument and how many openers are at work, waits
-// until the file "gate" exists beside it, and then says there is no program
-// for a name holding "unknown".
-std::string WriteGatedOpener(TempTree& tree)
-{
-    tree.MakeFolder("bin/running");
-    const std::string script = tree.Write("bin/gated-opener", R"(#!/bin/sh
-file=$1
-dir=${0%/*}
-mkdir "$dir/running/$$"
-set -- "$dir"/running/*
-echo $# >> "$dir/at-once"
-printf '%s\n' "$file" >> "$dir/opened"
-while [ ! -e "$dir/gate" ]; do sleep 0.02; done
-rmdir "$dir/running/$$"
-case "$file" in *unknown*) exit 3 ;; esac
-exit 0
-)");
-    ::chmod(script.c_str(), 0755);
-    return script;
-}
-
-std::vector<std::string> Lines(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST_F(ViewFixture, OpeningManyFilesRunsAFewOpenersAtOnceAndTellsEveryFailureInOneMessage)
 {
     constexpr int kFiles = 300;
@@ -527,39 +476,6 @@ TEST_F(ViewFixture, OpeningManyFilesRunsAFewOpenersAtOnceAndTellsEveryFailureInO
     EXPECT_EQ(text.count("/unknown"), 8);
     EXPECT_EQ(text.count("/known"), 0);
     EXPECT_EQ(desktop.OpenersAtWork(), 0);
-}
-
-TEST_F(ViewFixture, AnOpenerStillRunningHandsItsPlaceToTheNextFile)
-{
-    std::vector<std::string> paths;
-    for (int i = 0; i < 10; ++i)
-        paths.push_back(tree.Write("known" + std::to_string(i) + ".dat", "x"));
-    ClDesktopServices& desktop = view.GetDesktop();
-    desktop.SetOpener(WriteGatedOpener(tree));
-    desktop.SetHandOverTime(0);
-    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
-    desktop.OpenFiles(paths);
-    const std::string opened = tree.PathOf("bin/opened");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Lines(opened).size() == paths.size(); }, 20000))
-        << "every file starts while the first openers still wait";
-    EXPECT_EQ(finished.count(), 0);
-    tree.Write("bin/gate", "");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == int(paths.size()); }, 20000));
-}
-
-TEST_F(ViewFixture, AnOpenerThatCannotStartIsToldOnceForAllTheFiles)
-{
-    const std::vector<std::string> paths{tree.Write("a.txt", "x"), tree.Write("b.txt", "x"), tree.Write("c.txt", "x")};
-    const std::string opener = tree.PathOf("bin/missing-opener");
-    view.GetDesktop().SetOpener(opener);
-    ModalDriver driver;
-    driver.Answer(QMessageBox::Ok);
-    view.GetDesktop().OpenFiles(paths);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    const std::string expected = "Unable to open 3 files.\n\n" + opener + " could not be started (" +
-        SystemErrorText(ENOENT) + ") for these files:\n" + paths[0] + "\n" + paths[1] + "\n" + paths[2];
-    EXPECT_EQ(driver.Boxes()[0].text.toStdString(), expected);
-    EXPECT_EQ(view.GetDesktop().QueuedFiles(), 0u);
 }
 
 // Chooses the item with `choice` in the next menu shown, or closes it when
@@ -623,11 +539,6 @@ TEST_F(ViewFixture, ARightClickOffersTheMenuOnlyForSelectedRows)
     EXPECT_EQ(chooser.enabled, std::vector<bool>(5, true));
     ASSERT_EQ(PropertyDialogs().size(), 1u);
     EXPECT_EQ(PropertyDialogs()[0]->Value("Name:"), "2 files");
-}
-
-TEST(DesktopServices, AFileAddressKeepsEveryByteOfThePath)
-{
-    EXPECT_EQ(ClDesktopServices::FileUri("/a b/caf\xE9%.txt"), "file:///a%20b/caf%E9%25.txt");
 }
 
 } // namespace

@@ -1,9 +1,10 @@
-#include "ui/dialogs/DesktopServices.h"
+#include "ui/desktop/DesktopServices.h"
 
 #include "platform/ChildProcess.h"
 #include "platform/Process.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/ShownName.h"
+#include "ui/controls/TextBytes.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -26,11 +27,6 @@ constexpr int kActionFailed = 4;
 // Names listed under each reason of a message about several files.
 constexpr std::size_t kNamesPerReason = 8;
 
-QString Shown(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-}
-
 QString SingleFailureText(const ClDesktopServices::Failure& failure)
 {
     const QString name = ShownName(failure.path);
@@ -38,7 +34,7 @@ QString SingleFailureText(const ClDesktopServices::Failure& failure)
     case ClDesktopServices::FailureKind::kNoProgram:
         return QStringLiteral("There is no program to open this file:\n\n%1").arg(name);
     case ClDesktopServices::FailureKind::kNotStarted:
-        return QStringLiteral("Unable to open %1:\n\n%2").arg(name, Shown(failure.systemError));
+        return QStringLiteral("Unable to open %1:\n\n%2").arg(name, TextFromBytes(failure.systemError));
     case ClDesktopServices::FailureKind::kFailed:
         break;
     }
@@ -52,7 +48,7 @@ QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::stri
         return QStringLiteral("There is no program to open these files:");
     case ClDesktopServices::FailureKind::kNotStarted:
         return QStringLiteral("%1 could not be started (%2) for these files:")
-            .arg(ShownName(opener), Shown(failure.systemError));
+            .arg(ShownName(opener), TextFromBytes(failure.systemError));
     case ClDesktopServices::FailureKind::kFailed:
         break;
     }
@@ -173,7 +169,7 @@ void ClDesktopServices::OpenOther(const std::string& target)
     launch->target = target;
     const int error = launch->process.Start({m_opener, target});
     if (error != 0) {
-        Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(ShownName(target), Shown(SystemErrorText(error))));
+        Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(ShownName(target), TextFromBytes(SystemErrorText(error))));
         return;
     }
     Watch(std::move(launch));
