@@ -19,6 +19,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -30,6 +31,8 @@ constexpr int kRepaintIntervalMs = 50;
 constexpr int kAutoScanIntervalMs = 5000;
 constexpr int kDefaultWidth = 1100;
 constexpr int kDefaultHeight = 760;
+// Room left around a first window that would not fit, for the title bar and panels.
+constexpr double kLargestScreenShare = 0.9;
 
 QIcon PanelIcon()
 {
@@ -55,10 +58,23 @@ ClMainFrame::ClMainFrame(ClKelvaronDoc& doc, ClAppSettings& settings, ClUpdateCh
     CreateStatusBar();
     StartTimers();
     setAcceptDrops(true);
-    resize(kDefaultWidth, kDefaultHeight);
+    ResizeToFitScreen();
     m_doc.SetMainWindow(this);
     UpdateCommandUI();
     UpdateWindowTitle();
+}
+
+void ClMainFrame::ResizeToFitScreen()
+{
+    // The usual first size, but never more than the screen holds: at a large
+    // scale the form then scrolls inside the window instead of running off it.
+    QSize size(kDefaultWidth, kDefaultHeight);
+    if (const QScreen* shownOn = screen()) {
+        const QSize available = shownOn->availableGeometry().size();
+        if (size.width() > available.width() || size.height() > available.height())
+            size = size.boundedTo(available * kLargestScreenShare);
+    }
+    resize(size);
 }
 
 ClMainFrame::~ClMainFrame()

@@ -125,6 +125,7 @@ private:
     void CreateView();
     void CreateStatusBar();
     void StartTimers();
+    void ResizeToFitScreen();
 
     bool OnFrameCommand(unsigned id);
     bool OnFrameUpdateCommand(ClCmdUI& cmdUI) const;

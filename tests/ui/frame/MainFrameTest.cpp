@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QToolButton>
 #include <QDropEvent>
 #include <QMimeData>
@@ -426,6 +427,16 @@ TEST_F(MainFrameTest, TheApplicationButtonIsAnImageWithTheFileTooltipAndKeyTip)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     QTest::keyClick(&Frame(), Qt::Key_F, Qt::AltModifier);
     EXPECT_TRUE(catcher.shown.has_value());
+}
+
+TEST_F(MainFrameTest, TheFirstWindowFitsOnItsScreen)
+{
+    // The form scrolls inside a window that is smaller than it; a window larger
+    // than the screen would cut it off with nothing to scroll.
+    const QSize available = Frame().screen()->availableGeometry().size();
+    ASSERT_LT(available.width(), 1100) << "the test needs a screen smaller than the usual first window";
+    EXPECT_LE(Frame().width(), available.width());
+    EXPECT_LE(Frame().height(), available.height());
 }
 
 } // namespace
