@@ -24,6 +24,7 @@ class ClAppSettings;
 class ClCmdUI;
 class ClControlPos;
 class ClDesktopServices;
+class ClFileFilterStore;
 class ClFileInfo;
 class ClKelvaronDoc;
 
@@ -33,7 +34,9 @@ public:
     // The form's controls (KelvaronViewForm.h), made in KelvaronView.cpp.
     struct Form;
 
-    ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent = nullptr);
+    // The filter store is the one whose mask texts the form shows and whose
+    // filter dialogs it opens.
+    ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, ClFileFilterStore& filters, QWidget* parent = nullptr);
     ~ClKelvaronView() override;
 
     // The document changed: refill the folder pages, the filter fields and the list.
@@ -111,6 +114,7 @@ private:
 
     ClKelvaronDoc& m_doc;
     ClAppSettings& m_settings;
+    ClFileFilterStore& m_filters;
     QWidget* m_page;
     std::unique_ptr<Form> m_form;
     std::unique_ptr<ClControlPos> m_positioner;

@@ -93,21 +93,21 @@ void ClKelvaronView::OnMaxSizeChange()
 
 void ClKelvaronView::OnSetIncludeFilter()
 {
-    ClFileFilterStore& store = GetFileFilterStore();
-    ClFileFilterDlg dialog(store.m_includeFilters, store.GetDefaultIncludeFilters(), "Manage Include Filters", this);
+    ClFileFilterDlg dialog(m_filters.m_includeFilters, m_filters.GetDefaultIncludeFilters(), "Manage Include Filters",
+                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ShowMaskText(*m_form->includeMasks, store.GetIncludeMaskText());
+    ShowMaskText(*m_form->includeMasks, m_filters.GetIncludeMaskText());
     m_doc.SetModifiedFlag();
 }
 
 void ClKelvaronView::OnSetExcludeFilter()
 {
-    ClFileFilterStore& store = GetFileFilterStore();
-    ClFileFilterDlg dialog(store.m_excludeFilters, store.GetDefaultExcludeFilters(), "Manage Exclude Filters", this);
+    ClFileFilterDlg dialog(m_filters.m_excludeFilters, m_filters.GetDefaultExcludeFilters(), "Manage Exclude Filters",
+                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ShowMaskText(*m_form->excludeMasks, store.GetExcludeMaskText());
+    ShowMaskText(*m_form->excludeMasks, m_filters.GetExcludeMaskText());
     m_doc.SetModifiedFlag();
 }
 

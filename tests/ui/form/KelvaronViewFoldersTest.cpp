@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/SettingsSandbox.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
@@ -36,7 +37,7 @@ protected:
         doc.m_includeFolders = {"/a/", "/b/", "/c/"};
         doc.m_excludeFolders = {"/x/"};
         doc.m_protectFolders = {"/usr/"};
-        view = std::make_unique<ClKelvaronView>(doc, settings);
+        view = std::make_unique<ClKelvaronView>(doc, settings, GetFileFilterStore());
         doc.AddView(view.get());
         view->OnUpdate(nullptr, 0, nullptr);
         view->show();
@@ -305,7 +306,7 @@ TEST(ViewFoldersFile, AProtectedFolderFromAConfigurationFileOutsideTheDefaultsIs
     ClKelvaronDoc doc;
     doc.m_includeFolders = {"/a/", "/b/"};
     doc.m_protectFolders = {"/etc/", "/home/me/precious/"};
-    ClKelvaronView view(doc, settings);
+    ClKelvaronView view(doc, settings, GetFileFilterStore());
     view.OnUpdate(nullptr, 0, nullptr);
     CLocationsTabCtrl& tabs = *view.GetForm().locations;
     tabs.SetCurrentListSel(0);

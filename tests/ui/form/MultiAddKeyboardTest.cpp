@@ -6,6 +6,7 @@
 #include "ui/form/KelvaronViewForm.h"
 
 #include "app/AppSettings.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/SettingsSandbox.h"
 #include "support/TempTree.h"
@@ -44,7 +45,7 @@ TEST(MultiAddKeyboard, TwoFoldersChosenWithTheKeyboardReachTheIncludeList)
     settings.WriteProfileString("LastScanDir", root);
     ClKelvaronDoc doc;
     doc.m_includeFolders = {"/already/"};
-    ClKelvaronView view(doc, settings);
+    ClKelvaronView view(doc, settings, GetFileFilterStore());
     view.OnUpdate(nullptr, 0, nullptr);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
