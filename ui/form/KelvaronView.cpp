@@ -123,6 +123,7 @@ ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, ClFi
     PlaceForm();
     AnchorForm();
     ConnectForm();
+    AcceptDigitsOnlyInSizes();
     SetFilterPictures();
     m_form->locations->CreatePages();
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
@@ -278,6 +279,7 @@ void ClKelvaronView::OnUpdate(ClDocumentView*, long, void*)
                                  m_settings.m_defaultProtectFolders);
     m_form->results->Refresh();
     RefreshFilterFields();
+    ShowStoredSizeUnits();
     EnableSizeControls();
 }
 

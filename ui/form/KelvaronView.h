@@ -76,7 +76,10 @@ public:
     void OnMaxSizeChange();
     void OnSetIncludeFilter();
     void OnSetExcludeFilter();
+    // Each size field and its unit box are editable exactly while their filter is on.
     void EnableSizeControls();
+    // The unit boxes show the settings' units in their own spelling.
+    void ShowStoredSizeUnits();
 
     // --- the duplicate list ---
     // Shows the rows' menu at `globalPos` and carries out the chosen command.
@@ -107,6 +110,8 @@ private:
     void AnchorForm();
     void ConnectForm();
     void SetFilterPictures();
+    // The size fields take digits only.
+    void AcceptDigitsOnlyInSizes();
     void RefreshFilterFields();
     void ShowProperties(const std::vector<std::string>& paths);
     void OpenSelected(const std::vector<ClFileInfo*>& records);

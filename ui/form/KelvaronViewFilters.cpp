@@ -68,14 +68,14 @@ void ClKelvaronView::OnMaxSizeCheck()
 void ClKelvaronView::OnMinSizeUnitChange()
 {
     m_settings.SetMinSizeUnit(m_form->minUnit->currentText().toStdString());
-    EnableSizeControls();
+    ShowStoredSizeUnits();
     m_doc.SetModifiedFlag();
 }
 
 void ClKelvaronView::OnMaxSizeUnitChange()
 {
     m_settings.SetMaxSizeUnit(m_form->maxUnit->currentText().toStdString());
-    EnableSizeControls();
+    ShowStoredSizeUnits();
     m_doc.SetModifiedFlag();
 }
 
@@ -111,15 +111,21 @@ void ClKelvaronView::OnSetExcludeFilter()
     m_doc.SetModifiedFlag();
 }
 
+void ClKelvaronView::AcceptDigitsOnlyInSizes()
+{
+    AcceptDigitsOnly(*m_form->minSize);
+    AcceptDigitsOnly(*m_form->maxSize);
+}
+
+void ClKelvaronView::ShowStoredSizeUnits()
+{
+    ShowStoredUnit(*m_form->minUnit, m_settings.GetMinSizeUnit());
+    ShowStoredUnit(*m_form->maxUnit, m_settings.GetMaxSizeUnit());
+}
+
 void ClKelvaronView::EnableSizeControls()
 {
-    Form& form = *m_form;
-    if (!form.minSize || !form.maxSize || !form.minUnit || !form.maxUnit)
-        return;
-    AcceptDigitsOnly(*form.minSize);
-    AcceptDigitsOnly(*form.maxSize);
-    ShowStoredUnit(*form.minUnit, m_settings.GetMinSizeUnit());
-    ShowStoredUnit(*form.maxUnit, m_settings.GetMaxSizeUnit());
+    const Form& form = *m_form;
     form.minSize->setEnabled(m_settings.m_minSizeEnabled);
     form.minUnit->setEnabled(m_settings.m_minSizeEnabled);
     form.maxSize->setEnabled(m_settings.m_maxSizeEnabled);
