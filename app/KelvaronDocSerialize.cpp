@@ -181,15 +181,13 @@ bool ClKelvaronDoc::Serialize(ClTextArchive& archive)
 
 void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
 {
-    // The settings' folder lists are written: the folder pages keep them and the
-    // document's lists equal.
     const ClAppSettings& settings = GetAppSettings();
     const ClFileFilterStore& store = GetFileFilterStore();
     WriteHeader(archive);
     WriteValue(archive, "Checksum", IntToString(settings.m_checksumMethod));
-    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders);
-    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders);
-    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders);
+    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
+    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
+    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
     WriteValue(archive, "Minimum Size Filter Enabled", FlagText(settings.m_minSizeEnabled));
     WriteValue(archive, "Minimum Size", UInt64ToString(settings.m_minSize));
     WriteValue(archive, "Minimum Size Unit", settings.GetMinSizeUnit());
@@ -205,8 +203,7 @@ std::string ClKelvaronDoc::ReasonNotWritable() const
     // Each folder and filter is one "key = value" line: a line break in its text
     // would end the line early and read back as another item, or as another key.
     const auto hasLineBreak = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
-    const ClAppSettings& settings = GetAppSettings();
-    for (const auto* folders : {&settings.m_includeFolders, &settings.m_excludeFolders, &settings.m_protectFolders})
+    for (const auto* folders : {&m_includeFolders, &m_excludeFolders, &m_protectFolders})
         for (const std::string& folder : *folders)
             if (hasLineBreak(folder))
                 return FormatText(

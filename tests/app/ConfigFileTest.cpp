@@ -80,7 +80,17 @@ protected:
 
     bool Open(const std::string& content) { return doc.OnOpenDocument(tree.Write("open.kvr", content)); }
 
-    // A set-up that differs from the defaults in every value.
+    // A set-up that differs from the defaults in every value: the settings, the
+    // filters and the document's folder lists.
+    void FillSetUp()
+    {
+        FillSettings();
+        const ClAppSettings& settings = GetAppSettings();
+        doc.m_includeFolders = settings.m_includeFolders;
+        doc.m_excludeFolders = settings.m_excludeFolders;
+        doc.m_protectFolders = settings.m_protectFolders;
+    }
+
     static void FillSettings()
     {
         ClAppSettings& settings = GetAppSettings();
@@ -130,8 +140,7 @@ TEST_F(ConfigFileTest, TheHeaderBoxIsSixtyFourColumnsWide)
 
 TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
 {
-    ClAppSettings& settings = GetAppSettings();
-    settings.m_protectFolders.clear();
+    doc.m_protectFolders.clear();
     DeleteAllFilters(GetFileFilterStore().m_includeFilters);
     DeleteAllFilters(GetFileFilterStore().m_excludeFilters);
     const std::string text = Save();
@@ -158,7 +167,7 @@ TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
 
 TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
 {
-    FillSettings();
+    FillSetUp();
     const std::vector<std::string> lines = SplitLines(Save());
     const std::vector<std::string> body(lines.begin() + 9, lines.end());
     EXPECT_EQ(body,
@@ -195,7 +204,7 @@ TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
 
 TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
 {
-    FillSettings();
+    FillSetUp();
     const std::string text = Save();
     const ClAppSettings written = GetAppSettings();
     const ClFileFilterStore writtenStore = GetFileFilterStore();
@@ -236,7 +245,7 @@ TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
 
 TEST_F(ConfigFileTest, AFileWithOnlyTheHeaderGivesTheReadingDefaults)
 {
-    FillSettings();
+    FillSetUp();
     doc.m_includeFolders = {"/x/"};
     const std::string text = Save();
     ASSERT_TRUE(Open(text.substr(0, text.find("\n\n") + 2)));
@@ -411,14 +420,13 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
         std::string folder;
         std::string shown;
     } const cases[] = {
-        {&GetAppSettings().m_includeFolders, "/data/a\nScan System Folder Count = 0\n",
-         "/data/a\\nScan System Folder Count = 0\\n"},
-        {&GetAppSettings().m_protectFolders, "/usr/\r", "/usr/\\r"},
+        {&doc.m_includeFolders, "/data/a\nScan System Folder Count = 0\n", "/data/a\\nScan System Folder Count = 0\\n"},
+        {&doc.m_protectFolders, "/usr/\r", "/usr/\\r"},
     };
     const std::string path = tree.Write("kept.kvr", "old content");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        FillSettings();
+        FillSetUp();
         c.folders->push_back(c.folder);
         doc.SetModifiedFlag(true);
         const std::size_t boxes = ui.Boxes().size();
@@ -441,7 +449,7 @@ TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
                                       {"Masks", "*.txt;*.a\rInclude Mask Count = 0", false}};
     for (const ClFileFilterMask& filter : cases) {
         SCOPED_TRACE(filter.GetName());
-        FillSettings();
+        FillSetUp();
         GetFileFilterStore().m_excludeFilters.push_back(filter);
         const std::size_t boxes = ui.Boxes().size();
 
@@ -455,9 +463,7 @@ TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
 
 TEST_F(ConfigFileTest, AFileWithoutAnySetUpKeyIsRefusedAndChangesNothing)
 {
-    FillSettings();
-    doc.m_includeFolders = GetAppSettings().m_includeFolders;
-    doc.m_protectFolders = GetAppSettings().m_protectFolders;
+    FillSetUp();
     std::mt19937 random(16);
     std::string randomBytes(1024 * 1024, '\0');
     for (char& byte : randomBytes)
@@ -503,7 +509,7 @@ TEST_F(ConfigFileTest, ATruncatedFileIsReadAsFarAsItGoes)
 
 TEST_F(ConfigFileTest, WhatIsNoConfigurationFileIsRefusedAndChangesNothing)
 {
-    FillSettings();
+    FillSetUp();
     const std::string fifo = tree.PathOf("pipe.kvr");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = tree.PathOf("huge.kvr");
@@ -594,7 +600,7 @@ TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
 
 TEST_F(ConfigFileTest, SaveAsAsksForANameAndOpenReusesTheDocument)
 {
-    FillSettings();
+    FillSetUp();
     const std::string path = tree.PathOf("chosen.kvr");
     ui.saveAnswers.push_back(path);
     doc.OnFileSaveAs();

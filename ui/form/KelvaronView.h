@@ -63,7 +63,7 @@ public:
     void OnUpdateClearFolders(ClCmdUI& cmdUI);
     void OnUpdateMoveFolderUp(ClCmdUI& cmdUI);
     void OnUpdateMoveFolderDown(ClCmdUI& cmdUI);
-    // Carries the pages' lists into the document and the settings.
+    // Carries the pages' lists into the document, their one owner.
     void SyncFolderLists();
     void OnProtectListChanged();
 

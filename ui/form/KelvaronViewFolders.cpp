@@ -1,7 +1,8 @@
 // The folder commands of the main form: Add, Multi-Add, Remove, Clear, Move Up
 // and Move Down on the current folder page, and the protect page's checks.
-// After every edit the pages' lists are written into the document and the
-// settings; a refresh of the pages never marks the document modified.
+// After every edit the pages' lists are written into the document, which owns
+// them (the settings take them from the document when they are saved); a
+// refresh of the pages never marks the document modified.
 #include "ui/form/KelvaronViewForm.h"
 
 #include "app/AppSettings.h"
@@ -169,12 +170,9 @@ void ClKelvaronView::SyncFolderLists()
     std::vector<std::string> exclude;
     std::vector<std::string> protect;
     m_form->locations->CollectLists(include, exclude, protect);
-    m_doc.m_includeFolders = include;
-    m_doc.m_excludeFolders = exclude;
-    m_doc.m_protectFolders = protect;
-    m_settings.m_includeFolders = std::move(include);
-    m_settings.m_excludeFolders = std::move(exclude);
-    m_settings.m_protectFolders = std::move(protect);
+    m_doc.m_includeFolders = std::move(include);
+    m_doc.m_excludeFolders = std::move(exclude);
+    m_doc.m_protectFolders = std::move(protect);
 }
 
 void ClKelvaronView::OnProtectListChanged()

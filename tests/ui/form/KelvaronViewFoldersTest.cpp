@@ -58,7 +58,8 @@ protected:
         return cmdUI.IsEnabled();
     }
 
-    // The pages, the document and the settings hold the same three lists.
+    // The pages and the document hold the same three lists; the settings' own
+    // copy is left alone until they save.
     void ExpectListsInStep(const Folders& include, const Folders& exclude, const Folders& protect) const
     {
         Folders pageInclude, pageExclude, pageProtect;
@@ -69,9 +70,8 @@ protected:
         EXPECT_EQ(doc.m_includeFolders, include);
         EXPECT_EQ(doc.m_excludeFolders, exclude);
         EXPECT_EQ(doc.m_protectFolders, protect);
-        EXPECT_EQ(settings.m_includeFolders, include);
-        EXPECT_EQ(settings.m_excludeFolders, exclude);
-        EXPECT_EQ(settings.m_protectFolders, protect);
+        EXPECT_TRUE(settings.m_includeFolders.empty());
+        EXPECT_TRUE(settings.m_excludeFolders.empty());
     }
 
     // The folder dialog of Add, answered with `folder`; then a message box, when one is expected.
@@ -285,7 +285,6 @@ TEST_F(ViewFoldersTest, AProtectCheckBySpaceReachesTheDocumentAtOnceAndARefreshM
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(doc.m_protectFolders, (Folders{"/usr/", "/etc/"}));
-    EXPECT_EQ(settings.m_protectFolders, (Folders{"/usr/", "/etc/"}));
     EXPECT_TRUE(doc.IsModified());
 
     doc.SetModifiedFlag(false);
@@ -324,9 +323,10 @@ TEST(ViewFoldersFile, AProtectedFolderFromAConfigurationFileOutsideTheDefaultsIs
     EXPECT_EQ(list->item(2)->text(), "/home/me/precious/");
     EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
     EXPECT_EQ(doc.m_includeFolders, (Folders{"/b/", "/a/"}));
-    // The next edit writes the lists back: the folder stays protected.
+    // The next edit writes the lists back, and the settings save them: the folder stays protected.
     view.OnMoveFolderDown();
     EXPECT_EQ(doc.m_protectFolders, (Folders{"/etc/", "/home/me/precious/"}));
+    doc.HandFolderListsToSettings();
     EXPECT_EQ(settings.m_protectFolders, (Folders{"/etc/", "/home/me/precious/"}));
     settings = saved;
 }

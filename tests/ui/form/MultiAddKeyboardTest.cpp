@@ -1,6 +1,6 @@
 // Multi-Add on a real X server (the xvfb-run test of tests/CMakeLists.txt): two
 // folders chosen with the keyboard alone in the multiple-folder dialog reach the
-// include list, the document and the settings. Skipped on other platforms.
+// include list and the document. Skipped on other platforms.
 
 #include "ui/form/KelvaronView.h"
 #include "ui/form/KelvaronViewForm.h"
@@ -80,7 +80,6 @@ TEST(MultiAddKeyboard, TwoFoldersChosenWithTheKeyboardReachTheIncludeList)
         EXPECT_EQ(folder.back(), '/');
     }
     EXPECT_NE(doc.m_includeFolders[1], doc.m_includeFolders[2]);
-    EXPECT_EQ(settings.m_includeFolders, doc.m_includeFolders);
     std::vector<std::string> include, exclude, protect;
     view.GetForm().locations->CollectLists(include, exclude, protect);
     EXPECT_EQ(include, doc.m_includeFolders);
