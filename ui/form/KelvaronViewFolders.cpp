@@ -14,6 +14,7 @@
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/form/FolderCommandRule.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
@@ -124,42 +125,40 @@ void ClKelvaronView::OnMoveFolderDown()
 
 namespace {
 
-bool IsIdle(const ClKelvaronDoc& doc)
+// The current page's list as the folder commands see it; none without the pages.
+ClFolderListState CurrentFolderList(const CLocationsTabCtrl* locations, const ClKelvaronDoc& doc)
 {
-    return doc.m_engine.m_runState.load() == kScanIdle;
+    if (!locations)
+        return {false, false, -1, 0};
+    return {doc.m_engine.m_runState.load() == kScanIdle, locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage,
+            locations->GetCurrentListSel(), locations->GetCurrentListCount()};
 }
 
 } // namespace
 
 void ClKelvaronView::OnUpdateAddFolder(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_ADD, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateRemoveFolder(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage &&
-                 locations->GetCurrentListSel() != -1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_REMOVE, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateClearFolders(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListCount() >= 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_CLEAR, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateMoveFolderUp(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListSel() >= 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_MOVE_UP, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateMoveFolderDown(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListSel() < locations->GetCurrentListCount() - 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_MOVE_DOWN, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::SyncFolderLists()
