@@ -117,7 +117,7 @@ public:
     void OnUpdateCheckForUpdate(ClCmdUI& cmdUI);
 
     // The scan's folder lists. The document is their one owner while the program
-    // runs: the view shows and edits these, the configuration file writes these,
+    // runs: the view shows and edits these, a configuration file reads and writes these,
     // and the settings take them (HandFolderListsToSettings) before they save.
     std::vector<std::string> m_includeFolders;
     std::vector<std::string> m_excludeFolders;

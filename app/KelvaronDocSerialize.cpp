@@ -99,15 +99,14 @@ int ReadCount(const ClConfigLines& lines, const std::string& key)
 }
 
 void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const std::string& itemKey,
-                 std::vector<std::string>& settingsFolders, std::vector<std::string>& documentFolders)
+                 std::vector<std::string>& folders)
 {
-    settingsFolders.clear();
+    folders.clear();
     for (const int i : ItemsBelowCount(lines, ReadCount(lines, countKey), {itemKey})) {
         std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
         if (!folder.empty() && FitsPathLimit(folder))
-            settingsFolders.push_back(std::move(folder));
+            folders.push_back(std::move(folder));
     }
-    documentFolders = settingsFolders;
 }
 
 template <typename AddFilter>
@@ -235,11 +234,9 @@ bool ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod =
         StringToInt(FindConfigValue(lines, "Checksum", IntToString(kMethodConfigurationDefault)));
-    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders,
-                m_includeFolders);
-    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders,
-                m_excludeFolders);
-    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders, m_protectFolders);
+    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
+    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
+    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
     settings.m_minSizeEnabled = ReadFlag(lines, "Minimum Size Filter Enabled");
     settings.m_minSize = StringToUInt64(FindConfigValue(lines, "Minimum Size", "0"));
     settings.SetMinSizeUnit(FindConfigValue(lines, "Minimum Size Unit", "B"));
