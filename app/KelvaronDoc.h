@@ -69,7 +69,8 @@ public:
     bool Serialize(ClTextArchive& archive);
     bool OnNewDocument();
     void OnCloseDocument();
-    // Gives the three folder lists back to the settings, as closing does.
+    // Gives the three folder lists to the settings, as closing does, so that
+    // the settings save the lists as they stand.
     void HandFolderListsToSettings();
     // False while a scan runs; otherwise true for no frame, else the save question.
     bool CanCloseFrame(ClUserInterface* frame);
@@ -116,6 +117,9 @@ public:
     // Check for updates is always available: its handler leaves the state alone.
     void OnUpdateCheckForUpdate(ClCmdUI& cmdUI);
 
+    // The scan's folder lists. The document is their one owner while the program
+    // runs: the view shows and edits these, a configuration file reads and writes these,
+    // and the settings take them (HandFolderListsToSettings) before they save.
     std::vector<std::string> m_includeFolders;
     std::vector<std::string> m_excludeFolders;
     std::vector<std::string> m_protectFolders;

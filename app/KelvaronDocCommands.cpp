@@ -182,6 +182,8 @@ void ClKelvaronDoc::OnCheckForUpdate()
 
 void ClKelvaronDoc::OnSettings()
 {
+    // OK in the dialog saves the settings, with the folder lists as they stand.
+    HandFolderListsToSettings();
     if (m_ui)
         m_ui->RunSettingsDialog();
 }

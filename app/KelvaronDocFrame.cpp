@@ -35,7 +35,12 @@ ClFileDialogRequest MakeDocumentRequest(const char* title, const std::string& pr
 
 bool ClKelvaronDoc::NewDocumentFile()
 {
-    if (!SaveModified() || !OnNewDocument())
+    if (!SaveModified())
+        return false;
+    // The new set-up starts from the settings' lists, which are the document's
+    // own as they stand: a folder given on the command line stays.
+    HandFolderListsToSettings();
+    if (!OnNewDocument())
         return false;
     UpdateAllViews(nullptr);
     return true;

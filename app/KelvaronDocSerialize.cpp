@@ -99,15 +99,14 @@ int ReadCount(const ClConfigLines& lines, const std::string& key)
 }
 
 void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const std::string& itemKey,
-                 std::vector<std::string>& settingsFolders, std::vector<std::string>& documentFolders)
+                 std::vector<std::string>& folders)
 {
-    settingsFolders.clear();
+    folders.clear();
     for (const int i : ItemsBelowCount(lines, ReadCount(lines, countKey), {itemKey})) {
         std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
         if (!folder.empty() && FitsPathLimit(folder))
-            settingsFolders.push_back(std::move(folder));
+            folders.push_back(std::move(folder));
     }
-    documentFolders = settingsFolders;
 }
 
 template <typename AddFilter>
@@ -181,15 +180,13 @@ bool ClKelvaronDoc::Serialize(ClTextArchive& archive)
 
 void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
 {
-    // The settings' folder lists are written: the folder pages keep them and the
-    // document's lists equal.
     const ClAppSettings& settings = GetAppSettings();
     const ClFileFilterStore& store = GetFileFilterStore();
     WriteHeader(archive);
     WriteValue(archive, "Checksum", IntToString(settings.m_checksumMethod));
-    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders);
-    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders);
-    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders);
+    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
+    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
+    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
     WriteValue(archive, "Minimum Size Filter Enabled", FlagText(settings.m_minSizeEnabled));
     WriteValue(archive, "Minimum Size", UInt64ToString(settings.m_minSize));
     WriteValue(archive, "Minimum Size Unit", settings.GetMinSizeUnit());
@@ -205,8 +202,7 @@ std::string ClKelvaronDoc::ReasonNotWritable() const
     // Each folder and filter is one "key = value" line: a line break in its text
     // would end the line early and read back as another item, or as another key.
     const auto hasLineBreak = [](const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; };
-    const ClAppSettings& settings = GetAppSettings();
-    for (const auto* folders : {&settings.m_includeFolders, &settings.m_excludeFolders, &settings.m_protectFolders})
+    for (const auto* folders : {&m_includeFolders, &m_excludeFolders, &m_protectFolders})
         for (const std::string& folder : *folders)
             if (hasLineBreak(folder))
                 return FormatText(
@@ -238,11 +234,9 @@ bool ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod =
         StringToInt(FindConfigValue(lines, "Checksum", IntToString(kMethodConfigurationDefault)));
-    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", settings.m_includeFolders,
-                m_includeFolders);
-    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", settings.m_excludeFolders,
-                m_excludeFolders);
-    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", settings.m_protectFolders, m_protectFolders);
+    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
+    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
+    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
     settings.m_minSizeEnabled = ReadFlag(lines, "Minimum Size Filter Enabled");
     settings.m_minSize = StringToUInt64(FindConfigValue(lines, "Minimum Size", "0"));
     settings.SetMinSizeUnit(FindConfigValue(lines, "Minimum Size Unit", "B"));

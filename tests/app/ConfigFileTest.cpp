@@ -80,7 +80,17 @@ protected:
 
     bool Open(const std::string& content) { return doc.OnOpenDocument(tree.Write("open.kvr", content)); }
 
-    // A set-up that differs from the defaults in every value.
+    // A set-up that differs from the defaults in every value: the settings, the
+    // filters and the document's folder lists.
+    void FillSetUp()
+    {
+        FillSettings();
+        const ClAppSettings& settings = GetAppSettings();
+        doc.m_includeFolders = settings.m_includeFolders;
+        doc.m_excludeFolders = settings.m_excludeFolders;
+        doc.m_protectFolders = settings.m_protectFolders;
+    }
+
     static void FillSettings()
     {
         ClAppSettings& settings = GetAppSettings();
@@ -130,8 +140,7 @@ TEST_F(ConfigFileTest, TheHeaderBoxIsSixtyFourColumnsWide)
 
 TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
 {
-    ClAppSettings& settings = GetAppSettings();
-    settings.m_protectFolders.clear();
+    doc.m_protectFolders.clear();
     DeleteAllFilters(GetFileFilterStore().m_includeFilters);
     DeleteAllFilters(GetFileFilterStore().m_excludeFilters);
     const std::string text = Save();
@@ -158,7 +167,7 @@ TEST_F(ConfigFileTest, AnEmptySetUpWritesEveryCountAsZero)
 
 TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
 {
-    FillSettings();
+    FillSetUp();
     const std::vector<std::string> lines = SplitLines(Save());
     const std::vector<std::string> body(lines.begin() + 9, lines.end());
     EXPECT_EQ(body,
@@ -195,7 +204,7 @@ TEST_F(ConfigFileTest, TheBodyListsEveryValueInOrder)
 
 TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
 {
-    FillSettings();
+    FillSetUp();
     const std::string text = Save();
     const ClAppSettings written = GetAppSettings();
     const ClFileFilterStore writtenStore = GetFileFilterStore();
@@ -207,9 +216,6 @@ TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
 
     const ClAppSettings& read = GetAppSettings();
     EXPECT_EQ(read.m_checksumMethod, written.m_checksumMethod);
-    EXPECT_EQ(read.m_includeFolders, written.m_includeFolders);
-    EXPECT_EQ(read.m_excludeFolders, written.m_excludeFolders);
-    EXPECT_EQ(read.m_protectFolders, written.m_protectFolders);
     EXPECT_EQ(doc.m_includeFolders, written.m_includeFolders);
     EXPECT_EQ(doc.m_excludeFolders, written.m_excludeFolders);
     EXPECT_EQ(doc.m_protectFolders, written.m_protectFolders);
@@ -236,17 +242,16 @@ TEST_F(ConfigFileTest, AWrittenFileReadsBackWhole)
 
 TEST_F(ConfigFileTest, AFileWithOnlyTheHeaderGivesTheReadingDefaults)
 {
-    FillSettings();
+    FillSetUp();
     doc.m_includeFolders = {"/x/"};
     const std::string text = Save();
     ASSERT_TRUE(Open(text.substr(0, text.find("\n\n") + 2)));
 
     const ClAppSettings& settings = GetAppSettings();
     EXPECT_EQ(settings.m_checksumMethod, 1);
-    EXPECT_TRUE(settings.m_includeFolders.empty());
-    EXPECT_TRUE(settings.m_excludeFolders.empty());
-    EXPECT_TRUE(settings.m_protectFolders.empty());
     EXPECT_TRUE(doc.m_includeFolders.empty());
+    EXPECT_TRUE(doc.m_excludeFolders.empty());
+    EXPECT_TRUE(doc.m_protectFolders.empty());
     EXPECT_FALSE(settings.m_minSizeEnabled);
     EXPECT_FALSE(settings.m_maxSizeEnabled);
     EXPECT_EQ(settings.m_minSize, 0u);
@@ -317,7 +322,6 @@ TEST_F(ConfigFileTest, ReadingCases)
         GetFileFilterStore().ResetToDefaults();
         ASSERT_TRUE(Open(c.text));
         EXPECT_EQ(GetAppSettings().m_checksumMethod, c.method);
-        EXPECT_EQ(GetAppSettings().m_includeFolders, c.include);
         EXPECT_EQ(doc.m_includeFolders, c.include);
         const ClFileFilterList& filters = GetFileFilterStore().m_includeFilters;
         ASSERT_EQ(filters.size(), c.includeFilters);
@@ -338,9 +342,8 @@ TEST_F(ConfigFileTest, FoldersAndMasksLongerThanAnyPathAreDropped)
                      "\nScan System Folder Count = 1\nScan System Folder 0 = " + tooLong +
                      "\nInclude Mask Count = 2\nInclude Mask Name 0 = Mixed\nInclude Mask Filter 0 = *.a; " + tooLong +
                      " ;*.b\nInclude Mask Name 1 = Only long\nInclude Mask Filter 1 = " + tooLong + "\n"));
-    EXPECT_EQ(GetAppSettings().m_includeFolders, (std::vector<std::string>{"/a/", longest}));
-    EXPECT_EQ(doc.m_includeFolders, GetAppSettings().m_includeFolders);
-    EXPECT_TRUE(GetAppSettings().m_protectFolders.empty());
+    EXPECT_EQ(doc.m_includeFolders, (std::vector<std::string>{"/a/", longest}));
+    EXPECT_TRUE(doc.m_protectFolders.empty());
     const ClFileFilterList& filters = GetFileFilterStore().m_includeFilters;
     ASSERT_EQ(filters.size(), 2u);
     EXPECT_EQ(filters[0].GetFilters(), "*.a;*.b");
@@ -353,7 +356,7 @@ TEST_F(ConfigFileTest, AHugeCountCostsNoMoreThanTheLinesPresent)
     ASSERT_TRUE(
         Open("Scan Exclude Folder Count = 2000000000\nScan Exclude Folder 0 = /a/\nScan Exclude Folder 2 = /c/\n"
              "Exclude Mask Count = 2147483647\nExclude Mask Name 0 = X\n"));
-    EXPECT_EQ(GetAppSettings().m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
+    EXPECT_EQ(doc.m_excludeFolders, (std::vector<std::string>{"/a/", "/c/"}));
     // Only the filter the file holds.
     ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "X");
@@ -372,7 +375,7 @@ TEST_F(ConfigFileTest, OnlyKeysOfAListBackItsCount)
     EXPECT_TRUE(GetFileFilterStore().m_includeFilters.empty());
     ASSERT_EQ(GetFileFilterStore().m_excludeFilters.size(), 1u);
     EXPECT_EQ(GetFileFilterStore().m_excludeFilters[0].GetName(), "Seven");
-    EXPECT_TRUE(GetAppSettings().m_includeFolders.empty());
+    EXPECT_TRUE(doc.m_includeFolders.empty());
 }
 
 TEST_F(ConfigFileTest, AGappedFileKeepsEveryItemBelowItsCountInIndexOrder)
@@ -385,11 +388,9 @@ TEST_F(ConfigFileTest, AGappedFileKeepsEveryItemBelowItsCountInIndexOrder)
                      "Include Mask Filter Selection 3 = True\nInclude Mask Name 3 = D\nInclude Mask Filter 3 = *.d\n"
                      "Exclude Mask Count = 3\nExclude Mask Filter 2 = *.c\nExclude Mask Name 5 = above the count\n"));
 
-    const ClAppSettings& settings = GetAppSettings();
-    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/i0/", "/i3/"}));
-    EXPECT_EQ(settings.m_excludeFolders, (std::vector<std::string>{"/e0/", "/e3/"}));
-    EXPECT_EQ(settings.m_protectFolders, (std::vector<std::string>{"/p0/", "/p3/"}));
-    EXPECT_EQ(doc.m_protectFolders, settings.m_protectFolders);
+    EXPECT_EQ(doc.m_includeFolders, (std::vector<std::string>{"/i0/", "/i3/"}));
+    EXPECT_EQ(doc.m_excludeFolders, (std::vector<std::string>{"/e0/", "/e3/"}));
+    EXPECT_EQ(doc.m_protectFolders, (std::vector<std::string>{"/p0/", "/p3/"}));
     const ClFileFilterList& include = GetFileFilterStore().m_includeFilters;
     ASSERT_EQ(include.size(), 2u);
     EXPECT_EQ(include[0].GetName(), "A");
@@ -411,14 +412,13 @@ TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
         std::string folder;
         std::string shown;
     } const cases[] = {
-        {&GetAppSettings().m_includeFolders, "/data/a\nScan System Folder Count = 0\n",
-         "/data/a\\nScan System Folder Count = 0\\n"},
-        {&GetAppSettings().m_protectFolders, "/usr/\r", "/usr/\\r"},
+        {&doc.m_includeFolders, "/data/a\nScan System Folder Count = 0\n", "/data/a\\nScan System Folder Count = 0\\n"},
+        {&doc.m_protectFolders, "/usr/\r", "/usr/\\r"},
     };
     const std::string path = tree.Write("kept.kvr", "old content");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        FillSettings();
+        FillSetUp();
         c.folders->push_back(c.folder);
         doc.SetModifiedFlag(true);
         const std::size_t boxes = ui.Boxes().size();
@@ -441,7 +441,7 @@ TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
                                       {"Masks", "*.txt;*.a\rInclude Mask Count = 0", false}};
     for (const ClFileFilterMask& filter : cases) {
         SCOPED_TRACE(filter.GetName());
-        FillSettings();
+        FillSetUp();
         GetFileFilterStore().m_excludeFilters.push_back(filter);
         const std::size_t boxes = ui.Boxes().size();
 
@@ -455,9 +455,7 @@ TEST_F(ConfigFileTest, AFilterWithALineBreakIsRefusedAndTheFileKept)
 
 TEST_F(ConfigFileTest, AFileWithoutAnySetUpKeyIsRefusedAndChangesNothing)
 {
-    FillSettings();
-    doc.m_includeFolders = GetAppSettings().m_includeFolders;
-    doc.m_protectFolders = GetAppSettings().m_protectFolders;
+    FillSetUp();
     std::mt19937 random(16);
     std::string randomBytes(1024 * 1024, '\0');
     for (char& byte : randomBytes)
@@ -474,11 +472,9 @@ TEST_F(ConfigFileTest, AFileWithoutAnySetUpKeyIsRefusedAndChangesNothing)
     }
     const ClAppSettings& settings = GetAppSettings();
     EXPECT_EQ(settings.m_checksumMethod, 9);
-    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/data/photos/", "/data/with = sign/"}));
-    EXPECT_EQ(settings.m_excludeFolders, std::vector<std::string>{"/data/photos/tmp/"});
-    EXPECT_EQ(settings.m_protectFolders, (std::vector<std::string>{"/usr/", "/etc/", "/boot/"}));
-    EXPECT_EQ(doc.m_includeFolders, settings.m_includeFolders);
-    EXPECT_EQ(doc.m_protectFolders, settings.m_protectFolders);
+    EXPECT_EQ(doc.m_includeFolders, (std::vector<std::string>{"/data/photos/", "/data/with = sign/"}));
+    EXPECT_EQ(doc.m_excludeFolders, std::vector<std::string>{"/data/photos/tmp/"});
+    EXPECT_EQ(doc.m_protectFolders, (std::vector<std::string>{"/usr/", "/etc/", "/boot/"}));
     EXPECT_EQ(GetFileFilterStore().m_includeFilters.size(), 2u);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), "");
@@ -497,13 +493,13 @@ TEST_F(ConfigFileTest, ATruncatedFileIsReadAsFarAsItGoes)
     const char truncated[] = "Checksum = 8\nScan Include Folder Count = 1\nScan Include Folder 0 = /a\0b/\nScan Inc";
     ASSERT_TRUE(Open(std::string(truncated, sizeof truncated - 1)));
     EXPECT_EQ(GetAppSettings().m_checksumMethod, 8);
-    ASSERT_EQ(GetAppSettings().m_includeFolders.size(), 1u);
-    EXPECT_EQ(GetAppSettings().m_includeFolders[0], std::string("/a\0b/", 5));
+    ASSERT_EQ(doc.m_includeFolders.size(), 1u);
+    EXPECT_EQ(doc.m_includeFolders[0], std::string("/a\0b/", 5));
 }
 
 TEST_F(ConfigFileTest, WhatIsNoConfigurationFileIsRefusedAndChangesNothing)
 {
-    FillSettings();
+    FillSetUp();
     const std::string fifo = tree.PathOf("pipe.kvr");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = tree.PathOf("huge.kvr");
@@ -594,7 +590,7 @@ TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
 
 TEST_F(ConfigFileTest, SaveAsAsksForANameAndOpenReusesTheDocument)
 {
-    FillSettings();
+    FillSetUp();
     const std::string path = tree.PathOf("chosen.kvr");
     ui.saveAnswers.push_back(path);
     doc.OnFileSaveAs();

@@ -448,20 +448,23 @@ TEST_F(DocumentTest, AReportViewerThatCannotStartIsTold)
     EXPECT_EQ(ui.Boxes()[0], SystemErrorText(ENOENT));
 }
 
-TEST_F(DocumentTest, NewDocumentTakesTheSettingsListsAndKeepsTheResults)
+TEST_F(DocumentTest, NewDocumentKeepsTheFolderListsAndTheResults)
 {
+    // The settings hold the lists of the last save; New starts from the lists as they stand.
     ClAppSettings& settings = GetAppSettings();
-    settings.m_includeFolders = {"/data/"};
-    settings.m_excludeFolders = {"/data/tmp/"};
-    settings.m_protectFolders = {"/usr/"};
+    settings.m_includeFolders = {"/old/"};
+    doc.m_includeFolders = {"/data/"};
+    doc.m_excludeFolders = {"/data/tmp/"};
+    doc.m_protectFolders = {"/usr/"};
     AddRecord(tree.Write("a.txt", "a"));
     doc.SetModifiedFlag(true);
     ui.QueueAnswer(IDNO);
 
     ASSERT_TRUE(doc.NewDocumentFile());
-    EXPECT_EQ(doc.m_includeFolders, settings.m_includeFolders);
-    EXPECT_EQ(doc.m_excludeFolders, settings.m_excludeFolders);
-    EXPECT_EQ(doc.m_protectFolders, settings.m_protectFolders);
+    EXPECT_EQ(doc.m_includeFolders, std::vector<std::string>{"/data/"});
+    EXPECT_EQ(doc.m_excludeFolders, std::vector<std::string>{"/data/tmp/"});
+    EXPECT_EQ(doc.m_protectFolders, std::vector<std::string>{"/usr/"});
+    EXPECT_EQ(settings.m_includeFolders, doc.m_includeFolders);
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Save changes to Untitled?"}));

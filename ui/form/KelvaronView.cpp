@@ -106,10 +106,11 @@ int SizeFieldLeft(const ClDialogUnits& u, const QWidget* minCheck, const QWidget
 
 } // namespace
 
-ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent)
+ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, ClFileFilterStore& filters, QWidget* parent)
     : QScrollArea(parent),
       m_doc(doc),
       m_settings(settings),
+      m_filters(filters),
       m_page(new QWidget),
       m_form(std::make_unique<Form>()),
       m_positioner(std::make_unique<ClControlPos>()),
@@ -123,6 +124,7 @@ ClKelvaronView::ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWid
     PlaceForm();
     AnchorForm();
     ConnectForm();
+    AcceptDigitsOnlyInSizes();
     SetFilterPictures();
     m_form->locations->CreatePages();
     for (std::size_t i = 0; i < kCounters.size(); ++i) {
@@ -278,6 +280,7 @@ void ClKelvaronView::OnUpdate(ClDocumentView*, long, void*)
                                  m_settings.m_defaultProtectFolders);
     m_form->results->Refresh();
     RefreshFilterFields();
+    ShowStoredSizeUnits();
     EnableSizeControls();
 }
 
@@ -294,8 +297,8 @@ void ClKelvaronView::RefreshFilterFields()
     f.maxSizeOn->setChecked(m_settings.m_maxSizeEnabled);
     f.maxSize->setText(TextFromBytes(UInt64ToString(m_settings.m_maxSize)));
     SelectUnit(*f.maxUnit, m_settings.GetMaxSizeUnit());
-    ShowMaskText(*f.includeMasks, GetFileFilterStore().GetIncludeMaskText());
-    ShowMaskText(*f.excludeMasks, GetFileFilterStore().GetExcludeMaskText());
+    ShowMaskText(*f.includeMasks, m_filters.GetIncludeMaskText());
+    ShowMaskText(*f.excludeMasks, m_filters.GetExcludeMaskText());
 }
 
 void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)

@@ -24,6 +24,7 @@ class ClAppSettings;
 class ClCmdUI;
 class ClControlPos;
 class ClDesktopServices;
+class ClFileFilterStore;
 class ClFileInfo;
 class ClKelvaronDoc;
 
@@ -33,7 +34,9 @@ public:
     // The form's controls (KelvaronViewForm.h), made in KelvaronView.cpp.
     struct Form;
 
-    ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, QWidget* parent = nullptr);
+    // The filter store is the one whose mask texts the form shows and whose
+    // filter dialogs it opens.
+    ClKelvaronView(ClKelvaronDoc& doc, ClAppSettings& settings, ClFileFilterStore& filters, QWidget* parent = nullptr);
     ~ClKelvaronView() override;
 
     // The document changed: refill the folder pages, the filter fields and the list.
@@ -60,7 +63,7 @@ public:
     void OnUpdateClearFolders(ClCmdUI& cmdUI);
     void OnUpdateMoveFolderUp(ClCmdUI& cmdUI);
     void OnUpdateMoveFolderDown(ClCmdUI& cmdUI);
-    // Carries the pages' lists into the document and the settings.
+    // Carries the pages' lists into the document, their one owner.
     void SyncFolderLists();
     void OnProtectListChanged();
 
@@ -73,7 +76,10 @@ public:
     void OnMaxSizeChange();
     void OnSetIncludeFilter();
     void OnSetExcludeFilter();
+    // Each size field and its unit box are editable exactly while their filter is on.
     void EnableSizeControls();
+    // The unit boxes show the settings' units in their own spelling.
+    void ShowStoredSizeUnits();
 
     // --- the duplicate list ---
     // Shows the rows' menu at `globalPos` and carries out the chosen command.
@@ -104,6 +110,8 @@ private:
     void AnchorForm();
     void ConnectForm();
     void SetFilterPictures();
+    // The size fields take digits only.
+    void AcceptDigitsOnlyInSizes();
     void RefreshFilterFields();
     void ShowProperties(const std::vector<std::string>& paths);
     void OpenSelected(const std::vector<ClFileInfo*>& records);
@@ -111,6 +119,7 @@ private:
 
     ClKelvaronDoc& m_doc;
     ClAppSettings& m_settings;
+    ClFileFilterStore& m_filters;
     QWidget* m_page;
     std::unique_ptr<Form> m_form;
     std::unique_ptr<ClControlPos> m_positioner;

@@ -69,14 +69,14 @@ void ClKelvaronView::OnMaxSizeCheck()
 void ClKelvaronView::OnMinSizeUnitChange()
 {
     m_settings.SetMinSizeUnit(BytesFromText(m_form->minUnit->currentText()));
-    EnableSizeControls();
+    ShowStoredSizeUnits();
     m_doc.SetModifiedFlag();
 }
 
 void ClKelvaronView::OnMaxSizeUnitChange()
 {
     m_settings.SetMaxSizeUnit(BytesFromText(m_form->maxUnit->currentText()));
-    EnableSizeControls();
+    ShowStoredSizeUnits();
     m_doc.SetModifiedFlag();
 }
 
@@ -94,33 +94,39 @@ void ClKelvaronView::OnMaxSizeChange()
 
 void ClKelvaronView::OnSetIncludeFilter()
 {
-    ClFileFilterStore& store = GetFileFilterStore();
-    ClFileFilterDlg dialog(store.m_includeFilters, store.GetDefaultIncludeFilters(), "Manage Include Filters", this);
+    ClFileFilterDlg dialog(m_filters.m_includeFilters, m_filters.GetDefaultIncludeFilters(), "Manage Include Filters",
+                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ShowMaskText(*m_form->includeMasks, store.GetIncludeMaskText());
+    ShowMaskText(*m_form->includeMasks, m_filters.GetIncludeMaskText());
     m_doc.SetModifiedFlag();
 }
 
 void ClKelvaronView::OnSetExcludeFilter()
 {
-    ClFileFilterStore& store = GetFileFilterStore();
-    ClFileFilterDlg dialog(store.m_excludeFilters, store.GetDefaultExcludeFilters(), "Manage Exclude Filters", this);
+    ClFileFilterDlg dialog(m_filters.m_excludeFilters, m_filters.GetDefaultExcludeFilters(), "Manage Exclude Filters",
+                           this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    ShowMaskText(*m_form->excludeMasks, store.GetExcludeMaskText());
+    ShowMaskText(*m_form->excludeMasks, m_filters.GetExcludeMaskText());
     m_doc.SetModifiedFlag();
+}
+
+void ClKelvaronView::AcceptDigitsOnlyInSizes()
+{
+    AcceptDigitsOnly(*m_form->minSize);
+    AcceptDigitsOnly(*m_form->maxSize);
+}
+
+void ClKelvaronView::ShowStoredSizeUnits()
+{
+    ShowStoredUnit(*m_form->minUnit, m_settings.GetMinSizeUnit());
+    ShowStoredUnit(*m_form->maxUnit, m_settings.GetMaxSizeUnit());
 }
 
 void ClKelvaronView::EnableSizeControls()
 {
-    Form& form = *m_form;
-    if (!form.minSize || !form.maxSize || !form.minUnit || !form.maxUnit)
-        return;
-    AcceptDigitsOnly(*form.minSize);
-    AcceptDigitsOnly(*form.maxSize);
-    ShowStoredUnit(*form.minUnit, m_settings.GetMinSizeUnit());
-    ShowStoredUnit(*form.maxUnit, m_settings.GetMaxSizeUnit());
+    const Form& form = *m_form;
     form.minSize->setEnabled(m_settings.m_minSizeEnabled);
     form.minUnit->setEnabled(m_settings.m_minSizeEnabled);
     form.maxSize->setEnabled(m_settings.m_maxSizeEnabled);

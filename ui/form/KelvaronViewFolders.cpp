@@ -1,7 +1,8 @@
 // The folder commands of the main form: Add, Multi-Add, Remove, Clear, Move Up
 // and Move Down on the current folder page, and the protect page's checks.
-// After every edit the pages' lists are written into the document and the
-// settings; a refresh of the pages never marks the document modified.
+// After every edit the pages' lists are written into the document, which owns
+// them (the settings take them from the document when they are saved); a
+// refresh of the pages never marks the document modified.
 #include "ui/form/KelvaronViewForm.h"
 
 #include "app/AppSettings.h"
@@ -14,6 +15,7 @@
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
+#include "ui/form/FolderCommandRule.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
@@ -124,42 +126,40 @@ void ClKelvaronView::OnMoveFolderDown()
 
 namespace {
 
-bool IsIdle(const ClKelvaronDoc& doc)
+// The current page's list as the folder commands see it; none without the pages.
+ClFolderListState CurrentFolderList(const CLocationsTabCtrl* locations, const ClKelvaronDoc& doc)
 {
-    return doc.m_engine.m_runState.load() == kScanIdle;
+    if (!locations)
+        return {false, false, -1, 0};
+    return {doc.m_engine.m_runState.load() == kScanIdle, locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage,
+            locations->GetCurrentListSel(), locations->GetCurrentListCount()};
 }
 
 } // namespace
 
 void ClKelvaronView::OnUpdateAddFolder(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_ADD, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateRemoveFolder(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage &&
-                 locations->GetCurrentListSel() != -1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_REMOVE, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateClearFolders(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListCount() >= 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_CLEAR, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateMoveFolderUp(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListSel() >= 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_MOVE_UP, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::OnUpdateMoveFolderDown(ClCmdUI& cmdUI)
 {
-    const CLocationsTabCtrl* locations = m_form->locations;
-    cmdUI.Enable(locations && IsIdle(m_doc) && locations->GetCurrentListSel() < locations->GetCurrentListCount() - 1);
+    cmdUI.Enable(IsFolderCommandEnabled(ID_FOLDER_MOVE_DOWN, CurrentFolderList(m_form->locations, m_doc)));
 }
 
 void ClKelvaronView::SyncFolderLists()
@@ -170,12 +170,9 @@ void ClKelvaronView::SyncFolderLists()
     std::vector<std::string> exclude;
     std::vector<std::string> protect;
     m_form->locations->CollectLists(include, exclude, protect);
-    m_doc.m_includeFolders = include;
-    m_doc.m_excludeFolders = exclude;
-    m_doc.m_protectFolders = protect;
-    m_settings.m_includeFolders = std::move(include);
-    m_settings.m_excludeFolders = std::move(exclude);
-    m_settings.m_protectFolders = std::move(protect);
+    m_doc.m_includeFolders = std::move(include);
+    m_doc.m_excludeFolders = std::move(exclude);
+    m_doc.m_protectFolders = std::move(protect);
 }
 
 void ClKelvaronView::OnProtectListChanged()

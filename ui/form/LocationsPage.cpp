@@ -6,6 +6,7 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/form/FolderButtonImages.h"
+#include "ui/form/FolderCommandRule.h"
 
 #include <QFocusEvent>
 #include <QApplication>
@@ -247,12 +248,10 @@ void ClLocationsPage::SetScanning(int state)
 
 void ClLocationsPage::UpdateLocationButtons()
 {
-    const bool idle = m_scanning == 0;
-    const int sel = GetSel();
-    m_buttons[MoveUp]->setEnabled(idle && sel > 0);
-    m_buttons[MoveDown]->setEnabled(idle && sel < GetCount() - 1);
-    m_buttons[Add]->setEnabled(idle);
-    m_buttons[Remove]->setEnabled(idle && sel != -1);
+    // The same rule as the commands the buttons send; Clear sends none and is left alone.
+    const ClFolderListState list{m_scanning == 0, true, GetSel(), GetCount()};
+    for (int button = MoveUp; button <= Remove; ++button)
+        m_buttons[button]->setEnabled(IsFolderCommandEnabled(kButtonSetups[button].command, list));
 }
 
 ClLocationsProtectTab::ClLocationsProtectTab(QWidget* parent) : ClLocationsPage(parent)

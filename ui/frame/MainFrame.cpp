@@ -2,6 +2,7 @@
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/ProductInfo.h"
 #include "ui/commands/CommandActions.h"
@@ -212,7 +213,7 @@ void ClMainFrame::CreateTabRowButtons()
 
 void ClMainFrame::CreateView()
 {
-    m_view = new ClKelvaronView(m_doc, m_settings, this);
+    m_view = new ClKelvaronView(m_doc, m_settings, GetFileFilterStore(), this);
     setCentralWidget(m_view);
     m_doc.AddView(m_view);
 }

@@ -84,11 +84,10 @@ TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
     const std::string setup = files.PathOf("setup.kvr");
     StartedApp started;
     {
-        // A configuration file holds the settings' folder lists.
-        GetAppSettings().m_includeFolders = {files.Folder()};
+        // A configuration file holds the document's folder lists.
         ClKelvaronDoc writer;
+        writer.m_includeFolders = {files.Folder()};
         ASSERT_TRUE(writer.OnSaveDocument(setup));
-        GetAppSettings().m_includeFolders.clear();
     }
     ASSERT_TRUE(started.Start({setup}));
     EXPECT_EQ(started.Doc().GetPathName(), setup);

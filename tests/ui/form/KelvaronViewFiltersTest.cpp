@@ -26,7 +26,7 @@ protected:
     ViewFiltersTest()
     {
         SettingsSandbox::Bind(settings);
-        view = std::make_unique<ClKelvaronView>(doc, settings);
+        view = std::make_unique<ClKelvaronView>(doc, settings, GetFileFilterStore());
         view->show();
         doc.SetModifiedFlag(false);
     }

@@ -8,6 +8,7 @@
 #include "app/AppSettings.h"
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/SettingsSandbox.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
@@ -36,7 +37,7 @@ protected:
         doc.m_includeFolders = {"/a/", "/b/", "/c/"};
         doc.m_excludeFolders = {"/x/"};
         doc.m_protectFolders = {"/usr/"};
-        view = std::make_unique<ClKelvaronView>(doc, settings);
+        view = std::make_unique<ClKelvaronView>(doc, settings, GetFileFilterStore());
         doc.AddView(view.get());
         view->OnUpdate(nullptr, 0, nullptr);
         view->show();
@@ -57,7 +58,8 @@ protected:
         return cmdUI.IsEnabled();
     }
 
-    // The pages, the document and the settings hold the same three lists.
+    // The pages and the document hold the same three lists; the settings' own
+    // copy is left alone until they save.
     void ExpectListsInStep(const Folders& include, const Folders& exclude, const Folders& protect) const
     {
         Folders pageInclude, pageExclude, pageProtect;
@@ -68,9 +70,8 @@ protected:
         EXPECT_EQ(doc.m_includeFolders, include);
         EXPECT_EQ(doc.m_excludeFolders, exclude);
         EXPECT_EQ(doc.m_protectFolders, protect);
-        EXPECT_EQ(settings.m_includeFolders, include);
-        EXPECT_EQ(settings.m_excludeFolders, exclude);
-        EXPECT_EQ(settings.m_protectFolders, protect);
+        EXPECT_TRUE(settings.m_includeFolders.empty());
+        EXPECT_TRUE(settings.m_excludeFolders.empty());
     }
 
     // The folder dialog of Add, answered with `folder`; then a message box, when one is expected.
@@ -284,7 +285,6 @@ TEST_F(ViewFoldersTest, AProtectCheckBySpaceReachesTheDocumentAtOnceAndARefreshM
     list->setCurrentRow(1);
     QTest::keyClick(list, Qt::Key_Space);
     EXPECT_EQ(doc.m_protectFolders, (Folders{"/usr/", "/etc/"}));
-    EXPECT_EQ(settings.m_protectFolders, (Folders{"/usr/", "/etc/"}));
     EXPECT_TRUE(doc.IsModified());
 
     doc.SetModifiedFlag(false);
@@ -305,7 +305,7 @@ TEST(ViewFoldersFile, AProtectedFolderFromAConfigurationFileOutsideTheDefaultsIs
     ClKelvaronDoc doc;
     doc.m_includeFolders = {"/a/", "/b/"};
     doc.m_protectFolders = {"/etc/", "/home/me/precious/"};
-    ClKelvaronView view(doc, settings);
+    ClKelvaronView view(doc, settings, GetFileFilterStore());
     view.OnUpdate(nullptr, 0, nullptr);
     CLocationsTabCtrl& tabs = *view.GetForm().locations;
     tabs.SetCurrentListSel(0);
@@ -323,9 +323,10 @@ TEST(ViewFoldersFile, AProtectedFolderFromAConfigurationFileOutsideTheDefaultsIs
     EXPECT_EQ(list->item(2)->text(), "/home/me/precious/");
     EXPECT_EQ(list->item(2)->checkState(), Qt::Checked);
     EXPECT_EQ(doc.m_includeFolders, (Folders{"/b/", "/a/"}));
-    // The next edit writes the lists back: the folder stays protected.
+    // The next edit writes the lists back, and the settings save them: the folder stays protected.
     view.OnMoveFolderDown();
     EXPECT_EQ(doc.m_protectFolders, (Folders{"/etc/", "/home/me/precious/"}));
+    doc.HandFolderListsToSettings();
     EXPECT_EQ(settings.m_protectFolders, (Folders{"/etc/", "/home/me/precious/"}));
     settings = saved;
 }

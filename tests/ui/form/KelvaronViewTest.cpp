@@ -3,6 +3,7 @@
 
 #include "app/AppSettings.h"
 #include "app/FileOperations.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "platform/DirectoryReader.h"
 #include "platform/Process.h"
@@ -97,7 +98,7 @@ struct ViewFixture : ::testing::Test {
     TempTree tree;
     ClKelvaronDoc doc;
     ClAppSettings settings;
-    ClKelvaronView view{doc, settings};
+    ClKelvaronView view{doc, settings, GetFileFilterStore()};
 };
 
 // The page's visible controls.

@@ -1,11 +1,12 @@
 // Multi-Add on a real X server (the xvfb-run test of tests/CMakeLists.txt): two
 // folders chosen with the keyboard alone in the multiple-folder dialog reach the
-// include list, the document and the settings. Skipped on other platforms.
+// include list and the document. Skipped on other platforms.
 
 #include "ui/form/KelvaronView.h"
 #include "ui/form/KelvaronViewForm.h"
 
 #include "app/AppSettings.h"
+#include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/SettingsSandbox.h"
 #include "support/TempTree.h"
@@ -44,7 +45,7 @@ TEST(MultiAddKeyboard, TwoFoldersChosenWithTheKeyboardReachTheIncludeList)
     settings.WriteProfileString("LastScanDir", root);
     ClKelvaronDoc doc;
     doc.m_includeFolders = {"/already/"};
-    ClKelvaronView view(doc, settings);
+    ClKelvaronView view(doc, settings, GetFileFilterStore());
     view.OnUpdate(nullptr, 0, nullptr);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
@@ -79,7 +80,6 @@ TEST(MultiAddKeyboard, TwoFoldersChosenWithTheKeyboardReachTheIncludeList)
         EXPECT_EQ(folder.back(), '/');
     }
     EXPECT_NE(doc.m_includeFolders[1], doc.m_includeFolders[2]);
-    EXPECT_EQ(settings.m_includeFolders, doc.m_includeFolders);
     std::vector<std::string> include, exclude, protect;
     view.GetForm().locations->CollectLists(include, exclude, protect);
     EXPECT_EQ(include, doc.m_includeFolders);

@@ -1,12 +1,16 @@
 // The main frame: enable states over the scan's states, the unattended scan,
 // closing while scanning or paused, the status bar and the looks.
 
+#include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
 #include "ui/app/StartedApp.h"
 #include "ui/commands/CommandActions.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
+#include "ui/form/KelvaronViewForm.h"
+#include "ui/form/LocationsPage.h"
+#include "ui/form/LocationsTabCtrl.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
 #include "ui/ribbon/RibbonBar.h"
@@ -16,6 +20,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
@@ -171,6 +176,25 @@ TEST_F(MainFrameTest, UnattendedScanArmsStartsAndClosesOnceNoDialogIsOpen)
     EXPECT_FALSE(Doc().m_engine.GetSummaryReportPath().empty());
 }
 
+// The folder to scan given on the command line belongs to the document's lists,
+// so a new set-up keeps showing it rather than the lists the settings last saved.
+TEST_F(MainFrameTest, AFolderToScanStaysOnTheIncludePageThroughNew)
+{
+    ScanTreeWithDuplicates();
+    GetAppSettings().m_includeFolders = {"/saved/"};
+    const std::string folder = tree.Folder();
+    Frame().SendMessage(WM_SCAN_FOLDER, 0, reinterpret_cast<std::intptr_t>(folder.c_str()));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
+    Doc().SetModifiedFlag(false);
+
+    ASSERT_TRUE(Doc().NewDocumentFile());
+    const QListWidget* include = Frame().View()->GetForm().locations->IncludeTab()->List();
+    ASSERT_EQ(include->count(), 1);
+    EXPECT_EQ(include->item(0)->text().toStdString(), folder);
+    EXPECT_EQ(GetAppSettings().m_includeFolders, std::vector<std::string>{folder});
+}
+
 TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
 {
     ScanTreeWithDuplicates();
@@ -189,10 +213,9 @@ TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
     // A name that is not UTF-8 reaches the document byte for byte.
     const std::string setup = tree.PathOf("caf\xe9.kvr");
     {
-        GetAppSettings().m_includeFolders = {tree.Folder()};
         ClKelvaronDoc writer;
+        writer.m_includeFolders = {tree.Folder()};
         ASSERT_TRUE(writer.OnSaveDocument(setup));
-        GetAppSettings().m_includeFolders.clear();
     }
     QMimeData data;
     data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(setup).toPercentEncoding("/"))});
