@@ -32,8 +32,10 @@ work=$1
   done
   "$KELVARON_PROGRAM" "$KELVARON_MISSING" > "$work/program.log" 2>&1 &
   app=$!
+  # The window manager stacks a new window a moment after it is mapped, so the
+  # look is taken again until it settles; with the splash kept on top it never does.
   verdict="FAIL: no message box appeared"
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     sleep 0.1
     stack=$(xprop -root _NET_CLIENT_LIST_STACKING 2> /dev/null | sed -n 's/.*# //p' | tr -d ',')
     dialog="" top="" splash_up=""
@@ -54,8 +56,8 @@ work=$1
       verdict="FAIL: the box is not the topmost window"
     else
       verdict="ok: the box is on top and the splash is gone"
+      break
     fi
-    break
   done
   kill "$app" 2> /dev/null
   wait "$app" 2> /dev/null
@@ -63,6 +65,6 @@ work=$1
   echo "$verdict"
   [ "${verdict#ok}" != "$verdict" ]
 INSIDE
-timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/inside.sh" "$work"
+timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/inside.sh" "$work"
 status=$?
 [ "$status" -eq 0 ] || { cat "$work/program.log"; exit 1; }
