@@ -2,6 +2,7 @@
 // The program's one document: the folder lists of the scan set-up, the scan
 // engine with its results, and the commands that work on them.
 
+#include "app/FileOperations.h"
 #include "engine/ScanEngine.h"
 #include "platform/FolderEntry.h"
 
@@ -136,7 +137,7 @@ private:
     // the paths of those that stayed with the reason.
     struct ClOperationOutcome {
         std::unordered_set<const ClFileInfo*> gone;
-        std::vector<std::pair<std::string, int>> stayed;
+        std::vector<ClFileStayed> stayed;
     };
     // Deletes or recycles the files of `chosen`; a group whose other copies
     // are all gone or changed keeps its chosen files.

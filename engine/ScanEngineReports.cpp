@@ -4,8 +4,7 @@
 #include "engine/MessageTarget.h"
 #include "engine/ScanReportData.h"
 #include "engine/TextHelpers.h"
-
-#include <system_error>
+#include "platform/Process.h"
 
 void ClScanEngine::WriteReports()
 {
@@ -21,7 +20,7 @@ void ClScanEngine::WriteReports()
     if (const int error = summaryError != 0 ? summaryError : detailError; error != 0) {
         const std::string& where = m_reportDir.empty() ? m_summaryReportPath : m_reportDir;
         ShowMessageBox(FormatText("The scan reports could not be written in %s:\n%s", where.c_str(),
-                                  std::error_code(error, std::generic_category()).message().c_str()),
+                                  SystemErrorText(error).c_str()),
                        MB_OK | MB_ICONWARNING);
     }
 }

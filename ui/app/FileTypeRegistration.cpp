@@ -15,11 +15,6 @@ namespace {
 
 constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
 
-bool IsUtf8(const std::string& text)
-{
-    return BytesFromText(TextFromBytes(text)) == text;
-}
-
 bool FileExists(const std::string& path)
 {
     return QFile::exists(TextFromBytes(path));

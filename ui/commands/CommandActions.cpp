@@ -20,12 +20,6 @@ QIcon CommandIcon(const char* iconName)
     return QIcon::fromTheme(name, own);
 }
 
-QString CommandLabel(unsigned id)
-{
-    const ClCommandInfo* command = FindCommandInfo(id);
-    return command ? QString::fromUtf8(command->label) : QString();
-}
-
 ClCommandActions::ClCommandActions(QObject* parent) : QObject(parent), m_lookGroup(new QActionGroup(this))
 {
     m_lookGroup->setExclusive(true);

@@ -42,5 +42,3 @@ private:
 // has one, else the program's own picture. Null for an unknown name.
 QIcon CommandIcon(const char* iconName);
 
-// The label of a command as its table entry gives it; empty for an unknown id.
-QString CommandLabel(unsigned id);

@@ -13,3 +13,5 @@
 
 QString TextFromBytes(std::string_view bytes);
 std::string BytesFromText(const QString& text);
+// Whether `bytes` come back unchanged through a QString: valid UTF-8.
+bool IsUtf8(std::string_view bytes);

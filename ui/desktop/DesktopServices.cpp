@@ -147,9 +147,10 @@ void ClDesktopServices::StartQueuedFiles()
         m_queue.pop_front();
         const int error = launch->process.Start({m_opener, launch->target});
         if (error != 0) {
-            m_failures.push_back({launch->target, FailureKind::kNotStarted, SystemErrorText(error)});
+            const std::string reason = SystemErrorText(error);
+            m_failures.push_back({launch->target, FailureKind::kNotStarted, reason});
             for (std::string& path : m_queue)
-                m_failures.push_back({std::move(path), FailureKind::kNotStarted, SystemErrorText(error)});
+                m_failures.push_back({std::move(path), FailureKind::kNotStarted, reason});
             m_queue.clear();
             return;
         }
@@ -188,10 +189,15 @@ ClDesktopServices::Launch* ClDesktopServices::Watch(std::unique_ptr<Launch> laun
     return m_launches.back().get();
 }
 
+std::list<std::unique_ptr<ClDesktopServices::Launch>>::iterator ClDesktopServices::FindLaunch(std::uint64_t id)
+{
+    return std::find_if(m_launches.begin(), m_launches.end(),
+                        [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+}
+
 void ClDesktopServices::OnOpenerEnded(std::uint64_t id)
 {
-    const auto found = std::find_if(m_launches.begin(), m_launches.end(),
-                                    [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+    const auto found = FindLaunch(id);
     if (found == m_launches.end())
         return;
     const auto exitCode = (*found)->process.TryReap();
@@ -218,8 +224,7 @@ void ClDesktopServices::OnOpenerEnded(std::uint64_t id)
 
 void ClDesktopServices::HandOver(std::uint64_t id)
 {
-    const auto found = std::find_if(m_launches.begin(), m_launches.end(),
-                                    [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+    const auto found = FindLaunch(id);
     if (found == m_launches.end() || !(*found)->holdsPlace)
         return;
     GiveBackPlace(**found);

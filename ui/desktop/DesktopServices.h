@@ -75,6 +75,8 @@ private:
     void StartQueuedFiles();
     void OpenOther(const std::string& target);
     Launch* Watch(std::unique_ptr<Launch> launch);
+    // The watched launch of `id`, or the end of the list once it has ended.
+    std::list<std::unique_ptr<Launch>>::iterator FindLaunch(std::uint64_t id);
     void OnOpenerEnded(std::uint64_t id);
     void HandOver(std::uint64_t id);
     void GiveBackPlace(Launch& launch);

@@ -75,7 +75,7 @@ std::string NearestShowableFolder(const std::string& folder)
     // Qt lists no folder whose name is not UTF-8: such a folder opens at the
     // nearest folder above it that Qt can show.
     std::string shown = NearestExistingFolder(folder);
-    while (!shown.empty() && shown != "/" && BytesFromText(TextFromBytes(shown)) != shown) {
+    while (!shown.empty() && shown != "/" && !IsUtf8(shown)) {
         const std::filesystem::path path(shown);
         shown = path.has_filename() ? path.parent_path().string() : path.parent_path().parent_path().string();
         if (shown.empty())

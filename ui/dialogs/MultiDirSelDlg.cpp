@@ -192,9 +192,8 @@ void ClMultiDirSelDlg::SetFolderText(const std::string& text)
 {
     m_givenBytes.clear();
     ForEachLine(text, [this](std::string_view line) {
-        const QString shown = TextFromBytes(line);
-        if (shown.toUtf8() != QByteArrayView(line.data(), static_cast<qsizetype>(line.size())))
-            m_givenBytes.emplace(shown.trimmed(), std::string(line));
+        if (!IsUtf8(line))
+            m_givenBytes.emplace(TextFromBytes(line).trimmed(), std::string(line));
     });
     m_edit->setPlainText(TextFromBytes(text));
 }

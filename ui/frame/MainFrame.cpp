@@ -161,7 +161,7 @@ void ClMainFrame::CreateHomeCategory()
     const auto addPanel = [&](const char* caption, std::initializer_list<unsigned> ids) {
         ClRibbonPanel* panel = home->AddPanel(QString::fromLatin1(caption), PanelIcon());
         for (const unsigned id : ids)
-            panel->AddButton(m_actions->Action(id), CommandLabel(id));
+            panel->AddButton(m_actions->Action(id), m_actions->Action(id)->text());
         return panel;
     };
     addPanel("Folders", {ID_FOLDER_ADD, ID_FOLDER_MULTI_ADD, ID_FOLDER_REMOVE});
@@ -175,8 +175,8 @@ void ClMainFrame::CreateHomeCategory()
     auto* deleteMenu = new QMenu(this);
     for (const unsigned id : {ID_DELETE_RECYCLE, ID_DELETE_MOVE, ID_DELETE_PERMANENTLY})
         deleteMenu->addAction(m_actions->Action(id));
-    cleanup->AddButton(m_actions->Action(ID_SELECT_MENU), CommandLabel(ID_SELECT_MENU), selectMenu);
-    cleanup->AddButton(m_actions->Action(ID_DELETE_MENU), CommandLabel(ID_DELETE_MENU), deleteMenu);
+    cleanup->AddButton(m_actions->Action(ID_SELECT_MENU), m_actions->Action(ID_SELECT_MENU)->text(), selectMenu);
+    cleanup->AddButton(m_actions->Action(ID_DELETE_MENU), m_actions->Action(ID_DELETE_MENU)->text(), deleteMenu);
 
     addPanel("Export", {ID_EXPORT_LIST});
     addPanel("Options", {ID_SETTINGS});
