@@ -143,13 +143,7 @@ QAction* ClMainFrame::CreatePrintMenu(QMenu* parent)
     // icon, prompt and enable state (the program prints nothing, so disabled).
     QAction* print = m_actions->Action(ID_FILE_PRINT);
     QAction* entry = printMenu->menuAction();
-    const auto follow = [print, entry] {
-        entry->setText(print->text());
-        entry->setIcon(print->icon());
-        entry->setStatusTip(print->statusTip());
-        entry->setToolTip(print->toolTip());
-        entry->setEnabled(print->isEnabled());
-    };
+    const auto follow = [print, entry] { CopyCommandLook(*print, *entry); };
     connect(print, &QAction::changed, entry, follow);
     follow();
     return entry;

@@ -132,11 +132,7 @@ ClRibbonMenuItem::ClRibbonMenuItem(QAction* command, QObject* parent) : QWidgetA
 
 void ClRibbonMenuItem::SyncFromCommand()
 {
-    setText(m_command->text());
-    setIcon(m_command->icon());
-    setStatusTip(m_command->statusTip());
-    setToolTip(m_command->toolTip());
-    setEnabled(m_command->isEnabled());
+    CopyCommandLook(*m_command, *this);
     for (QWidget* widget : createdWidgets())
         static_cast<ClMenuItemWidget*>(widget)->Sync();
 }
@@ -144,6 +140,15 @@ void ClRibbonMenuItem::SyncFromCommand()
 QWidget* ClRibbonMenuItem::createWidget(QWidget* parent)
 {
     return new ClMenuItemWidget(*this, parent);
+}
+
+void CopyCommandLook(const QAction& command, QAction& shown)
+{
+    shown.setText(command.text());
+    shown.setIcon(command.icon());
+    shown.setStatusTip(command.statusTip());
+    shown.setToolTip(command.toolTip());
+    shown.setEnabled(command.isEnabled());
 }
 
 QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent)

@@ -25,3 +25,7 @@ private:
 // A heading over a group of items in a menu: bold text on a tinted band, not
 // selectable.
 QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent);
+
+// Copies a command's label, icon, description, tooltip and enable state onto
+// `shown`, which shows that command elsewhere.
+void CopyCommandLook(const QAction& command, QAction& shown);
