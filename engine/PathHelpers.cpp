@@ -2,6 +2,8 @@
 
 #include "engine/TextHelpers.h"
 
+#include <cerrno>
+
 std::string GetFileNameFromPath(const std::string& path)
 {
     return Trim(NamePart(Trim(path)));
@@ -23,8 +25,18 @@ bool CreateDirectoryTree(const std::string& path)
 
 bool CreateFolderPath(const std::string& folder)
 {
+    int ignored = 0;
+    return CreateFolderPath(folder, ignored);
+}
+
+bool CreateFolderPath(const std::string& folder, int& error)
+{
     const std::string normal = WithTrailingSeparator(folder);
-    if (normal.empty() || KindOfPath(normal) != PathKind::missing)
+    if (normal.empty()) {
+        error = ENOENT;
         return false;
-    return CreateFolderWithParents(normal) == 0;
+    }
+    const bool wasMissing = KindOfPath(normal) == PathKind::missing;
+    error = CreateFolderWithParents(normal);
+    return wasMissing && error == 0;
 }

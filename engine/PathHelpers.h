@@ -19,3 +19,7 @@ std::string GetFileFolderPrefix(const std::string& path);
 bool CreateDirectoryTree(const std::string& path);
 // Creates the folder and every missing parent. True only when it was missing and is now made.
 bool CreateFolderPath(const std::string& folder);
+// The same, and `error` says whether the folder is there afterwards: 0 when it
+// is (made now or before), else the errno of the step that failed (ENOTDIR when
+// a file stands on the way).
+bool CreateFolderPath(const std::string& folder, int& error);

@@ -147,6 +147,9 @@ public:
     int m_comparisonMethod = kMethodCrcFastest;
     std::string m_summaryReportPath;
     std::string m_detailedReportPath;
+    // Why the last reports were not written in full: the errno of the first
+    // failure, 0 when both were.
+    int m_reportError = 0;
     ClScanStatistics m_statistics;
     bool m_minSizeOn = false;
     bool m_maxSizeOn = false;

@@ -5,7 +5,8 @@
 #include "engine/ScanEngine.h"
 #include "engine/ScanStatistics.h"
 #include "engine/TextHelpers.h"
-#include "platform/DirectoryReader.h"
+#include "platform/FileDescriptor.h"
+#include "platform/TemporaryFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 
@@ -79,17 +81,40 @@ std::string WithCrLf(std::string_view text)
     return converted;
 }
 
-// One report file: opened for writing (truncated), written in pieces, closed with
-// its errors checked. A failed write or close throws the system's error.
+// One report file. It is written into a new file beside its name and put in
+// place by a rename, so whatever stands at the name (an older report, a link, a
+// named pipe) is replaced by name: never opened, never written through, never
+// waited on. A failed write or close throws the system's error.
 class ReportFile {
 public:
-    explicit ReportFile(const std::string& path)
-        : m_path(path), m_file(std::fopen(path.c_str(), "wbe")), m_openError(m_file ? 0 : errno)
+    explicit ReportFile(const std::string& path) : m_path(path)
     {
+        ClFileDescriptor fd(CreateTemporaryBeside(path, m_temporary));
+        if (!fd.IsOpen()) {
+            m_openError = errno;
+            m_temporary.clear();
+            return;
+        }
+        m_file.reset(::fdopen(fd.Get(), "wb"));
+        if (!m_file) {
+            m_openError = errno;
+            return;
+        }
+        fd.Release();
     }
 
+    // A file that was never put in place leaves nothing behind.
+    ~ReportFile()
+    {
+        if (!m_temporary.empty())
+            ::unlink(m_temporary.c_str());
+    }
+
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
     bool IsOpen() const { return m_file != nullptr; }
-    // Why the file did not open: the errno value of the open.
+    // Why the file could not be made: the errno of the attempt.
     int OpenError() const { return m_openError != 0 ? m_openError : EIO; }
 
     void Write(std::string_view text)
@@ -106,41 +131,76 @@ public:
             throw std::system_error(errno, std::generic_category(), m_path);
     }
 
+    // Puts what was written, all or part, under the report's name: 0, or the
+    // errno of the rename (a folder standing at the name, for one).
+    int PutInPlace()
+    {
+        m_file.reset();
+        if (::rename(m_temporary.c_str(), m_path.c_str()) != 0)
+            return errno;
+        m_temporary.clear();
+        return 0;
+    }
+
 private:
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
     std::string m_path;
+    std::string m_temporary;
     std::unique_ptr<std::FILE, Closer> m_file;
-    int m_openError;
+    int m_openError = 0;
 };
 
-void CreateMissingFolderOf(const std::string& path)
+// Makes the report's folder when it is missing: 0 when it is there, else the
+// errno of the step that failed.
+int MakeMissingFolderOf(const std::string& path)
 {
     const std::string folder = GetFileFolderPrefix(path);
     // A bare file name has no folder to create.
-    // A folder that is there already is left alone.
-    if (folder.find('/') != std::string::npos)
-        CreateFolderPath(folder);
+    if (folder.find('/') == std::string::npos)
+        return 0;
+    int error = 0;
+    CreateFolderPath(folder, error);
+    return error;
 }
 
-// Opens the file and lets `writeBody` fill it. A file that does not open is skipped
-// and its error returned, for the scan to tell once for both reports; any error
-// while writing is shown with its own text, and what was written by then stays in the file.
-int WriteReportFile(ClScanEngine& engine, const std::string& path, const std::function<void(ReportFile&)>& writeBody)
+// What went wrong while a report was filled: its errno and its own text.
+struct WriteFailure {
+    int error = 0;
+    std::string text;
+};
+
+WriteFailure FillReport(ReportFile& file, const std::function<void(ReportFile&)>& writeBody)
 {
-    CreateMissingFolderOf(path);
     try {
-        ReportFile file(path);
-        if (!file.IsOpen())
-            return file.OpenError();
         writeBody(file);
         file.Close();
+    } catch (const std::system_error& error) {
+        return {error.code().value() != 0 ? error.code().value() : EIO, error.what()};
     } catch (const std::exception& error) {
-        engine.ShowMessageBox(error.what(), MB_OK);
+        return {EIO, error.what()};
     }
-    return 0;
+    return {};
+}
+
+// Writes one report. A report that cannot be made or put in place is skipped,
+// for the scan to tell once for both; an error while writing is shown with its
+// own text once what was written by then stands under the report's name.
+ClReportOutcome WriteReportFile(ClScanEngine& engine, const std::string& path,
+                                const std::function<void(ReportFile&)>& writeBody)
+{
+    if (const int error = MakeMissingFolderOf(path))
+        return {error, false};
+    ReportFile file(path);
+    if (!file.IsOpen())
+        return {file.OpenError(), false};
+    const WriteFailure failure = FillReport(file, writeBody);
+    const int placeError = file.PutInPlace();
+    if (failure.error != 0)
+        engine.ShowMessageBox(failure.text, MB_OK);
+    return {placeError != 0 ? placeError : failure.error, placeError == 0};
 }
 
 } // namespace
@@ -194,12 +254,12 @@ std::string ClScanReportData::BuildSummaryText() const
     return text;
 }
 
-int ClScanReportData::WriteSummaryReport(const std::string& path) const
+ClReportOutcome ClScanReportData::WriteSummaryReport(const std::string& path) const
 {
     return WriteReportFile(m_engine, path, [this](ReportFile& file) { file.Write(BuildSummaryText()); });
 }
 
-int ClScanReportData::WriteDetailedReport(const std::string& path) const
+ClReportOutcome ClScanReportData::WriteDetailedReport(const std::string& path) const
 {
     return WriteReportFile(m_engine, path, [this](ReportFile& file) {
         file.Write(Banner("DETAILED REPORT"));

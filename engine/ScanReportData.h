@@ -10,6 +10,14 @@
 
 class ClScanEngine;
 
+// How writing one report ended.
+struct ClReportOutcome {
+    // 0 when the report was written in full, else the errno of what failed.
+    int error = 0;
+    // True when the file stands under its name, though perhaps only in part.
+    bool inPlace = false;
+};
+
 class ClScanReportData {
 public:
     // Takes the times, the result list and the folder lists of the engine; the
@@ -23,11 +31,13 @@ public:
     // The twelve lines that end both reports; "\n" ends each line.
     std::string BuildSummaryText() const;
 
-    // Each writes one file, creating a missing folder first. A file that cannot be
-    // opened is skipped without a message, and the errno value of the open is
-    // returned (0 otherwise); a failed write shows the error's text.
-    int WriteSummaryReport(const std::string& path) const;
-    int WriteDetailedReport(const std::string& path) const;
+    // Each writes one file, creating a missing folder first. The report is made
+    // as a new file and renamed onto `path`, so whatever stands there is replaced,
+    // never opened. A report that cannot be made or put in place is skipped
+    // without a message; a failed write shows the error's text, and what was
+    // written by then stays under `path`.
+    ClReportOutcome WriteSummaryReport(const std::string& path) const;
+    ClReportOutcome WriteDetailedReport(const std::string& path) const;
 
     ClDateTime m_startTime;
     ClDateTime m_endTime;

@@ -2,12 +2,12 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FilePath.h"
+#include "platform/TemporaryFile.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,21 +34,6 @@ bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
         }
         content.append(buffer, static_cast<std::size_t>(got));
     }
-}
-
-// Opens a new file beside `path`, created with the usual permissions (the umask
-// applies); its name goes to `temporary`.
-int CreateTemporaryBeside(const std::string& path, std::string& temporary)
-{
-    const std::string folder = FolderPart(path);
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = folder + ".kelvaron-save-" + std::to_string(::getpid()) + "-" + std::to_string(random());
-        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
 }
 
 // A file that is replaced keeps its permissions.

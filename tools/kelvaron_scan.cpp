@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -183,6 +184,26 @@ void PrintWalkTrace(const ClWalkTrace& trace)
         std::fprintf(stderr, "  %s: %s\n", skipped.path.c_str(), std::strerror(skipped.error));
 }
 
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored));
+}
+
+// The reports that stand under their names; for reports that could not be
+// written in full, what failed and why.
+void PrintReports(const ClScanEngine& engine)
+{
+    const std::pair<const char*, std::string> reports[] = {{"summary report:  ", engine.GetSummaryReportPath()},
+                                                           {"detailed report: ", engine.GetDetailedReportPath()}};
+    for (const auto& [label, path] : reports)
+        if (IsRegularFile(path))
+            std::fprintf(stderr, "%s%s\n", label, path.c_str());
+    if (engine.m_reportError != 0)
+        std::fprintf(stderr, "kelvaron-scan: the scan reports could not be written in %s: %s\n",
+                     engine.m_reportDir.c_str(), std::strerror(engine.m_reportError));
+}
+
 void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, double elapsedSeconds)
 {
     const ClScanStatistics& s = engine.m_statistics;
@@ -190,15 +211,12 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
                  "files walked:    %d (%s)\n"
                  "groups:          %d (%s original)\n"
                  "duplicates:      %d (%s wasted)\n"
-                 "result files:    %d (%s)\n"
-                 "summary report:  %s\n"
-                 "detailed report: %s\n"
-                 "%s\n"
-                 "elapsed:         %.3f s\n",
+                 "result files:    %d (%s)\n",
                  s.m_filesWalked, FormatFileSize(s.m_bytesWalked).c_str(), s.m_groupCount,
                  FormatFileSize(s.m_originalBytes).c_str(), s.m_duplicateCount, FormatFileSize(s.m_wastedBytes).c_str(),
-                 s.m_resultCount, FormatFileSize(s.m_totalBytes).c_str(), engine.GetSummaryReportPath().c_str(),
-                 engine.GetDetailedReportPath().c_str(), target.LastStatus().c_str(), elapsedSeconds);
+                 s.m_resultCount, FormatFileSize(s.m_totalBytes).c_str());
+    PrintReports(engine);
+    std::fprintf(stderr, "%s\nelapsed:         %.3f s\n", target.LastStatus().c_str(), elapsedSeconds);
     PrintWalkTrace(engine.GetWalkTrace());
 }
 
@@ -234,5 +252,6 @@ int main(int argc, char** argv)
 
     PrintGroups(engine);
     PrintStatistics(engine, target, elapsed.count());
-    return EXIT_SUCCESS;
+    // Reports asked for and not written are a failure of the run, found groups or not.
+    return engine.m_reportError == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -80,4 +81,27 @@ TEST(PathHelpers, CreateFolderPathOnlyReportsNewFolders)
     EXPECT_FALSE(CreateFolderPath(tree.PathOf("a/file")));
     EXPECT_FALSE(CreateFolderPath(tree.PathOf("a/file/below")));
     EXPECT_TRUE(fs::is_regular_file(tree.PathOf("a/file")));
+}
+
+TEST(PathHelpers, CreateFolderPathTellsWhyTheFolderIsNotThere)
+{
+    TempTree tree;
+    tree.Write("a/file", "x");
+    struct Case {
+        std::string folder;
+        bool made;
+        int error;
+    };
+    const Case cases[] = {
+        {tree.Folder(), false, 0},
+        {tree.PathOf("new/deeper"), true, 0},
+        {tree.PathOf("a/file"), false, ENOTDIR},
+        {tree.PathOf("a/file/below/deeper"), false, ENOTDIR},
+        {"", false, ENOENT},
+    };
+    for (const auto& c : cases) {
+        int error = -1;
+        EXPECT_EQ(CreateFolderPath(c.folder, error), c.made) << c.folder;
+        EXPECT_EQ(error, c.error) << c.folder;
+    }
 }

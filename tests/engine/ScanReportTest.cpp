@@ -1,18 +1,29 @@
 #include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
 #include "engine/ScanReportData.h"
+#include "platform/FilePath.h"
+#include "support/ChildProcess.h"
+#include "support/FileSizeLimit.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +89,15 @@ const std::string kEmptyCounts = "Original Files      : 0 (0 B) \n"
 const std::string kHeaderRow =
     "      No    Group         Size                     Created                    Modified  Path\n";
 
+// The names in a folder.
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 } // namespace
 
 TEST(ScanReportData, SummaryCountsGroupsAndBytesFromTheResultList)
@@ -138,23 +158,42 @@ TEST(ScanReportData, DetailedReportLaysOutFoldersRowsAndSummaryWithCrLf)
     EXPECT_EQ(ReadFile(path), WithCrLf(expected));
 }
 
-TEST(ScanReportData, AReportThatCannotBeWrittenShowsTheErrorText)
+TEST(ScanReportData, AReportThatCannotBeWrittenShowsTheErrorTextAndKeepsWhatWasWritten)
 {
+    TempTree tree;
     RecordingTarget target;
     ClScanEngine engine;
     engine.SetMessageTarget(&target);
     AddTwoGroups(engine);
     const ClScanReportData report(engine);
+    report.WriteSummaryReport(tree.PathOf("full-summary.txt"));
+    report.WriteDetailedReport(tree.PathOf("full-detail.txt"));
+    ASSERT_TRUE(target.Boxes().empty());
 
-    // Writes to /dev/full fail with "no space".
-    report.WriteSummaryReport("/dev/full");
-    report.WriteDetailedReport("/dev/full");
+    constexpr std::size_t kRoom = 100;
+    ClReportOutcome summary;
+    ClReportOutcome detail;
+    {
+        const FileSizeLimit full(kRoom);
+        summary = report.WriteSummaryReport(tree.PathOf("cut-summary.txt"));
+        detail = report.WriteDetailedReport(tree.PathOf("cut-detail.txt"));
+    }
 
+    const std::string tooLarge = std::error_code(EFBIG, std::generic_category()).message();
     const auto boxes = target.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     for (const auto& box : boxes)
-        EXPECT_NE(box.find(std::error_code(ENOSPC, std::generic_category()).message()), std::string::npos) << box;
+        EXPECT_NE(box.find(tooLarge), std::string::npos) << box;
     EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK, MB_OK}));
+    for (const auto& [outcome, name] : {std::pair{summary, "summary"}, std::pair{detail, "detail"}}) {
+        EXPECT_EQ(outcome.error, EFBIG) << name;
+        EXPECT_TRUE(outcome.inPlace) << name;
+        EXPECT_EQ(ReadFile(tree.PathOf("cut-" + std::string(name) + ".txt")),
+                  ReadFile(tree.PathOf("full-" + std::string(name) + ".txt")).substr(0, kRoom))
+            << name;
+    }
+    EXPECT_EQ(NamesIn(tree.Folder()),
+              (std::set<std::string>{"cut-detail.txt", "cut-summary.txt", "full-detail.txt", "full-summary.txt"}));
 }
 
 TEST(ScanReportData, AReportThatCannotBeOpenedIsSkippedSilently)
@@ -169,6 +208,24 @@ TEST(ScanReportData, AReportThatCannotBeOpenedIsSkippedSilently)
     report.WriteSummaryReport(blocker + "/summary.txt");
     report.WriteDetailedReport(tree.MakeFolder("a-folder"));
 
+    EXPECT_TRUE(target.Boxes().empty());
+}
+
+TEST(ScanReportData, AReportThatCannotBePutInPlaceTellsWhyAndLeavesNothingBehind)
+{
+    TempTree tree;
+    RecordingTarget target;
+    ClScanEngine engine;
+    engine.SetMessageTarget(&target);
+    const ClScanReportData report(engine);
+    const std::string folder = tree.MakeFolder("reports/taken");
+
+    const ClReportOutcome outcome = report.WriteSummaryReport(tree.PathOf("reports/taken"));
+
+    EXPECT_EQ(outcome.error, EISDIR);
+    EXPECT_FALSE(outcome.inPlace);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_EQ(NamesIn(tree.PathOf("reports")), std::set<std::string>{"taken"});
     EXPECT_TRUE(target.Boxes().empty());
 }
 
@@ -253,4 +310,204 @@ TEST(ScanEngineReports, ReportsThatCannotBeWrittenAreToldOnceAScan)
         std::error_code(ENOTDIR, std::generic_category()).message();
     EXPECT_EQ(target.Boxes(), (std::vector<std::string>{told, told}));
     EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK | MB_ICONWARNING, MB_OK | MB_ICONWARNING}));
+}
+
+namespace {
+
+enum class Planted { symbolicLink, hardLink, namedPipe, folder };
+
+// Something planted at the names the reports of a scan starting now will take.
+// The names carry the local time to the second, so every name of the next
+// seconds is taken.
+class ReportNamesTaken : public ::testing::Test {
+protected:
+    static constexpr int kPlantedSeconds = 10;
+    static constexpr const char* kVictimBytes = "the victim's own bytes";
+
+    void SetUp() override
+    {
+        m_tree.Write("data/a.txt", "same");
+        m_tree.Write("data/b.txt", "same");
+        m_victim = m_tree.Write("victim.txt", kVictimBytes);
+        m_engine.SetMessageTarget(&m_target);
+        m_engine.m_includeFolders = {m_tree.Folder() + "data/"};
+    }
+
+    // A writer stuck opening a planted pipe is let go by a reader, so that a
+    // failing test ends instead of hanging.
+    void TearDown() override
+    {
+        std::vector<int> readers;
+        for (const auto& path : m_planted)
+            readers.push_back(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        m_engine.WaitForWorker();
+        for (const int fd : readers)
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    // Plants `kind` at both report names of each of the next seconds in a new
+    // report folder, and makes it the engine's.
+    void Plant(Planted kind, const std::string& folderName)
+    {
+        m_reportDir = m_tree.MakeFolder(folderName);
+        m_engine.SetReportDir(m_reportDir);
+        const auto now = system_clock::now();
+        for (int second = 0; second < kPlantedSeconds; ++second) {
+            const std::string stamp = ClDateTime{now + seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
+            for (const char* report : {"Summary", "Detail"})
+                PlantAt(kind, m_reportDir + "Kelvaron_" + report + "_Report_" + stamp + ".txt");
+        }
+    }
+
+    void PlantAt(Planted kind, const std::string& path)
+    {
+        std::error_code error;
+        switch (kind) {
+        case Planted::symbolicLink:
+            std::filesystem::create_symlink(m_victim, path, error);
+            break;
+        case Planted::hardLink:
+            std::filesystem::create_hard_link(m_victim, path, error);
+            break;
+        case Planted::namedPipe:
+            error.assign(::mkfifo(path.c_str(), 0600) == 0 ? 0 : errno, std::generic_category());
+            break;
+        case Planted::folder:
+            std::filesystem::create_directory(path, error);
+            break;
+        }
+        ASSERT_FALSE(error) << path << ": " << error.message();
+        m_planted.push_back(path);
+    }
+
+    // Runs a whole scan; false when it did not end in good time.
+    bool Scan()
+    {
+        const std::size_t ended = m_target.Count(WM_SCAN_STATE) + 2;
+        if (!m_engine.StartWorker())
+            return false;
+        if (!m_target.WaitFor(WM_SCAN_STATE, ended, std::chrono::seconds(60)))
+            return false;
+        m_engine.WaitForWorker();
+        return true;
+    }
+
+    bool WasPlanted(const std::string& path) const
+    {
+        return std::find(m_planted.begin(), m_planted.end(), path) != m_planted.end();
+    }
+
+    // Both reports stand as new regular files of the usual mode at names that
+    // were planted, holding what the scan wrote.
+    void ExpectReportsInPlace()
+    {
+        mode_t umaskNow = ::umask(0);
+        ::umask(umaskNow);
+        for (const std::string& path : {m_engine.GetSummaryReportPath(), m_engine.GetDetailedReportPath()}) {
+            EXPECT_TRUE(WasPlanted(path)) << path << " was taken later than the names planted";
+            struct stat status {};
+            ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
+            ASSERT_TRUE(S_ISREG(status.st_mode)) << path;
+            EXPECT_EQ(status.st_nlink, 1u) << path;
+            EXPECT_EQ(status.st_mode & 0777, 0666 & ~umaskNow) << path;
+        }
+        const std::string summary = WithCrLf(ClScanReportData(m_engine).BuildSummaryText());
+        EXPECT_EQ(ReadFile(m_engine.GetSummaryReportPath()), summary);
+        const std::string detail = ReadFile(m_engine.GetDetailedReportPath());
+        ASSERT_GE(detail.size(), summary.size());
+        EXPECT_EQ(detail.substr(detail.size() - summary.size()), summary);
+        EXPECT_EQ(m_engine.m_reportError, 0);
+        EXPECT_TRUE(m_target.Boxes().empty());
+    }
+
+    // Nothing but what was planted and the two reports is in the report folder.
+    void ExpectNothingElseIn() const
+    {
+        std::set<std::string> expected;
+        for (const auto& path : m_planted)
+            expected.insert(NamePart(path));
+        EXPECT_EQ(NamesIn(m_reportDir), expected);
+    }
+
+    TempTree m_tree;
+    RecordingTarget m_target;
+    ClScanEngine m_engine;
+    std::string m_victim;
+    std::string m_reportDir;
+    std::vector<std::string> m_planted;
+};
+
+} // namespace
+
+TEST_F(ReportNamesTaken, ALinkAtAReportNameIsReplacedAndWhatItNamesKept)
+{
+    for (const auto& [kind, folder] :
+         {std::pair{Planted::symbolicLink, "symbolic"}, std::pair{Planted::hardLink, "hard"}}) {
+        SCOPED_TRACE(folder);
+        Plant(kind, folder);
+        ASSERT_TRUE(Scan());
+
+        ExpectReportsInPlace();
+        EXPECT_EQ(ReadFile(m_victim), kVictimBytes);
+        ExpectNothingElseIn();
+    }
+}
+
+TEST_F(ReportNamesTaken, APipeAtAReportNameIsReplacedWithoutWaitingOnIt)
+{
+    Plant(Planted::namedPipe, "pipes");
+
+    ASSERT_TRUE(Scan()) << "the scan hangs on a pipe at a report name";
+    ExpectReportsInPlace();
+    ExpectNothingElseIn();
+}
+
+TEST_F(ReportNamesTaken, AFolderAtAReportNameIsToldWithItsRealReason)
+{
+    Plant(Planted::folder, "folders");
+
+    ASSERT_TRUE(Scan());
+
+    EXPECT_TRUE(WasPlanted(m_engine.GetSummaryReportPath()));
+    EXPECT_TRUE(std::filesystem::is_empty(m_engine.GetSummaryReportPath()));
+    EXPECT_EQ(m_engine.m_reportError, EISDIR);
+    const std::string told = "The scan reports could not be written in " + m_reportDir + ":\n" +
+        std::error_code(EISDIR, std::generic_category()).message();
+    EXPECT_EQ(m_target.Boxes(), std::vector<std::string>{told});
+    ExpectNothingElseIn();
+}
+
+TEST(ScanEngineReports, AReportFolderThatCannotBeMadeIsToldWithTheReasonOfTheFailedStep)
+{
+    // A missing folder on a read-only file system: making it fails with EROFS,
+    // which the box must carry rather than what opening a file in it would say.
+    TempTree tree;
+    const std::string volume = tree.MakeFolder("volume");
+    const std::string reportDir = volume + "reports/deeper/";
+    const std::string boxesFile = tree.PathOf("boxes.txt");
+    const auto mountReadOnly = [&] {
+        return UseOwnMountTable() && ::mount(volume.c_str(), volume.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(nullptr, volume.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    };
+    // The mount lives in the child's own mount table and goes with it.
+    const int result = RunInChild(mountReadOnly, [&] {
+        RecordingTarget target;
+        ClScanEngine engine;
+        engine.SetMessageTarget(&target);
+        engine.SetReportDir(reportDir);
+        engine.WriteReports();
+        std::ofstream boxes(boxesFile, std::ios::binary);
+        for (const auto& box : target.Boxes())
+            boxes << box << '\0';
+        return engine.m_reportError == EROFS ? 0 : 1;
+    });
+    if (result == kNoChild)
+        GTEST_SKIP() << "cannot mount a read-only folder here";
+
+    EXPECT_EQ(result, 0) << "the reports' error is not the read-only file system's";
+    const std::string told = "The scan reports could not be written in " + reportDir + ":\n" +
+        std::error_code(EROFS, std::generic_category()).message();
+    EXPECT_EQ(ReadFile(boxesFile), told + '\0');
+    EXPECT_FALSE(std::filesystem::exists(reportDir));
 }

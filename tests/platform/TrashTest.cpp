@@ -19,7 +19,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -54,13 +53,6 @@ std::string InfoPathLine(const fs::path& infoFile)
         if (line.rfind("Path=", 0) == 0)
             return line.substr(5);
     return {};
-}
-
-// Gives the calling process a mount table of its own, so that what it mounts
-// is gone with it.
-bool UseOwnMountTable()
-{
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
 class TrashTest : public ::testing::Test {

@@ -4,6 +4,8 @@
 // giving up the super-user's rights).
 
 #include <functional>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,4 +25,11 @@ inline int RunInChild(const std::function<bool()>& prepare, const std::function<
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return kNoChild;
     return WEXITSTATUS(status);
+}
+
+// Gives the calling process a mount table of its own, so that what it mounts
+// is gone with it. For a child's `prepare`.
+inline bool UseOwnMountTable()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
