@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidgetAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStatusTipEvent>
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -381,8 +383,7 @@ TEST_F(MainFrameTest, TheFileMenuOffersPrintingDisabledWithItsDescriptions)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->CommandAction(), Frame().Actions().Action(ids[i]));
         EXPECT_FALSE(item->isEnabled());
-        const QString prompt = QString::fromUtf8(GetCommandPrompt(ids[i]));
-        expected << QString::fromLatin1(labels[i]) << prompt.left(prompt.indexOf(u'\n'));
+        expected << QString::fromLatin1(labels[i]) << Frame().Actions().Action(ids[i])->statusTip();
     }
     QStringList shown;
     for (const QLabel* label : printMenu->findChildren<QLabel*>()) {
@@ -423,6 +424,50 @@ TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
         // (its title, then what the command does).
         EXPECT_EQ(action->text(), QString::fromLatin1(label));
         EXPECT_EQ(buttons[i]->toolTip(), action->toolTip() + u'\n' + action->statusTip()) << label;
+    }
+}
+
+namespace {
+
+// The commands a menu offers, its submenus' included: a ribbon menu item stands
+// for the command it shows; headings offer none.
+void AddMenuCommands(const QMenu& menu, std::set<QAction*>& commands)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            AddMenuCommands(*action->menu(), commands);
+        else if (auto* item = qobject_cast<ClRibbonMenuItem*>(action))
+            commands.insert(item->CommandAction());
+        else if (!qobject_cast<QWidgetAction*>(action)) // not a heading
+            commands.insert(action);
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, EveryCommandTheWindowShowsHasItsPromptAndTooltip)
+{
+    std::set<QAction*> commands;
+    for (const ClRibbonButton* button : Frame().Ribbon()->findChildren<ClRibbonButton*>()) {
+        commands.insert(button->CommandAction());
+        if (button->menu())
+            AddMenuCommands(*button->menu(), commands);
+    }
+    for (const QMenu* menu : Frame().findChildren<QMenu*>())
+        AddMenuCommands(*menu, commands);
+    commands.erase(nullptr);
+
+    std::set<const QAction*> table;
+    for (const unsigned id : Frame().Actions().Ids())
+        table.insert(Frame().Actions().Action(id));
+    ASSERT_GE(commands.size(), 30u) << "the ribbon and its menus show every command";
+    for (const QAction* command : commands) {
+        EXPECT_TRUE(table.contains(command)) << command->text().toStdString() << " is not one of the commands";
+        // A tooltip left unset reads as the label: the title must be its own text.
+        EXPECT_FALSE(command->statusTip().isEmpty()) << command->text().toStdString();
+        EXPECT_NE(command->toolTip(), QString()) << command->text().toStdString();
     }
 }
 
