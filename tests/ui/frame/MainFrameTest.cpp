@@ -13,6 +13,9 @@
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
+#include "ui/form/KelvaronView.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
@@ -36,6 +39,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <thread>
@@ -208,6 +212,42 @@ TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
         [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
     EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
     EXPECT_TRUE(Enabled(ID_SELECT_ALL));
+}
+
+TEST_F(MainFrameTest, TheRowsOfAScanShowInTheListWhenItEnds)
+{
+    tree.Write("photos/a.jpg", "picture");
+    tree.Write("backup/a.jpg", "picture");
+    tree.Write("backup/old/a.jpg", "picture");
+    tree.Write("notes/x.txt", "note");
+    tree.Write("notes/y.txt", "note");
+    tree.Write("notes/z.txt", "alone");
+    Doc().m_includeFolders = {tree.Folder()};
+    Doc().m_protectFolders.clear();
+    const ClResultsModel& model = Frame().View()->GetForm().results->Model();
+    ASSERT_EQ(model.rowCount(), 0);
+
+    Frame().OnCommand(ID_SCAN_START);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
+
+    // Each row shows its file and group as the list reads them: no row before
+    // the scan's end refresh, every duplicate after it, groups numbered from 1.
+    std::map<std::string, std::set<std::string>> byGroup;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto cell = [&](int column) { return model.index(row, column).data().toString().toStdString(); };
+        byGroup[cell(ClResultsModel::kGroup)].insert(cell(ClResultsModel::kFolder) + cell(ClResultsModel::kName));
+    }
+    std::set<std::set<std::string>> groups;
+    for (const auto& [number, files] : byGroup)
+        groups.insert(files);
+    const std::string root = tree.Folder();
+    EXPECT_EQ(groups, (std::set<std::set<std::string>>{
+                          {root + "notes/x.txt", root + "notes/y.txt"},
+                          {root + "backup/a.jpg", root + "backup/old/a.jpg", root + "photos/a.jpg"},
+                      }));
+    EXPECT_EQ(byGroup.begin()->first, "1");
+    EXPECT_EQ(byGroup.rbegin()->first, "2");
 }
 
 TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
