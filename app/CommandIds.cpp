@@ -92,22 +92,3 @@ std::span<const ClCommandInfo> GetCommands()
 {
     return kCommands;
 }
-
-const ClCommandInfo* FindCommandInfo(unsigned id)
-{
-    const auto found = std::ranges::find(kCommands, id, &ClCommandInfo::id);
-    return found == std::end(kCommands) ? nullptr : &*found;
-}
-
-const char* GetCommandPrompt(unsigned id)
-{
-    // The two texts joined as a string resource holds them, built once.
-    static const std::map<unsigned, std::string> joined = [] {
-        std::map<unsigned, std::string> texts;
-        for (const ClCommandInfo& command : kCommands)
-            texts.emplace(command.id, std::string(command.prompt) + '\n' + command.tooltip);
-        return texts;
-    }();
-    const auto found = joined.find(id);
-    return found == joined.end() ? "" : found->second.c_str();
-}

@@ -1,6 +1,6 @@
 #pragma once
 // The program's commands: their ids (the view's folder commands, the document's
-// commands, the framework's file and print commands, the recent files, About,
+// commands, the file and print commands, the recent files, About,
 // Exit and the application looks) and, once for each, what the user sees of it.
 
 #include <span>
@@ -88,9 +88,3 @@ struct ClCommandInfo {
 
 // Every command with its texts, in the order the program lists its commands.
 std::span<const ClCommandInfo> GetCommands();
-// The entry of an id; null for an id without one.
-const ClCommandInfo* FindCommandInfo(unsigned id);
-
-// The status-bar prompt and, after the line break, the tooltip title of a
-// command, as one text; empty for an id without one.
-const char* GetCommandPrompt(unsigned id);

@@ -3,9 +3,7 @@
 #include "engine/TextHelpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <climits>
-#include <optional>
 
 namespace {
 
@@ -16,17 +14,6 @@ constexpr std::size_t kLongestPathBytes = PATH_MAX - 1;
 std::string IndexKey(std::string_view key)
 {
     return ToLowerAscii(Trim(key));
-}
-
-// A decimal index without sign or leading zeros that fits an int.
-std::optional<int> ParseIndex(std::string_view text)
-{
-    int index = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
-    const bool leadingZero = text.size() > 1 && text.front() == '0';
-    if (error != std::errc() || end != text.data() + text.size() || text.front() == '-' || leadingZero)
-        return std::nullopt;
-    return index;
 }
 
 } // namespace

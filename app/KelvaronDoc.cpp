@@ -126,7 +126,7 @@ bool ClKelvaronDoc::OnUpdateCommand(ClCmdUI& cmdUI)
 
 bool ClKelvaronDoc::OnNewDocument()
 {
-    // What the framework's new document does: an empty, unmodified, unnamed set-up.
+    // A new set-up starts unnamed and unmodified, from the folders of the settings.
     m_pathName.clear();
     SetModifiedFlag(false);
     const ClAppSettings& settings = GetAppSettings();

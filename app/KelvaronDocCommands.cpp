@@ -40,11 +40,6 @@ std::uint64_t ToBytes(std::uint64_t value, const std::string& unit)
     return value * factor;
 }
 
-bool FileExists(const std::string& path)
-{
-    return KindOfPath(path) != PathKind::missing;
-}
-
 constexpr const char* kInvalidSizeFilters =
     "The size filters contain invalid values. The minimum file size cannot be greater that maximum file size.";
 constexpr const char* kWorkerNotStarted =
@@ -127,7 +122,7 @@ void ClKelvaronDoc::OpenReport(const std::string& path, const char* missingText)
 {
     if (!m_ui)
         return;
-    if (!FileExists(path)) {
+    if (!PathExists(path)) {
         m_ui->MessageBox(missingText, MB_OK);
         return;
     }
@@ -211,12 +206,12 @@ void ClKelvaronDoc::OnUpdateScanResume(ClCmdUI& cmdUI)
 
 void ClKelvaronDoc::OnUpdateReportSummary(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(IsIdle() && FileExists(m_engine.GetSummaryReportPath()));
+    cmdUI.Enable(IsIdle() && PathExists(m_engine.GetSummaryReportPath()));
 }
 
 void ClKelvaronDoc::OnUpdateReportDetailed(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(IsIdle() && FileExists(m_engine.GetDetailedReportPath()));
+    cmdUI.Enable(IsIdle() && PathExists(m_engine.GetDetailedReportPath()));
 }
 
 void ClKelvaronDoc::OnUpdateResultCommands(ClCmdUI& cmdUI)

@@ -1,5 +1,5 @@
-// What the document framework does around the document: New and Open reusing
-// the one document, saving, and the question before a modified set-up is dropped.
+// The document's life as a file: New and Open reusing the one document,
+// saving, and the question before a modified set-up is dropped.
 
 #include "app/KelvaronDoc.h"
 

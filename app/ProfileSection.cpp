@@ -1,5 +1,7 @@
 #include "app/ProfileSection.h"
 
+#include "engine/TextHelpers.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QString>
@@ -13,23 +15,6 @@ namespace {
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-bool IsUtf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdString() == text;
-}
-
-// "12" gives 12; "", "012", "1a" or a number beyond int give -1.
-int ParseIndex(QStringView digits)
-{
-    if (digits.isEmpty() || (digits.size() > 1 && digits.front() == u'0'))
-        return -1;
-    bool ok = false;
-    const int index = digits.toInt(&ok, 10);
-    const bool allDigits =
-        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-    return ok && allDigits && index >= 0 ? index : -1;
 }
 
 } // namespace
@@ -122,13 +107,12 @@ std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) cons
     std::vector<int> indices;
     if (!m_settings)
         return indices;
-    const QString start = ToQString(prefix);
     for (const QString& key : m_settings->childKeys()) {
-        if (!key.startsWith(start))
+        const std::string name = key.toStdString();
+        if (!name.starts_with(prefix))
             continue;
-        const int index = ParseIndex(QStringView(key).mid(start.size()));
-        if (index >= 0)
-            indices.push_back(index);
+        if (const auto index = ParseIndex(std::string_view(name).substr(prefix.size())))
+            indices.push_back(*index);
     }
     std::sort(indices.begin(), indices.end());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());

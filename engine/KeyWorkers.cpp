@@ -1,6 +1,7 @@
 #include "engine/KeyWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 ClKeyWorkers::ClKeyWorkers(std::size_t itemCount, Jobs jobs, unsigned threadCount)
@@ -35,7 +36,7 @@ unsigned ClKeyWorkers::DefaultThreadCount()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ClKeyWorkers::WaitFor(std::size_t item)
+bool ClKeyWorkers::WaitFor(std::size_t item, const std::function<void()>& whileWaiting)
 {
     std::uint8_t state = m_states[item].load();
     if (state == kPending) {
@@ -43,7 +44,14 @@ bool ClKeyWorkers::WaitFor(std::size_t item)
         m_awaited = item;
         // Finish stores the state before it looks at m_awaited, and this looks
         // at the state after storing m_awaited: one of the two sees the other.
-        m_changed.wait(lock, [&] { return (state = m_states[item].load()) != kPending; });
+        const auto done = [&] { return (state = m_states[item].load()) != kPending; };
+        while (!m_changed.wait_for(lock, std::chrono::milliseconds(100), done)) {
+            if (!whileWaiting)
+                continue;
+            lock.unlock();
+            whileWaiting();
+            lock.lock();
+        }
         m_awaited = kNobody;
     }
     return state == kComputed;

@@ -36,7 +36,9 @@ public:
     ClKeyWorkers& operator=(const ClKeyWorkers&) = delete;
 
     // Waits until the item has been computed or skipped; true when computed.
-    bool WaitFor(std::size_t item);
+    // `whileWaiting`, when given, is called after each 100 ms of waiting: the
+    // caller can take part in a pause there while the threads hold.
+    bool WaitFor(std::size_t item, const std::function<void()>& whileWaiting = {});
 
     static unsigned DefaultThreadCount();
 

@@ -1,7 +1,8 @@
 #pragma once
-// How the scan worker (and the update thread) talk to the main window.
-// On Windows this was SendMessage/PostMessage/AfxMessageBox; here it is an
-// interface the user interface implements and tests replace with a recorder.
+// How the scan worker (and the update thread) talk to the main window: a send
+// waits until the window has handled the message, a post is queued, and a
+// message box waits until the user has closed it. The main frame implements
+// it; tests put a recorder in its place.
 
 #include <cstdint>
 #include <functional>

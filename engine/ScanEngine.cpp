@@ -178,10 +178,14 @@ std::intptr_t ClScanEngine::Send(unsigned message, std::intptr_t lParam)
 
 bool ClScanEngine::CheckPauseAndStop() const
 {
-    while (m_runState.load() == kScanPaused) {
-        if (IsStopRequested())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (m_runState.load() == kScanPaused) {
+        const bool scanThread = std::this_thread::get_id() == m_scanThread.load();
+        if (scanThread)
+            m_scanThreadHeld = true;
+        while (m_runState.load() == kScanPaused && !IsStopRequested())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (scanThread)
+            m_scanThreadHeld = false;
     }
     return IsStopRequested();
 }

@@ -35,7 +35,6 @@ public:
 
     // Where the worker sends its messages; null drops them.
     void SetMessageTarget(ClMessageTarget* target) { m_target = target; }
-    ClMessageTarget* GetMessageTarget() const { return m_target.load(); }
 
     // --- control, from the user-interface thread ---
     // Starts a worker on the inputs set in the fields: the stop request is cleared
@@ -76,6 +75,9 @@ public:
     // of 100 ms, leaving at once on a stop request. True when the loop must end.
     bool CheckPauseAndStop() const;
     bool IsStopRequested() const { return m_stopRequest.load() != 0; }
+    // True while the scan's own thread (the one that sends its messages) waits
+    // in CheckPauseAndStop: from then on nothing is sent until Resume or Stop.
+    bool IsHeldByPause() const { return m_scanThreadHeld.load(); }
 
     // --- walk ---
     // Parses the two patterns once for the scan and tells the user of each mask
@@ -171,4 +173,8 @@ private:
     std::thread m_worker;
     // True from the moment the worker has sent its last message.
     std::atomic<bool> m_workerDone{true};
+    // The thread that runs FindDuplicates; the readers and key workers beside
+    // it wait in pauses too, but send nothing.
+    std::atomic<std::thread::id> m_scanThread;
+    mutable std::atomic<bool> m_scanThreadHeld{false};
 };

@@ -172,7 +172,8 @@ void ClScanEngine::CalculateChecksums()
         if (i % 10 == 0)
             SendStatusText(FormatText("Scanning Engine : Calculating checksum - %ld/%ld - %s", static_cast<long>(i + 1),
                                       static_cast<long>(count), m_results[i]->Path().c_str()));
-        if (!workers.WaitFor(i) && !IsStopRequested())
+        // While the workers hold in a pause, this thread holds with them.
+        if (!workers.WaitFor(i, [this] { (void)CheckPauseAndStop(); }) && !IsStopRequested())
             m_results[i]->m_valid = false;
         if (CheckPauseAndStop())
             break;

@@ -24,6 +24,7 @@ void RemoveMarked(ResultList& results, const std::vector<bool>& marked)
 
 int ClScanEngine::FindDuplicates()
 {
+    m_scanThread = std::this_thread::get_id();
     m_statistics.m_filesWalked = 0;
     m_statistics.m_bytesWalked = 0;
     // A stop or pause is seen between include folders too: a list may hold

@@ -1,6 +1,8 @@
 #include "engine/TextHelpers.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cinttypes>
 #include <climits>
 #include <cstdarg>
@@ -14,6 +16,11 @@ constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
 bool IsSpace(char c)
 {
     return kWhiteSpace.find(c) != std::string_view::npos;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 char LowerAscii(char c)
@@ -129,6 +136,18 @@ int StringToInt(std::string_view text)
     return magnitude >= static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(magnitude);
 }
 
+std::optional<int> ParseIndex(std::string_view digits)
+{
+    const bool onlyDigits = !digits.empty() && std::all_of(digits.begin(), digits.end(), IsDigit);
+    if (!onlyDigits || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    int index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return index;
+}
+
 std::string FormatFileSize(std::uint64_t size)
 {
     constexpr std::uint64_t kKilo = 1024;
@@ -216,4 +235,63 @@ std::string ToLowerAscii(std::string_view text)
     for (char& c : result)
         c = LowerAscii(c);
     return result;
+}
+
+namespace {
+
+// The length of the sequence that starts with `lead`, 0 for a byte that cannot
+// start one; and the range the byte after it must fall in (it narrows for the
+// leads whose short forms would be overlong, surrogates or beyond U+10FFFF).
+struct Utf8Lead {
+    int length;
+    unsigned char secondLow;
+    unsigned char secondHigh;
+};
+
+Utf8Lead ReadLead(unsigned char lead)
+{
+    if (lead < 0x80)
+        return {1, 0, 0};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {3, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {3, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {4, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {4, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {4, 0x80, 0x8F};
+    return {0, 0, 0};
+}
+
+bool IsContinuation(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+} // namespace
+
+bool IsUtf8(std::string_view bytes)
+{
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const Utf8Lead lead = ReadLead(static_cast<unsigned char>(bytes[at]));
+        if (lead.length == 0 || bytes.size() - at < static_cast<std::size_t>(lead.length))
+            return false;
+        if (lead.length > 1) {
+            const auto second = static_cast<unsigned char>(bytes[at + 1]);
+            if (second < lead.secondLow || second > lead.secondHigh)
+                return false;
+            for (int i = 2; i < lead.length; ++i)
+                if (!IsContinuation(static_cast<unsigned char>(bytes[at + i])))
+                    return false;
+        }
+        at += static_cast<std::size_t>(lead.length);
+    }
+    return true;
 }

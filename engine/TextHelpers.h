@@ -3,6 +3,7 @@
 // text operations (trimming, case-insensitive comparison) every module uses.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ std::string UInt64ToString(std::uint64_t value); // decimal, unsigned
 std::uint64_t StringToUInt64(std::string_view text);
 // Like atoi, but a value outside int's range is clamped instead of undefined.
 int StringToInt(std::string_view text);
+// The index of a numbered key ("12" of "Folder12"): decimal digits only, without
+// sign or leading zeros, that fit an int; nothing for anything else.
+std::optional<int> ParseIndex(std::string_view digits);
 
 // "%d B" below 1024, else "%0.2f KB", "MB", "GB" or "TB" by powers of 1024.
 std::string FormatFileSize(std::uint64_t size);
@@ -34,6 +38,11 @@ std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// forms, no surrogates, nothing above U+10FFFF. Such bytes survive a trip
+// through any Unicode string unchanged.
+bool IsUtf8(std::string_view bytes);
 
 // ASCII letters compared without case; every other byte as it is.
 int CompareNoCase(std::string_view a, std::string_view b);

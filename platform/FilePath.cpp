@@ -51,6 +51,11 @@ PathKind KindOfPath(const std::string& path)
     return S_ISDIR(info.st_mode) ? PathKind::folder : PathKind::other;
 }
 
+bool PathExists(const std::string& path)
+{
+    return KindOfPath(path) != PathKind::missing;
+}
+
 int CreateFolderWithParents(const std::string& folder, mode_t mode)
 {
     const std::string plain = WithoutTrailingSeparator(folder);

@@ -26,6 +26,8 @@ enum class PathKind { missing, folder, other };
 // What the path names, links followed; a closing "/" is ignored, so a file
 // named "x/" shows as the file it is.
 PathKind KindOfPath(const std::string& path);
+// True when the path names anything, links followed.
+bool PathExists(const std::string& path);
 
 // Makes `folder` and every missing parent, from the top down; each folder made
 // gets `mode` (less the umask). 0 when the folder exists afterwards (made now,

@@ -10,6 +10,7 @@
 #include "platform/FileHandle.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -387,22 +388,39 @@ TEST_F(PipelineTest, AStopDuringTheChecksumsEndsThatPassAndEveryLaterOne)
 
 TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
 {
-    for (int i = 0; i < 25; ++i)
-        AddFile(engine, tree.Write(std::to_string(i), "same content"));
+    std::vector<std::string> files;
+    for (int i = 0; i < 25; ++i) {
+        files.push_back(tree.Write(std::to_string(i), "same content"));
+        AddFile(engine, files.back());
+    }
     engine.m_runState = kScanRunning;
+    const std::string passLine = "Scanning Engine : Calculating checksum....";
+    std::vector<std::string> sentWhilePaused;
     std::jthread resumer;
     target.OnSend([&](const RecordedMessage& m) {
-        if (m.text.rfind("Scanning Engine : Calculating checksum - 1/25", 0) == 0) {
-            engine.Pause();
-            resumer = std::jthread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                engine.Resume();
-            });
-        }
+        if (m.text != passLine)
+            return;
+        // Paused before the pass starts: no file may be read until the resume.
+        engine.Pause();
+        resumer = std::jthread([&] {
+            EXPECT_TRUE(WaitUntil([&] { return engine.IsHeldByPause(); })) << "the pause never took hold";
+            // Taken away while paused: a key read now would still find it.
+            std::filesystem::remove(files.back());
+            const auto texts = target.StatusTexts();
+            sentWhilePaused.assign(std::find(texts.begin(), texts.end(), passLine) + 1, texts.end());
+            engine.Resume();
+        });
     });
     Run(3);
+    resumer.join();
+
+    // The first item's line goes out before the pass first looks at the pause.
+    EXPECT_LE(sentWhilePaused.size(), 1u);
+    for (const auto& text : sentWhilePaused)
+        EXPECT_EQ(text.rfind("Scanning Engine : Calculating checksum - 1/25", 0), 0u) << text;
     EXPECT_EQ(LinesStartingWith(target, "Scanning Engine : Calculating checksum - ").size(), 3u);
-    ASSERT_EQ(engine.m_results.size(), 25u);
+    // Every key was read after the resume: the file removed during the pause is not among them.
+    ASSERT_EQ(engine.m_results.size(), 24u);
     for (const auto& record : engine.m_results)
         EXPECT_EQ(record->m_group, 1);
 }

@@ -1,6 +1,7 @@
 #include "engine/ScanEngine.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -145,25 +146,19 @@ bool IsWalkLine(const RecordedMessage& m)
 }
 
 // Starts a scan that pauses itself at its first walk progress line and returns
-// once the walk is held: after that line's statistics, the walk polls next.
+// once the scan's thread is held by the pause.
 void StartAndPauseAtFirstWalkLine(ClScanEngine& engine, RecordingTarget& target, TempTree& tree)
 {
     engine.SetReportDir(tree.PathOf("reports") + "/");
     engine.m_includeFolders = {tree.PathOf("twins") + "/"};
     engine.SetMessageTarget(&target);
     auto paused = std::make_shared<std::atomic<bool>>(false);
-    auto held = std::make_shared<std::atomic<bool>>(false);
-    target.OnSend([&engine, paused, held](const RecordedMessage& m) {
+    target.OnSend([&engine, paused](const RecordedMessage& m) {
         if (!*paused && IsWalkLine(m))
             *paused = engine.Pause();
-        else if (*paused && m.message == WM_SCAN_STATISTICS)
-            *held = true;
     });
     ASSERT_TRUE(engine.StartWorker());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!*held && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(*held);
+    ASSERT_TRUE(WaitUntil([&engine] { return engine.IsHeldByPause(); })) << "the pause never took hold";
 }
 
 } // namespace
@@ -177,9 +172,10 @@ TEST(ScanEngineControl, PauseHoldsTheWalkAndResumeGoesOnWithoutSkipping)
     StartAndPauseAtFirstWalkLine(engine, target, tree);
     EXPECT_EQ(engine.m_runState.load(), kScanPaused);
 
-    const auto heldAt = target.Messages().size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    EXPECT_EQ(target.Messages().size(), heldAt) << "a paused scan sends nothing";
+    // The walk polls after each entry: it holds at the entry whose line paused it
+    // (every tenth sends one), and its last message is that line's statistics.
+    EXPECT_EQ(engine.m_statistics.m_filesWalked, 10);
+    EXPECT_EQ(target.Messages().back().message, WM_SCAN_STATISTICS);
 
     EXPECT_TRUE(engine.Resume());
     ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));

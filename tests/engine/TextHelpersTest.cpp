@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,4 +87,41 @@ TEST(TextHelpers, TrimAndCaseInsensitiveComparison)
     EXPECT_GT(CompareNoCase("abcd", "ABC"), 0);
     // Bytes beyond ASCII compare as they are.
     EXPECT_NE(CompareNoCase("\xc3\xa4", "\xc3\x84"), 0);
+}
+
+TEST(TextHelpers, IsUtf8AcceptsWellFormedSequencesOnly)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"", true},
+        {"plain ascii/path.txt", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\x81", true}, // two, three and four bytes
+        {"\xF4\x8F\xBF\xBF", true},                          // U+10FFFF, the last
+        {"\xED\x9F\xBF", true},                              // U+D7FF, just below the surrogates
+        {"caf\xE9", false},                                  // Latin-1
+        {"\x80", false},                                     // a stray continuation
+        {"\xC3", false},                                     // cut short
+        {"\xE2\x82", false},
+        {"\xC0\xAF", false},                                 // overlong "/"
+        {"\xE0\x80\xAF", false},
+        {"\xF0\x80\x80\xAF", false},
+        {"\xED\xA0\x80", false},                             // a surrogate
+        {"\xF4\x90\x80\x80", false},                         // beyond U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+        {"a\xC3\x28", false},                                // a lead without its continuation
+    };
+    for (const auto& [bytes, wellFormed] : cases)
+        EXPECT_EQ(IsUtf8(bytes), wellFormed) << testing::PrintToString(std::string(bytes));
+}
+
+TEST(TextHelpers, ParseIndexTakesPlainDecimalIndicesOnly)
+{
+    const std::pair<std::string_view, std::optional<int>> cases[] = {
+        {"0", 0}, {"7", 7}, {"12", 12}, {"2147483647", 2147483647},
+        {"", std::nullopt}, {"012", std::nullopt}, {"00", std::nullopt}, {"-1", std::nullopt},
+        {"+1", std::nullopt}, {"1a", std::nullopt}, {" 1", std::nullopt}, {"2147483648", std::nullopt},
+        {"\xD9\xA1", std::nullopt}, // an Arabic-Indic digit one
+    };
+    for (const auto& [text, index] : cases)
+        EXPECT_EQ(ParseIndex(text), index) << text;
 }

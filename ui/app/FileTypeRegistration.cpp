@@ -2,12 +2,10 @@
 
 #include "app/ProductInfo.h"
 #include "engine/PathHelpers.h"
+#include "engine/TextHelpers.h"
+#include "platform/FilePath.h"
 #include "platform/Process.h"
-#include "ui/controls/TextBytes.h"
-
-#include <QFile>
-#include <QSaveFile>
-#include <QString>
+#include "platform/WholeFile.h"
 
 #include <string_view>
 
@@ -15,20 +13,12 @@ namespace {
 
 constexpr std::string_view kReservedInExec = " \t\n\"'\\><~|&;$*?#()`";
 
-bool FileExists(const std::string& path)
-{
-    return QFile::exists(TextFromBytes(path));
-}
-
 bool WriteNewFile(const std::string& path, const std::string& text)
 {
     if (!CreateDirectoryTree(path))
         return false;
-    QSaveFile file(TextFromBytes(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.data(), static_cast<qint64>(text.size()));
-    return file.commit();
+    int error = 0;
+    return WriteFileReplacing(path, text, error);
 }
 
 // The escapes of a string value: backslash, line break, tab and carriage return.
@@ -120,12 +110,12 @@ bool RegisterShellFileTypes(const std::string& dataHome, const std::string& prog
     if (dataHome.empty())
         return false;
     const std::string package = MimePackagePath(dataHome);
-    if (!FileExists(package) && WriteNewFile(package, MimePackageText())) {
+    if (!PathExists(package) && WriteNewFile(package, MimePackageText())) {
         // The desktop learns new types from the database built out of the packages.
         LaunchDetached({"update-mime-database", WithTrailingSeparator(dataHome) + "mime"});
     }
     const std::string entry = DesktopEntryPath(dataHome);
-    if (!FileExists(entry) && IsUtf8(programPath))
+    if (!PathExists(entry) && IsUtf8(programPath))
         WriteNewFile(entry, DesktopEntryText(programPath));
-    return FileExists(package) && FileExists(entry);
+    return PathExists(package) && PathExists(entry);
 }

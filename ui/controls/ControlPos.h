@@ -28,7 +28,6 @@ public:
 
     // The window whose size drives the layout; not owned.
     void SetParent(QWidget* parent) { m_parent = parent; }
-    QWidget* GetParent() const { return m_parent; }
     void SetDesignSize(QSize size) { m_design = size; }
     QSize GetDesignSize() const { return m_design; }
     QSize GetLastSize() const { return m_last; }

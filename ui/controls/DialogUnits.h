@@ -24,9 +24,6 @@ public:
     // is more (another font than the form was drawn for may run wider).
     void Place(QWidget* control, int x, int y, int cx, int cy) const;
 
-    int BaseWidth() const { return m_baseWidth; }
-    int BaseHeight() const { return m_baseHeight; }
-
 private:
     int m_baseWidth;
     int m_baseHeight;

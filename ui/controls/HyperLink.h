@@ -27,7 +27,6 @@ public:
     void SetOpener(std::string program) { m_opener->SetProgram(std::move(program)); }
 
     bool IsVisited() const { return m_visited; }
-    bool IsOver() const { return m_over; }
     QColor CurrentColor() const;
 
     // Opens the address as a click does; OpenFinished tells the outcome.

@@ -22,7 +22,6 @@ public:
     void SetFlat(bool flat);
     void SetDrawFocusRect(bool draw);
 
-    bool IsFlat() const { return m_flat; }
     // Drawn sunken: from a press until its release, wherever the pointer
     // moves meanwhile, and while Enter is held.
     bool IsPushed() const { return m_mousePushed || m_keyPushed; }

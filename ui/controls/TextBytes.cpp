@@ -9,8 +9,3 @@ std::string BytesFromText(const QString& text)
 {
     return text.toStdString();
 }
-
-bool IsUtf8(std::string_view bytes)
-{
-    return BytesFromText(TextFromBytes(bytes)) == bytes;
-}

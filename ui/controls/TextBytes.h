@@ -4,7 +4,8 @@
 // as the file system names it. Qt names files the same way on Linux (its
 // local eight-bit encoding is UTF-8 there), so one pair serves text and paths.
 // Bytes that are not UTF-8 show as replacement characters; a path that must
-// keep every byte is passed on as bytes, never through a QString.
+// keep every byte is passed on as bytes, never through a QString: test it
+// with IsUtf8 (engine/TextHelpers.h) first.
 
 #include <QString>
 
@@ -13,5 +14,3 @@
 
 QString TextFromBytes(std::string_view bytes);
 std::string BytesFromText(const QString& text);
-// Whether `bytes` come back unchanged through a QString: valid UTF-8.
-bool IsUtf8(std::string_view bytes);

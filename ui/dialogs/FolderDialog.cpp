@@ -1,6 +1,7 @@
 #include "ui/dialogs/FolderDialog.h"
 
 #include "engine/MessageTarget.h"
+#include "engine/TextHelpers.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QFileDialog>

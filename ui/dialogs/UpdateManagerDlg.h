@@ -28,7 +28,6 @@ public:
     void OnTimer();
     void OnAutoCheckClicked();
 
-    bool IsChecking() const { return m_checking; }
     QLabel* TextLabel() const { return m_text; }
     ClHyperLink* DownloadLink() const { return m_downloadLink; }
     QProgressBar* Progress() const { return m_progress; }

@@ -15,9 +15,9 @@
 // command routing, looks), MainFrameMessages.cpp (the messages, the timers,
 // closing) and MainFrameUserInterface.cpp (message boxes and dialogs).
 
+#include "app/ScanProgressMailbox.h"
 #include "app/UserInterface.h"
 #include "engine/ScanStatistics.h"
-#include "ui/frame/ScanProgressMailbox.h"
 
 #include <QMainWindow>
 #include <QTimer>

@@ -18,7 +18,7 @@ constexpr int kCollapsedIcon = 32;
 } // namespace
 
 ClRibbonPanel::ClRibbonPanel(const QString& caption, const QIcon& collapsedIcon, QWidget* parent)
-    : QWidget(parent), m_caption(caption)
+    : QWidget(parent)
 {
     QString plainCaption = caption;
     plainCaption.remove(u'&');

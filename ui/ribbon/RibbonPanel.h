@@ -26,10 +26,7 @@ public:
     // A button for the action; with a menu it only opens the menu.
     ClRibbonButton* AddButton(QAction* action, const QString& label, QMenu* menu = nullptr);
 
-    QString Caption() const { return m_caption; }
-    Mode GetMode() const { return m_mode; }
     void SetMode(Mode mode);
-    const std::vector<ClRibbonButton*>& Buttons() const { return m_buttons; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,7 +35,6 @@ private:
     void Relayout();
     void FillCollapsedMenu();
 
-    QString m_caption;
     Mode m_mode = Mode::Large;
     std::vector<ClRibbonButton*> m_buttons;
     std::vector<QMenu*> m_buttonMenus;

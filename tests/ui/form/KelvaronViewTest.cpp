@@ -256,7 +256,7 @@ TEST_F(ViewFixture, TheFilterButtonsAndChecksAreLockedAndTheRowsGoneWhileAScanRu
         for (QWidget* control :
              std::initializer_list<QWidget*>{f.includeFilter, f.excludeFilter, f.minSizeOn, f.maxSizeOn})
             EXPECT_EQ(control->isEnabled(), state == kScanIdle) << "state " << state;
-        EXPECT_EQ(f.results->Model().rowCount(), 0) << "rows come back with the refresh at the scan's end";
+        EXPECT_EQ(f.results->Model().rowCount(), 0) << "no rows while the worker owns the records";
     }
 }
 

@@ -13,6 +13,9 @@
 #include "ui/form/LocationsTabCtrl.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/RibbonStatusBar.h"
+#include "ui/form/KelvaronView.h"
+#include "ui/results/ResultsModel.h"
+#include "ui/results/ResultsView.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
@@ -28,6 +31,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidgetAction>
 #include <QApplication>
 #include <QSignalSpy>
 #include <QStatusTipEvent>
@@ -35,7 +39,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -206,6 +212,42 @@ TEST_F(MainFrameTest, ScanFolderScansThatFolderAlone)
         [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
     EXPECT_EQ(Doc().m_engine.m_results.size(), 2u);
     EXPECT_TRUE(Enabled(ID_SELECT_ALL));
+}
+
+TEST_F(MainFrameTest, TheRowsOfAScanShowInTheListWhenItEnds)
+{
+    tree.Write("photos/a.jpg", "picture");
+    tree.Write("backup/a.jpg", "picture");
+    tree.Write("backup/old/a.jpg", "picture");
+    tree.Write("notes/x.txt", "note");
+    tree.Write("notes/y.txt", "note");
+    tree.Write("notes/z.txt", "alone");
+    Doc().m_includeFolders = {tree.Folder()};
+    Doc().m_protectFolders.clear();
+    const ClResultsModel& model = Frame().View()->GetForm().results->Model();
+    ASSERT_EQ(model.rowCount(), 0);
+
+    Frame().OnCommand(ID_SCAN_START);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Frame().RibbonStatusBar()->InformationText().startsWith("Finished Scanning"); }, kGateMs));
+
+    // Each row shows its file and group as the list reads them: no row before
+    // the scan's end refresh, every duplicate after it, groups numbered from 1.
+    std::map<std::string, std::set<std::string>> byGroup;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto cell = [&](int column) { return model.index(row, column).data().toString().toStdString(); };
+        byGroup[cell(ClResultsModel::kGroup)].insert(cell(ClResultsModel::kFolder) + cell(ClResultsModel::kName));
+    }
+    std::set<std::set<std::string>> groups;
+    for (const auto& [number, files] : byGroup)
+        groups.insert(files);
+    const std::string root = tree.Folder();
+    EXPECT_EQ(groups, (std::set<std::set<std::string>>{
+                          {root + "notes/x.txt", root + "notes/y.txt"},
+                          {root + "backup/a.jpg", root + "backup/old/a.jpg", root + "photos/a.jpg"},
+                      }));
+    EXPECT_EQ(byGroup.begin()->first, "1");
+    EXPECT_EQ(byGroup.rbegin()->first, "2");
 }
 
 TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
@@ -381,8 +423,7 @@ TEST_F(MainFrameTest, TheFileMenuOffersPrintingDisabledWithItsDescriptions)
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->CommandAction(), Frame().Actions().Action(ids[i]));
         EXPECT_FALSE(item->isEnabled());
-        const QString prompt = QString::fromUtf8(GetCommandPrompt(ids[i]));
-        expected << QString::fromLatin1(labels[i]) << prompt.left(prompt.indexOf(u'\n'));
+        expected << QString::fromLatin1(labels[i]) << Frame().Actions().Action(ids[i])->statusTip();
     }
     QStringList shown;
     for (const QLabel* label : printMenu->findChildren<QLabel*>()) {
@@ -423,6 +464,50 @@ TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
         // (its title, then what the command does).
         EXPECT_EQ(action->text(), QString::fromLatin1(label));
         EXPECT_EQ(buttons[i]->toolTip(), action->toolTip() + u'\n' + action->statusTip()) << label;
+    }
+}
+
+namespace {
+
+// The commands a menu offers, its submenus' included: a ribbon menu item stands
+// for the command it shows; headings offer none.
+void AddMenuCommands(const QMenu& menu, std::set<QAction*>& commands)
+{
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        if (action->menu())
+            AddMenuCommands(*action->menu(), commands);
+        else if (auto* item = qobject_cast<ClRibbonMenuItem*>(action))
+            commands.insert(item->CommandAction());
+        else if (!qobject_cast<QWidgetAction*>(action)) // not a heading
+            commands.insert(action);
+    }
+}
+
+} // namespace
+
+TEST_F(MainFrameTest, EveryCommandTheWindowShowsHasItsPromptAndTooltip)
+{
+    std::set<QAction*> commands;
+    for (const ClRibbonButton* button : Frame().Ribbon()->findChildren<ClRibbonButton*>()) {
+        commands.insert(button->CommandAction());
+        if (button->menu())
+            AddMenuCommands(*button->menu(), commands);
+    }
+    for (const QMenu* menu : Frame().findChildren<QMenu*>())
+        AddMenuCommands(*menu, commands);
+    commands.erase(nullptr);
+
+    std::set<const QAction*> table;
+    for (const unsigned id : Frame().Actions().Ids())
+        table.insert(Frame().Actions().Action(id));
+    ASSERT_GE(commands.size(), 30u) << "the ribbon and its menus show every command";
+    for (const QAction* command : commands) {
+        EXPECT_TRUE(table.contains(command)) << command->text().toStdString() << " is not one of the commands";
+        // A tooltip left unset reads as the label: the title must be its own text.
+        EXPECT_FALSE(command->statusTip().isEmpty()) << command->text().toStdString();
+        EXPECT_NE(command->toolTip(), QString()) << command->text().toStdString();
     }
 }
 

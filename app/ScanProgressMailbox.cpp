@@ -1,4 +1,4 @@
-#include "ui/frame/ScanProgressMailbox.h"
+#include "app/ScanProgressMailbox.h"
 
 #include <utility>
 
