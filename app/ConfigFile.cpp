@@ -1,5 +1,6 @@
 #include "app/ConfigFile.h"
 
+#include "app/FileFilterMask.h"
 #include "engine/TextHelpers.h"
 
 #include <algorithm>
@@ -27,15 +28,9 @@ std::string WithoutOverlongMasks(const std::string& filterText)
 {
     if (FitsPathLimit(filterText))
         return filterText;
-    std::string kept;
-    for (std::size_t start = 0; start <= filterText.size();) {
-        const std::size_t end = std::min(filterText.find(';', start), filterText.size());
-        const std::string mask = Trim(std::string_view(filterText).substr(start, end - start));
-        if (!mask.empty() && FitsPathLimit(mask))
-            kept.append(kept.empty() ? "" : ";").append(mask);
-        start = end + 1;
-    }
-    return kept;
+    std::vector<std::string> kept = SplitMasks(filterText);
+    std::erase_if(kept, [](const std::string& mask) { return !FitsPathLimit(mask); });
+    return JoinTexts(kept, ";");
 }
 
 // A column is a character, so a name in UTF-8 is neither cut inside a

@@ -17,6 +17,18 @@ std::string MaskKey(const std::string& mask)
 
 } // namespace
 
+std::vector<std::string> SplitMasks(std::string_view filterText)
+{
+    std::vector<std::string> masks;
+    ClStringTokenizer pieces(std::string(filterText), ";", false);
+    while (pieces.HasMoreTokens()) {
+        std::string mask = Trim(pieces.NextToken());
+        if (!mask.empty())
+            masks.push_back(std::move(mask));
+    }
+    return masks;
+}
+
 ClFileFilterMask::ClFileFilterMask(const std::string& name, const std::string& filterText, bool selected)
     : m_selected(selected), m_name(name)
 {
@@ -27,12 +39,8 @@ void ClFileFilterMask::SetFilters(const std::string& text)
 {
     m_masks.clear();
     m_maskIndex.clear();
-    ClStringTokenizer pieces(text, ";", false);
-    while (pieces.HasMoreTokens()) {
-        const std::string mask = Trim(pieces.NextToken());
-        if (!mask.empty())
-            AddMask(mask);
-    }
+    for (const std::string& mask : SplitMasks(text))
+        AddMask(mask);
 }
 
 std::string ClFileFilterMask::GetFilters() const

@@ -3,8 +3,13 @@
 // selected flag. Only selected filters take part in a scan.
 
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// The masks of a filter's text: the pieces between ";" separators, each
+// trimmed, empty pieces dropped; repeats are kept.
+std::vector<std::string> SplitMasks(std::string_view filterText);
 
 class ClFileFilterMask {
 public:

@@ -1,6 +1,7 @@
 // kelvaron-scan: runs one duplicate scan without a window, exactly as the program
 // starts it, and prints the groups it found. Used to compare with other finders.
 
+#include "app/FileFilterMask.h"
 #include "app/ScanSetup.h"
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
@@ -31,8 +32,8 @@ constexpr int kExitBadArguments = 2;
 
 const char* const kUsage = "usage: kelvaron-scan [--method N] [--min BYTES] [--max BYTES] [--include MASKS]\n"
                            "                     [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
-                           "  MASKS are wildcard masks separated by \"|\" or \";\". Without --report-dir the\n"
-                           "  reports go to a new temporary folder.\n";
+                           "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
+                           "  Without --report-dir the reports go to a new temporary folder.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
 // none is given.
@@ -88,21 +89,6 @@ std::optional<Number> ParseNumber(std::string_view text)
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-// Masks as a filter's text holds them: separated by ";" (or "|", as in a pattern).
-std::vector<std::string> SplitMasks(std::string_view text)
-{
-    std::vector<std::string> masks;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = std::min(text.find_first_of("|;", start), text.size());
-        const std::string mask = Trim(text.substr(start, end - start));
-        if (!mask.empty())
-            masks.push_back(mask);
-        start = end + 1;
-    }
-    return masks;
 }
 
 // Applies one "--name value" option; false when the name or the value is wrong.
