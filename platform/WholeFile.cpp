@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FilePath.h"
+#include "platform/Process.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -146,4 +147,10 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
     if (!written)
         ::unlink(temporary.c_str());
     return written;
+}
+
+std::string ReplacingErrorText(int error)
+{
+    return error == EEXIST ? "It is not a file but a folder, a named pipe or a device; choose another name."
+                           : SystemErrorText(error);
 }

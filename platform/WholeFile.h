@@ -17,3 +17,7 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& c
 // never replaced: that gives EEXIST. On failure the old file stays as it was
 // and `error` holds the errno.
 bool WriteFileReplacing(const std::string& path, const std::string& content, int& error);
+
+// What to tell the user when WriteFileReplacing failed with `error`: for EEXIST
+// that the name is taken by something that is not a file, else the system's text.
+std::string ReplacingErrorText(int error);

@@ -10,6 +10,7 @@
 #include "app/TextArchive.h"
 #include "engine/DateTime.h"
 #include "support/FileText.h"
+#include "support/NotFileNames.h"
 
 #include <gmock/gmock.h>
 
@@ -564,13 +565,9 @@ TEST_F(ConfigFileTest, ASaveThatFailsIsToldAndLeavesNothing)
 
 TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
 {
-    // A named pipe, a link to one, and a folder: each stays what it is.
-    const std::string pipe = tree.PathOf("pipe.kvr");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string link = tree.PathOf("link-to-pipe.kvr");
-    fs::create_symlink(pipe, link);
-    const std::string folder = tree.MakeFolder("folder.kvr");
-    for (const std::string& path : {pipe, link, folder}) {
+    const NotFileNames names(tree, "", ".kvr");
+    ASSERT_TRUE(names.Unchanged());
+    for (const std::string& path : {names.pipe, names.link, names.folder}) {
         SCOPED_TRACE(path);
         ui.saveAnswers.push_back(path);
         doc.OnFileSaveAs();
@@ -579,9 +576,7 @@ TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
                       ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
         EXPECT_TRUE(doc.GetPathName().empty());
     }
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    EXPECT_TRUE(names.Unchanged());
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.Root()))
         ++entries;
