@@ -80,7 +80,7 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     }
     std::sort(stored.begin(), stored.end());
     stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
-    for (const int index : IndicesBelow(stored, count)) {
+    for (const int index : FilterIndicesToRead(count, stored)) {
         const std::string filterKey = ItemKey(kind + "MaskFilter", index);
         const std::string filterText = section.ReadString(filterKey, "");
         if (!FitsPathLimit(filterText))
@@ -205,7 +205,7 @@ void ClAppSettings::LoadAutoSelection(const ClProfileSection& section)
         const int criterion = section.ReadInt(ItemKey("AutoSelCrit", index), -1);
         if (criterion < kAutoSelModified || criterion > kAutoSelPath)
             continue;
-        const bool keepOptionA = section.ReadInt(ItemKey("AutoSelCritPref", index), 1) != 0;
+        const int keepOptionA = section.ReadInt(ItemKey("AutoSelCritPref", index), 1);
         m_autoSelection.push_back({criterion, keepOptionA, 0, 1});
     }
 }
@@ -296,7 +296,7 @@ void ClAppSettings::SaveAutoSelection(ClProfileSection& section) const
     for (std::size_t position = 0; position < m_autoSelection.size(); ++position) {
         const int index = static_cast<int>(position);
         section.WriteInt(ItemKey("AutoSelCrit", index), m_autoSelection[position].m_nCriterion);
-        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA ? 1 : 0);
+        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA);
     }
 }
 

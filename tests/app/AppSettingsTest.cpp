@@ -116,9 +116,9 @@ std::vector<std::tuple<std::string, std::string, bool>> Describe(const ClFileFil
     return described;
 }
 
-std::vector<std::tuple<int, bool, int, int>> Describe(const ClAutoSelectionRules& rules)
+std::vector<std::tuple<int, int, int, int>> Describe(const ClAutoSelectionRules& rules)
 {
-    std::vector<std::tuple<int, bool, int, int>> described;
+    std::vector<std::tuple<int, int, int, int>> described;
     for (const ClAutoSelectionData& rule : rules)
         described.emplace_back(rule.m_nCriterion, rule.m_bKeepOptionA, rule.m_nOptionA, rule.m_nOptionB);
     return described;
@@ -143,7 +143,7 @@ TEST_F(AppSettingsTest, AnEmptyConfigurationGivesTheDefaults)
     EXPECT_EQ(settings.GetExportDir(), "");
     EXPECT_EQ(settings.GetReportDir(), GetMyDocumentsFolder() + "/Tessaryn/Reports/");
     EXPECT_EQ(Describe(settings.m_autoSelection),
-              (std::vector<std::tuple<int, bool, int, int>>{{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}}));
+              (std::vector<std::tuple<int, int, int, int>>{{0, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}}));
     EXPECT_FALSE(settings.m_minSizeEnabled);
     EXPECT_FALSE(settings.m_maxSizeEnabled);
     EXPECT_EQ(settings.m_minSize, 0u);
@@ -238,8 +238,8 @@ TEST_F(AppSettingsTest, ProtectFoldersComeFromTheFileOnlyWhenItSaysSo)
 
 TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
 {
-    using Rules = std::vector<std::tuple<int, bool, int, int>>;
-    const Rules defaults = {{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}};
+    using Rules = std::vector<std::tuple<int, int, int, int>>;
+    const Rules defaults = {{0, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}};
     const std::vector<std::pair<Values, Rules>> cases = {
         {{{"AutoSelCount", 1}, {"AutoSelCrit0", 2}, {"AutoSelCritPref0", 0}}, defaults},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 0}, {"AutoSelCrit0", 2}}, {}},
@@ -250,16 +250,54 @@ TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
           {"AutoSelCrit1", 5},
           {"AutoSelCritPref1", 0},
           {"AutoSelCrit2", 2}},
-         {{0, false, 0, 1}, {2, true, 0, 1}}},
-        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}},
-         {{1, true, 0, 1}}},
+         {{0, 0, 0, 1}, {2, 1, 0, 1}}},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}}, {{1, 1, 0, 1}}},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2'000'000'000}, {"AutoSelCrit0", 1}, {"AutoSelCritPref0", 0}},
-         {{1, false, 0, 1}}},
+         {{1, 0, 0, 1}}},
     };
     for (const auto& [values, rules] : cases) {
         const SettingsSandbox sandbox;
         EXPECT_EQ(Describe(LoadedFrom(values).m_autoSelection), rules);
     }
+}
+
+TEST_F(AppSettingsTest, AKeepFlagIsWrittenBackAsItWasRead)
+{
+    // Whatever the number, it goes back unchanged; only 0 keeps option B.
+    ClAppSettings settings = LoadedFrom({{"AutoSelRegistry", 1},
+                                         {"AutoSelCount", 3},
+                                         {"AutoSelCrit0", 0},
+                                         {"AutoSelCritPref0", 2},
+                                         {"AutoSelCrit1", 1},
+                                         {"AutoSelCritPref1", -7},
+                                         {"AutoSelCrit2", 2},
+                                         {"AutoSelCritPref2", 0}});
+    EXPECT_EQ(Describe(settings.m_autoSelection),
+              (std::vector<std::tuple<int, int, int, int>>{{0, 2, 0, 1}, {1, -7, 0, 1}, {2, 0, 0, 1}}));
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref0", -1), 2);
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref1", -1), -7);
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref2", -1), 0);
+}
+
+TEST_F(AppSettingsTest, ACountAboveTheFiltersPresentAddsEmptyFilters)
+{
+    LoadedFrom({{"MasksInRegistry", 1},
+                {"IncludeMaskCount", 3},
+                {"IncludeMaskName0", "A"},
+                {"IncludeMaskFilter0", "*.a"},
+                {"IncludeMaskFilterSel0", 1},
+                {"IncludeMaskName1", "B"},
+                {"IncludeMaskFilter1", "*.b"},
+                {"ExcludeMaskCount", 2},
+                {"ExcludeMaskFilter0", "*.tmp"},
+                {"ScanIncludeFolderCount", 3},
+                {"ScanIncludeFolder0", "/a/"},
+                {"ScanIncludeFolder1", "/b/"}});
+    const ClFileFilterStore& store = GetFileFilterStore();
+    using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
+    EXPECT_EQ(Describe(store.m_includeFilters), (Filters{{"A", "*.a", true}, {"B", "*.b", false}, {"", "", false}}));
+    EXPECT_EQ(Describe(store.m_excludeFilters), (Filters{{"", "*.tmp", false}, {"", "", false}}));
 }
 
 TEST_F(AppSettingsTest, StoredFiltersReplaceTheDefaults)
