@@ -7,6 +7,7 @@
 #include "app/SystemFolders.h"
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <functional>
@@ -112,6 +113,17 @@ std::string ReadFolder(const ClProfileSection& section, const std::string& key, 
         return folder;
     overlongKeys.push_back(key);
     return defaultFolder;
+}
+
+// The file the save could not write and, where it is known, the system's reason.
+std::string SaveFailureMessage(const ClProfileSection& section)
+{
+    if (section.FileName().empty())
+        return {};
+    std::string message = FormatText("Unable to save the settings to %s.", section.FileName().c_str());
+    if (section.GetWriteError() != 0)
+        message += "\n" + SystemErrorText(section.GetWriteError());
+    return message;
 }
 
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
@@ -264,6 +276,7 @@ std::string ClAppSettings::GetLoadFailureMessage() const
 
 bool ClAppSettings::Save() const
 {
+    m_saveFailure.clear();
     if (!MayWrite())
         return false;
     ClProfileSection section = OpenSection();
@@ -278,7 +291,10 @@ bool ClAppSettings::Save() const
     SaveSizeFilters(section);
     section.WriteInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0);
     SaveFilters(section);
-    return section.Sync();
+    if (section.Sync())
+        return true;
+    m_saveFailure = SaveFailureMessage(section);
+    return false;
 }
 
 void ClAppSettings::SaveFolders(ClProfileSection& section) const

@@ -3,6 +3,8 @@
 #include "app/FileFilterStore.h"
 #include "app/SystemFolders.h"
 #include "engine/TextHelpers.h"
+#include "platform/Process.h"
+#include "support/ReadOnlyFolder.h"
 #include "SettingsSandbox.h"
 
 #include <gtest/gtest.h>
@@ -460,6 +462,8 @@ TEST_F(AppSettingsTest, AFailedSaveKeepsThePreviousFileWhole)
         const FileSizeLimit limit(before.size() + 100);
         EXPECT_FALSE(settings.Save());
     }
+    // The system gives no reason here; the failure is told all the same.
+    EXPECT_EQ(settings.GetSaveFailureMessage(), "Unable to save the settings to " + m_sandbox.SettingsFile() + ".");
     EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), before);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_sandbox.ConfigFolder() + "/Orvantis"))
@@ -557,6 +561,8 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
 
     settings.m_includeFolders = {"/new/"};
     EXPECT_FALSE(settings.Save());
+    // Told once, at start: the save has nothing more to tell.
+    EXPECT_EQ(settings.GetSaveFailureMessage(), "");
     settings.WriteProfileString("LastMoveDir", "/somewhere/");
     EXPECT_TRUE(std::filesystem::is_directory(m_sandbox.SettingsFile()));
     EXPECT_EQ(ReadWholeFile(inside), "the user's own");
@@ -570,4 +576,57 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
     const ClAppSettings next = LoadedFrom({{"ScanIncludeFolderCount", 1}, {"ScanIncludeFolder0", "/back/"}});
     EXPECT_EQ(next.GetLoadFailureMessage(), "");
     EXPECT_EQ(next.m_includeFolders, std::vector<std::string>{"/back/"});
+}
+
+TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviousFile)
+{
+    struct Case {
+        const char* name;
+        // The folder made read-only, under the configuration folder ("" for that folder).
+        const char* readOnly;
+        // Where the settings folder stands: a folder with the file, nothing, or a file.
+        enum { file, missing, fileInTheWay } before;
+    };
+    const Case cases[] = {
+        {"the settings folder read-only", "/Orvantis", Case::file},
+        {"the folder above read-only, the settings folder missing", "", Case::missing},
+        {"a file where the settings folder should be", nullptr, Case::fileInTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsSandbox sandbox;
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        settings.m_includeFolders = {"/kept/"};
+        if (c.before == Case::file) {
+            ASSERT_TRUE(settings.Save());
+        }
+        std::filesystem::create_directories(sandbox.ConfigFolder());
+        if (c.before == Case::fileInTheWay)
+            std::ofstream(sandbox.ConfigFolder() + "/Orvantis") << "not a folder";
+        const std::string before = ReadWholeFile(sandbox.SettingsFile());
+        std::optional<ReadOnlyFolder> readOnly;
+        int expected = ENOTDIR;
+        if (c.readOnly) {
+            readOnly.emplace(sandbox.ConfigFolder() + c.readOnly);
+            if (!readOnly->Available())
+                GTEST_SKIP() << "no read-only folder can be had here";
+            expected = readOnly->Error();
+        }
+
+        settings.m_includeFolders = {"/new/"};
+        // A second try meets the first one's unwritten changes: it fails for the same reason.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_FALSE(settings.Save());
+            EXPECT_EQ(settings.GetSaveFailureMessage(),
+                      "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(expected));
+        }
+        EXPECT_EQ(ReadWholeFile(sandbox.SettingsFile()), before);
+        readOnly.reset();
+        // Once it can write again, the next save says nothing.
+        if (c.before != Case::fileInTheWay) {
+            EXPECT_TRUE(settings.Save());
+            EXPECT_EQ(settings.GetSaveFailureMessage(), "");
+        }
+    }
 }
