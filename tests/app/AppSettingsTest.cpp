@@ -284,22 +284,24 @@ TEST_F(AppSettingsTest, AKeepFlagIsWrittenBackAsItWasRead)
 
 TEST_F(AppSettingsTest, ACountAboveTheFiltersPresentAddsEmptyFilters)
 {
-    LoadedFrom({{"MasksInRegistry", 1},
-                {"IncludeMaskCount", 3},
-                {"IncludeMaskName0", "A"},
-                {"IncludeMaskFilter0", "*.a"},
-                {"IncludeMaskFilterSel0", 1},
-                {"IncludeMaskName1", "B"},
-                {"IncludeMaskFilter1", "*.b"},
-                {"ExcludeMaskCount", 2},
-                {"ExcludeMaskFilter0", "*.tmp"},
-                {"ScanIncludeFolderCount", 3},
-                {"ScanIncludeFolder0", "/a/"},
-                {"ScanIncludeFolder1", "/b/"}});
+    const ClAppSettings settings = LoadedFrom({{"MasksInRegistry", 1},
+                                               {"IncludeMaskCount", 3},
+                                               {"IncludeMaskName0", "A"},
+                                               {"IncludeMaskFilter0", "*.a"},
+                                               {"IncludeMaskFilterSel0", 1},
+                                               {"IncludeMaskName1", "B"},
+                                               {"IncludeMaskFilter1", "*.b"},
+                                               {"ExcludeMaskCount", 2},
+                                               {"ExcludeMaskFilter0", "*.tmp"},
+                                               {"ScanIncludeFolderCount", 3},
+                                               {"ScanIncludeFolder0", "/a/"},
+                                               {"ScanIncludeFolder1", "/b/"}});
     const ClFileFilterStore& store = GetFileFilterStore();
     using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
     EXPECT_EQ(Describe(store.m_includeFilters), (Filters{{"A", "*.a", true}, {"B", "*.b", false}, {"", "", false}}));
     EXPECT_EQ(Describe(store.m_excludeFilters), (Filters{{"", "*.tmp", false}, {"", "", false}}));
+    // A folder the count promises but the file lacks is skipped.
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/a/", "/b/"}));
 }
 
 TEST_F(AppSettingsTest, StoredFiltersReplaceTheDefaults)
