@@ -7,6 +7,7 @@
 #include "app/SystemFolders.h"
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
+#include "platform/Process.h"
 
 #include <algorithm>
 #include <functional>
@@ -80,7 +81,7 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     }
     std::sort(stored.begin(), stored.end());
     stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
-    for (const int index : IndicesBelow(stored, count)) {
+    for (const int index : FilterIndicesToRead(count, stored)) {
         const std::string filterKey = ItemKey(kind + "MaskFilter", index);
         const std::string filterText = section.ReadString(filterKey, "");
         if (!FitsPathLimit(filterText))
@@ -112,6 +113,17 @@ std::string ReadFolder(const ClProfileSection& section, const std::string& key, 
         return folder;
     overlongKeys.push_back(key);
     return defaultFolder;
+}
+
+// The file the save could not write and, where it is known, the system's reason.
+std::string SaveFailureMessage(const ClProfileSection& section)
+{
+    if (section.FileName().empty())
+        return {};
+    std::string message = FormatText("Unable to save the settings to %s.", section.FileName().c_str());
+    if (section.GetWriteError() != 0)
+        message += "\n" + SystemErrorText(section.GetWriteError());
+    return message;
 }
 
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
@@ -205,7 +217,7 @@ void ClAppSettings::LoadAutoSelection(const ClProfileSection& section)
         const int criterion = section.ReadInt(ItemKey("AutoSelCrit", index), -1);
         if (criterion < kAutoSelModified || criterion > kAutoSelPath)
             continue;
-        const bool keepOptionA = section.ReadInt(ItemKey("AutoSelCritPref", index), 1) != 0;
+        const int keepOptionA = section.ReadInt(ItemKey("AutoSelCritPref", index), 1);
         m_autoSelection.push_back({criterion, keepOptionA, 0, 1});
     }
 }
@@ -264,6 +276,7 @@ std::string ClAppSettings::GetLoadFailureMessage() const
 
 bool ClAppSettings::Save() const
 {
+    m_saveFailure.clear();
     if (!MayWrite())
         return false;
     ClProfileSection section = OpenSection();
@@ -278,7 +291,10 @@ bool ClAppSettings::Save() const
     SaveSizeFilters(section);
     section.WriteInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0);
     SaveFilters(section);
-    return section.Sync();
+    if (section.Sync())
+        return true;
+    m_saveFailure = SaveFailureMessage(section);
+    return false;
 }
 
 void ClAppSettings::SaveFolders(ClProfileSection& section) const
@@ -296,7 +312,7 @@ void ClAppSettings::SaveAutoSelection(ClProfileSection& section) const
     for (std::size_t position = 0; position < m_autoSelection.size(); ++position) {
         const int index = static_cast<int>(position);
         section.WriteInt(ItemKey("AutoSelCrit", index), m_autoSelection[position].m_nCriterion);
-        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA ? 1 : 0);
+        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA);
     }
 }
 

@@ -37,6 +37,10 @@ public:
     // What to tell the user when Load could not read the settings file; empty
     // when it could (or there was none).
     std::string GetLoadFailureMessage() const;
+    // What to tell the user when the last Save could not write the file: the
+    // file and, where the system says it, why. Empty when it was written, and
+    // when Save left alone a file that Load could not read (told at start).
+    std::string GetSaveFailureMessage() const { return m_saveFailure; }
 
     // Single values of the bound section. A missing value, or one of the wrong
     // type, gives the default. Each write reaches the file before returning,
@@ -108,6 +112,8 @@ private:
     std::string m_unreadableFile;
     // The values Load dropped as longer than any path, removed by the next Save.
     std::vector<std::string> m_overlongKeys;
+    // Why the last Save failed; an outcome of the save, not a setting.
+    mutable std::string m_saveFailure;
 };
 
 // The one settings object, built with the defaults on first use.

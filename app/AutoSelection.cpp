@@ -51,7 +51,7 @@ FileTime Modified(const ClFileInfo* file)
 // or when option B is kept and option A is not 0.
 bool OptionZeroFirst(const ClAutoSelectionData& rule)
 {
-    return rule.m_bKeepOptionA == (rule.m_nOptionA == 0);
+    return (rule.m_bKeepOptionA != 0) == (rule.m_nOptionA == 0);
 }
 
 void ApplyRule(std::vector<ClFileInfo*>& candidates, const ClAutoSelectionData& rule)

@@ -3,8 +3,8 @@
 ClAutoSelectionRules GetDefaultAutoSelectionRules()
 {
     return {
-        {kAutoSelModified, true, 0, 1},
-        {kAutoSelName, true, 0, 1},
-        {kAutoSelPath, true, 0, 1},
+        {kAutoSelModified, 1, 0, 1},
+        {kAutoSelName, 1, 0, 1},
+        {kAutoSelPath, 1, 0, 1},
     };
 }

@@ -11,8 +11,9 @@ inline constexpr int kAutoSelPath = 2;     // length of the folder path
 // Option values: 0 newest or shortest, 1 oldest or longest.
 struct ClAutoSelectionData {
     int m_nCriterion = kAutoSelModified;
-    // True: keep the files option A describes; false: those of option B.
-    bool m_bKeepOptionA = true;
+    // Non-zero: keep the files option A describes; 0: those of option B. A
+    // number, not a flag: any value read from the settings is written back as read.
+    int m_bKeepOptionA = 1;
     int m_nOptionA = 0;
     int m_nOptionB = 1;
 };

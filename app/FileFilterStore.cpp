@@ -1,8 +1,13 @@
 #include "app/FileFilterStore.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
 
 namespace {
+
+// More filters than anyone keeps in a list; a stored count above it is not believed.
+constexpr int kLongestBelievedFilterList = 10000;
 
 struct DefaultFilter {
     const char* name;
@@ -52,6 +57,15 @@ void CopyMasks(const ClFileFilterMask& from, std::vector<std::string>& masks)
 void DeleteAllFilters(ClFileFilterList& list)
 {
     ClFileFilterList().swap(list);
+}
+
+std::vector<int> FilterIndicesToRead(int count, const std::vector<int>& stored)
+{
+    if (count > kLongestBelievedFilterList)
+        return {stored.begin(), std::lower_bound(stored.begin(), stored.end(), count)};
+    std::vector<int> indices(static_cast<std::size_t>(std::max(count, 0)));
+    std::iota(indices.begin(), indices.end(), 0);
+    return indices;
 }
 
 ClFileFilterStore::ClFileFilterStore()

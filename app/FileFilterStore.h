@@ -13,6 +13,13 @@ using ClFileFilterList = std::vector<ClFileFilterMask>;
 // Empties the list and frees its storage.
 void DeleteAllFilters(ClFileFilterList& list);
 
+// Which items of a stored filter list to read, ascending, given the count stored
+// with it and the indices that hold an item (ascending). Every index below the
+// count: one without an item becomes a filter with an empty name, no masks and
+// no selection. A count beyond any list a user keeps (more than ten thousand)
+// is taken as damage, not as a length: then only the items present below it.
+std::vector<int> FilterIndicesToRead(int count, const std::vector<int>& stored);
+
 class ClFileFilterStore {
 public:
     // Builds the default lists; the include and exclude lists start empty.

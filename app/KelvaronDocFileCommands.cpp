@@ -33,12 +33,13 @@ ClFileDialogRequest MakeExportRequest(const std::string& initialFolder)
     return request;
 }
 
-// Every listed path, one per line.
+// Every listed path, one per line; a text file, so each line ends in CR LF
+// as the reports' lines do.
 std::string FileListText(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
     std::string text;
     for (const auto& record : results)
-        text.append(record->Path()).push_back('\n');
+        text.append(record->Path()).append("\r\n");
     return text;
 }
 
@@ -112,7 +113,7 @@ void ClKelvaronDoc::OnExportList()
         m_ui->MessageBox("Successfully exported the duplicate files list", MB_OK);
     else
         m_ui->MessageBox(FormatText("Unable to export the duplicate files list to %s.\n%s", path->c_str(),
-                                    SystemErrorText(error).c_str()),
+                                    ReplacingErrorText(error).c_str()),
                          MB_OK | MB_ICONWARNING);
     settings.SetExportDir(GetFileFolderPrefix(*path));
 }

@@ -10,7 +10,6 @@
 #include "platform/Process.h"
 #include "platform/WholeFile.h"
 
-#include <cerrno>
 #include <sstream>
 
 namespace {
@@ -138,11 +137,9 @@ bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
     int error = 0;
     if (!WriteFileReplacing(path, out.str(), error)) {
         // A folder, named pipe or device of that name is never replaced.
-        const std::string reason = error == EEXIST
-            ? std::string("It is not a file but a folder, a named pipe or a device; choose another name.")
-            : SystemErrorText(error);
         if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()),
+            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(),
+                                        ReplacingErrorText(error).c_str()),
                              MB_OK);
         return false;
     }

@@ -118,7 +118,7 @@ void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFi
     DeleteAllFilters(filters);
     const std::vector<std::string> itemPrefixes = {prefix + " Mask Name ", prefix + " Mask Filter ",
                                                    prefix + " Mask Filter Selection "};
-    for (const int i : ItemsBelowCount(lines, count, itemPrefixes)) {
+    for (const int i : FilterIndicesToRead(count, ItemsBelowCount(lines, count, itemPrefixes))) {
         const std::string index = IntToString(i);
         addFilter(FindConfigValue(lines, prefix + " Mask Name " + index, ""),
                   WithoutOverlongMasks(FindConfigValue(lines, prefix + " Mask Filter " + index, "")),

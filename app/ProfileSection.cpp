@@ -1,8 +1,10 @@
 #include "app/ProfileSection.h"
 
 #include "engine/TextHelpers.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 #include <QVariant>
@@ -15,6 +17,24 @@ namespace {
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// Whether the file QSettings just read could not be read. Its status alone does
+// not tell: QSettings keeps the changes an earlier object of the same file
+// could not write and tries them again as the next object is made, and a
+// failure there shows as the same error as an unreadable file.
+bool CannotBeRead(const QSettings& settings)
+{
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return false;
+    case QSettings::FormatError:
+        return true;
+    default: {
+        const QFileInfo file(settings.fileName());
+        return file.exists() && (!file.isFile() || !file.isReadable());
+    }
+    }
 }
 
 } // namespace
@@ -31,7 +51,7 @@ ClProfileSection::ClProfileSection(const std::string& organization, const std::s
     m_settings->beginGroup(ToQString(section));
     m_fileName = QFile::encodeName(m_settings->fileName()).toStdString();
     // The file is read as the object is made; a missing file is no error.
-    if (m_settings->status() != QSettings::NoError) {
+    if (CannotBeRead(*m_settings)) {
         m_unreadable = true;
         m_settings.reset();
     }
@@ -124,5 +144,10 @@ bool ClProfileSection::Sync()
     if (!m_settings)
         return false;
     m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    // QSettings tells no more than that the write failed: the reason is looked
+    // for by trying what its write does (a new file beside this one, renamed over it).
+    m_writeError = ProbeReplacing(m_fileName);
+    return false;
 }

@@ -37,6 +37,9 @@ public:
 
     // Writes the changes to the file, replacing it as a whole. True on success.
     bool Sync();
+    // After a Sync that failed on a bound file: the errno that says why (the
+    // folder read-only or not ours, a file in the way), 0 when none is known.
+    int GetWriteError() const { return m_writeError; }
 
     // False when the bound file exists but could not be read.
     bool IsReadable() const { return !m_unreadable; }
@@ -49,4 +52,5 @@ private:
     std::unique_ptr<QSettings> m_settings;
     std::string m_fileName;
     bool m_unreadable = false;
+    int m_writeError = 0;
 };

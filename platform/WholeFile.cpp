@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FilePath.h"
+#include "platform/Process.h"
 #include "platform/TemporaryFile.h"
 
 #include <cerrno>
@@ -78,6 +79,22 @@ bool MayReplace(const std::string& path)
     return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
 }
 
+// The folder a new file at `path` would be made in, or the nearest one above it
+// when that is missing (its missing folders would be made from there) into
+// `found`; 0, or the errno that says why there is none.
+int NearestExistingFolder(const std::string& path, std::string& found)
+{
+    for (std::string folder = FolderPart(path);; folder = FolderPart(folder.substr(0, folder.size() - 1))) {
+        struct stat status {};
+        if (::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
+            found = folder;
+            return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+        }
+        if (errno != ENOENT || folder.empty() || folder == "/")
+            return errno;
+    }
+}
+
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
@@ -131,4 +148,29 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
     if (!written)
         ::unlink(temporary.c_str());
     return written;
+}
+
+std::string ReplacingErrorText(int error)
+{
+    return error == EEXIST ? "It is not a file but a folder, a named pipe or a device; choose another name."
+                           : SystemErrorText(error);
+}
+
+int ProbeReplacing(const std::string& givenPath)
+{
+    const std::string path = FileBehindLinks(givenPath);
+    std::string folder;
+    if (const int error = NearestExistingFolder(path, folder); error != 0)
+        return error;
+    if (!MayReplace(path))
+        return EEXIST;
+    // A file that is there must be writable too, as a save checks before it replaces it.
+    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
+        return errno;
+    std::string temporary;
+    const ClFileDescriptor file(CreateTemporaryBeside(folder + NamePart(path), temporary));
+    if (!file.IsOpen())
+        return errno;
+    ::unlink(temporary.c_str());
+    return 0;
 }

@@ -3,6 +3,8 @@
 #include "app/FileFilterStore.h"
 #include "app/SystemFolders.h"
 #include "engine/TextHelpers.h"
+#include "platform/Process.h"
+#include "support/ReadOnlyFolder.h"
 #include "SettingsSandbox.h"
 #include "support/FileSizeLimit.h"
 
@@ -90,9 +92,9 @@ std::vector<std::tuple<std::string, std::string, bool>> Describe(const ClFileFil
     return described;
 }
 
-std::vector<std::tuple<int, bool, int, int>> Describe(const ClAutoSelectionRules& rules)
+std::vector<std::tuple<int, int, int, int>> Describe(const ClAutoSelectionRules& rules)
 {
-    std::vector<std::tuple<int, bool, int, int>> described;
+    std::vector<std::tuple<int, int, int, int>> described;
     for (const ClAutoSelectionData& rule : rules)
         described.emplace_back(rule.m_nCriterion, rule.m_bKeepOptionA, rule.m_nOptionA, rule.m_nOptionB);
     return described;
@@ -117,7 +119,7 @@ TEST_F(AppSettingsTest, AnEmptyConfigurationGivesTheDefaults)
     EXPECT_EQ(settings.GetExportDir(), "");
     EXPECT_EQ(settings.GetReportDir(), GetMyDocumentsFolder() + "/Tessaryn/Reports/");
     EXPECT_EQ(Describe(settings.m_autoSelection),
-              (std::vector<std::tuple<int, bool, int, int>>{{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}}));
+              (std::vector<std::tuple<int, int, int, int>>{{0, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}}));
     EXPECT_FALSE(settings.m_minSizeEnabled);
     EXPECT_FALSE(settings.m_maxSizeEnabled);
     EXPECT_EQ(settings.m_minSize, 0u);
@@ -212,8 +214,8 @@ TEST_F(AppSettingsTest, ProtectFoldersComeFromTheFileOnlyWhenItSaysSo)
 
 TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
 {
-    using Rules = std::vector<std::tuple<int, bool, int, int>>;
-    const Rules defaults = {{0, true, 0, 1}, {1, true, 0, 1}, {2, true, 0, 1}};
+    using Rules = std::vector<std::tuple<int, int, int, int>>;
+    const Rules defaults = {{0, 1, 0, 1}, {1, 1, 0, 1}, {2, 1, 0, 1}};
     const std::vector<std::pair<Values, Rules>> cases = {
         {{{"AutoSelCount", 1}, {"AutoSelCrit0", 2}, {"AutoSelCritPref0", 0}}, defaults},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 0}, {"AutoSelCrit0", 2}}, {}},
@@ -224,16 +226,56 @@ TEST_F(AppSettingsTest, AutoSelectionRulesSkipUnknownCriteria)
           {"AutoSelCrit1", 5},
           {"AutoSelCritPref1", 0},
           {"AutoSelCrit2", 2}},
-         {{0, false, 0, 1}, {2, true, 0, 1}}},
-        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}},
-         {{1, true, 0, 1}}},
+         {{0, 0, 0, 1}, {2, 1, 0, 1}}},
+        {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2}, {"AutoSelCrit0", "abc"}, {"AutoSelCrit1", 1}}, {{1, 1, 0, 1}}},
         {{{"AutoSelRegistry", 1}, {"AutoSelCount", 2'000'000'000}, {"AutoSelCrit0", 1}, {"AutoSelCritPref0", 0}},
-         {{1, false, 0, 1}}},
+         {{1, 0, 0, 1}}},
     };
     for (const auto& [values, rules] : cases) {
         const SettingsSandbox sandbox;
         EXPECT_EQ(Describe(LoadedFrom(values).m_autoSelection), rules);
     }
+}
+
+TEST_F(AppSettingsTest, AKeepFlagIsWrittenBackAsItWasRead)
+{
+    // Whatever the number, it goes back unchanged; only 0 keeps option B.
+    ClAppSettings settings = LoadedFrom({{"AutoSelRegistry", 1},
+                                         {"AutoSelCount", 3},
+                                         {"AutoSelCrit0", 0},
+                                         {"AutoSelCritPref0", 2},
+                                         {"AutoSelCrit1", 1},
+                                         {"AutoSelCritPref1", -7},
+                                         {"AutoSelCrit2", 2},
+                                         {"AutoSelCritPref2", 0}});
+    EXPECT_EQ(Describe(settings.m_autoSelection),
+              (std::vector<std::tuple<int, int, int, int>>{{0, 2, 0, 1}, {1, -7, 0, 1}, {2, 0, 0, 1}}));
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref0", -1), 2);
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref1", -1), -7);
+    EXPECT_EQ(settings.ReadProfileInt("AutoSelCritPref2", -1), 0);
+}
+
+TEST_F(AppSettingsTest, ACountAboveTheFiltersPresentAddsEmptyFilters)
+{
+    const ClAppSettings settings = LoadedFrom({{"MasksInRegistry", 1},
+                                               {"IncludeMaskCount", 3},
+                                               {"IncludeMaskName0", "A"},
+                                               {"IncludeMaskFilter0", "*.a"},
+                                               {"IncludeMaskFilterSel0", 1},
+                                               {"IncludeMaskName1", "B"},
+                                               {"IncludeMaskFilter1", "*.b"},
+                                               {"ExcludeMaskCount", 2},
+                                               {"ExcludeMaskFilter0", "*.tmp"},
+                                               {"ScanIncludeFolderCount", 3},
+                                               {"ScanIncludeFolder0", "/a/"},
+                                               {"ScanIncludeFolder1", "/b/"}});
+    const ClFileFilterStore& store = GetFileFilterStore();
+    using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
+    EXPECT_EQ(Describe(store.m_includeFilters), (Filters{{"A", "*.a", true}, {"B", "*.b", false}, {"", "", false}}));
+    EXPECT_EQ(Describe(store.m_excludeFilters), (Filters{{"", "*.tmp", false}, {"", "", false}}));
+    // A folder the count promises but the file lacks is skipped.
+    EXPECT_EQ(settings.m_includeFolders, (std::vector<std::string>{"/a/", "/b/"}));
 }
 
 TEST_F(AppSettingsTest, StoredFiltersReplaceTheDefaults)
@@ -396,6 +438,8 @@ TEST_F(AppSettingsTest, AFailedSaveKeepsThePreviousFileWhole)
         const FileSizeLimit limit(before.size() + 100);
         EXPECT_FALSE(settings.Save());
     }
+    // The system gives no reason here; the failure is told all the same.
+    EXPECT_EQ(settings.GetSaveFailureMessage(), "Unable to save the settings to " + m_sandbox.SettingsFile() + ".");
     EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), before);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_sandbox.ConfigFolder() + "/Orvantis"))
@@ -493,6 +537,8 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
 
     settings.m_includeFolders = {"/new/"};
     EXPECT_FALSE(settings.Save());
+    // Told once, at start: the save has nothing more to tell.
+    EXPECT_EQ(settings.GetSaveFailureMessage(), "");
     settings.WriteProfileString("LastMoveDir", "/somewhere/");
     EXPECT_TRUE(std::filesystem::is_directory(m_sandbox.SettingsFile()));
     EXPECT_EQ(ReadWholeFile(inside), "the user's own");
@@ -506,4 +552,57 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
     const ClAppSettings next = LoadedFrom({{"ScanIncludeFolderCount", 1}, {"ScanIncludeFolder0", "/back/"}});
     EXPECT_EQ(next.GetLoadFailureMessage(), "");
     EXPECT_EQ(next.m_includeFolders, std::vector<std::string>{"/back/"});
+}
+
+TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviousFile)
+{
+    struct Case {
+        const char* name;
+        // The folder made read-only, under the configuration folder ("" for that folder).
+        const char* readOnly;
+        // Where the settings folder stands: a folder with the file, nothing, or a file.
+        enum { file, missing, fileInTheWay } before;
+    };
+    const Case cases[] = {
+        {"the settings folder read-only", "/Orvantis", Case::file},
+        {"the folder above read-only, the settings folder missing", "", Case::missing},
+        {"a file where the settings folder should be", nullptr, Case::fileInTheWay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettingsSandbox sandbox;
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        settings.m_includeFolders = {"/kept/"};
+        if (c.before == Case::file) {
+            ASSERT_TRUE(settings.Save());
+        }
+        std::filesystem::create_directories(sandbox.ConfigFolder());
+        if (c.before == Case::fileInTheWay)
+            std::ofstream(sandbox.ConfigFolder() + "/Orvantis") << "not a folder";
+        const std::string before = ReadWholeFile(sandbox.SettingsFile());
+        std::optional<ReadOnlyFolder> readOnly;
+        int expected = ENOTDIR;
+        if (c.readOnly) {
+            readOnly.emplace(sandbox.ConfigFolder() + c.readOnly);
+            if (!readOnly->Available())
+                GTEST_SKIP() << "no read-only folder can be had here";
+            expected = readOnly->Error();
+        }
+
+        settings.m_includeFolders = {"/new/"};
+        // A second try meets the first one's unwritten changes: it fails for the same reason.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_FALSE(settings.Save());
+            EXPECT_EQ(settings.GetSaveFailureMessage(),
+                      "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(expected));
+        }
+        EXPECT_EQ(ReadWholeFile(sandbox.SettingsFile()), before);
+        readOnly.reset();
+        // Once it can write again, the next save says nothing.
+        if (c.before != Case::fileInTheWay) {
+            EXPECT_TRUE(settings.Save());
+            EXPECT_EQ(settings.GetSaveFailureMessage(), "");
+        }
+    }
 }

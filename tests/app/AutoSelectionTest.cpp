@@ -81,12 +81,9 @@ TEST(AutoSelection, DefaultRulesKeepTheNewestFileOfEachGroup)
 TEST(AutoSelection, KeepFlagAndOptionADecideWhichEndIsKept)
 {
     const std::vector<FileSpec> files = {{"/d/new", kBase + kHour, 1}, {"/d/old", kBase, 1}, {"/d/mid", kBase + 1, 1}};
-    // keep flag, option A, kept file
-    const std::vector<std::tuple<bool, int, std::string>> cases = {
-        {true, 0, "/d/new"},
-        {false, 0, "/d/old"},
-        {true, 1, "/d/old"},
-        {false, 1, "/d/new"},
+    // keep flag, option A, kept file; any keep flag other than 0 keeps option A
+    const std::vector<std::tuple<int, int, std::string>> cases = {
+        {1, 0, "/d/new"}, {0, 0, "/d/old"}, {1, 1, "/d/old"}, {0, 1, "/d/new"}, {2, 0, "/d/new"}, {2, 1, "/d/old"},
     };
     for (const auto& [keepOptionA, optionA, kept] : cases) {
         const ClAutoSelectionRules rules = {{kAutoSelModified, keepOptionA, optionA, 1}};

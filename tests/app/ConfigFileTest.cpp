@@ -10,6 +10,7 @@
 #include "app/TextArchive.h"
 #include "engine/DateTime.h"
 #include "support/FileText.h"
+#include "support/NotFileNames.h"
 
 #include <gmock/gmock.h>
 
@@ -18,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +32,15 @@ std::vector<std::string> SplitLines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// Each filter as (name, masks, selected).
+std::vector<std::tuple<std::string, std::string, bool>> Describe(const ClFileFilterList& filters)
+{
+    std::vector<std::tuple<std::string, std::string, bool>> described;
+    for (const ClFileFilterMask& filter : filters)
+        described.emplace_back(filter.GetName(), filter.GetFilters(), filter.m_selected);
+    return described;
 }
 
 std::size_t Columns(const std::string& text)
@@ -309,11 +320,11 @@ TEST_F(ConfigFileTest, ReadingCases)
          1,
          false,
          "*.txt;*.doc"},
-        {"a filter the file does not hold is not made up",
+        {"a filter the file does not hold is added empty",
          "Include Mask Count = 2\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\nInclude Mask Filter Selection 0 = True\n",
          1,
          {},
-         1,
+         2,
          true,
          "*.a"},
     };
@@ -391,18 +402,26 @@ TEST_F(ConfigFileTest, AGappedFileKeepsEveryItemBelowItsCountInIndexOrder)
     EXPECT_EQ(doc.m_includeFolders, (std::vector<std::string>{"/i0/", "/i3/"}));
     EXPECT_EQ(doc.m_excludeFolders, (std::vector<std::string>{"/e0/", "/e3/"}));
     EXPECT_EQ(doc.m_protectFolders, (std::vector<std::string>{"/p0/", "/p3/"}));
-    const ClFileFilterList& include = GetFileFilterStore().m_includeFilters;
-    ASSERT_EQ(include.size(), 2u);
-    EXPECT_EQ(include[0].GetName(), "A");
-    EXPECT_EQ(include[0].GetFilters(), "*.a");
-    EXPECT_FALSE(include[0].m_selected);
-    EXPECT_EQ(include[1].GetName(), "D");
-    EXPECT_EQ(include[1].GetFilters(), "*.d");
-    EXPECT_TRUE(include[1].m_selected);
-    const ClFileFilterList& exclude = GetFileFilterStore().m_excludeFilters;
-    ASSERT_EQ(exclude.size(), 1u);
-    EXPECT_EQ(exclude[0].GetName(), "");
-    EXPECT_EQ(exclude[0].GetFilters(), "*.c");
+    // The filters the file leaves out below the count are there, empty.
+    using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
+    EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
+              (Filters{{"A", "*.a", false}, {"", "", false}, {"", "", false}, {"D", "*.d", true}}));
+    EXPECT_EQ(Describe(GetFileFilterStore().m_excludeFilters),
+              (Filters{{"", "", false}, {"", "", false}, {"", "*.c", false}}));
+}
+
+TEST_F(ConfigFileTest, ACountAboveTheFiltersPresentAddsEmptyFilters)
+{
+    ASSERT_TRUE(Open("Include Mask Count = 3\nInclude Mask Name 0 = A\nInclude Mask Filter 0 = *.a\n"
+                     "Include Mask Filter Selection 0 = True\nInclude Mask Name 1 = B\nInclude Mask Filter 1 = *.b\n"
+                     "Exclude Mask Count = 2\nExclude Mask Name 0 = T\nExclude Mask Filter 0 = *.tmp\n"
+                     "Scan Include Folder Count = 3\nScan Include Folder 0 = /a/\nScan Include Folder 1 = /b/\n"));
+    using Filters = std::vector<std::tuple<std::string, std::string, bool>>;
+    EXPECT_EQ(Describe(GetFileFilterStore().m_includeFilters),
+              (Filters{{"A", "*.a", true}, {"B", "*.b", false}, {"", "", false}}));
+    EXPECT_EQ(Describe(GetFileFilterStore().m_excludeFilters), (Filters{{"T", "*.tmp", false}, {"", "", false}}));
+    // A folder the count promises but the file lacks is skipped.
+    EXPECT_EQ(doc.m_includeFolders, (std::vector<std::string>{"/a/", "/b/"}));
 }
 
 TEST_F(ConfigFileTest, AFolderNameWithALineBreakIsRefusedAndTheFileKept)
@@ -564,13 +583,9 @@ TEST_F(ConfigFileTest, ASaveThatFailsIsToldAndLeavesNothing)
 
 TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
 {
-    // A named pipe, a link to one, and a folder: each stays what it is.
-    const std::string pipe = tree.PathOf("pipe.kvr");
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string link = tree.PathOf("link-to-pipe.kvr");
-    fs::create_symlink(pipe, link);
-    const std::string folder = tree.MakeFolder("folder.kvr");
-    for (const std::string& path : {pipe, link, folder}) {
+    const NotFileNames names(tree, "", ".kvr");
+    ASSERT_TRUE(names.Unchanged());
+    for (const std::string& path : {names.pipe, names.link, names.folder}) {
         SCOPED_TRACE(path);
         ui.saveAnswers.push_back(path);
         doc.OnFileSaveAs();
@@ -579,9 +594,7 @@ TEST_F(ConfigFileTest, SaveAsOntoWhatIsNotAFileIsRefusedAndReplacesNothing)
                       ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
         EXPECT_TRUE(doc.GetPathName().empty());
     }
-    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder)));
+    EXPECT_TRUE(names.Unchanged());
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(tree.Root()))
         ++entries;

@@ -7,10 +7,12 @@
 #include "app/FileOperations.h"
 #include "platform/Trash.h"
 #include "support/FileText.h"
+#include "support/NotFileNames.h"
 #include "support/OtherFileSystem.h"
 #include "support/RewriteInPlace.h"
 #include "support/ScopedEnvironment.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -378,8 +380,8 @@ TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
     EXPECT_EQ(request.initialFolder, "/start/here/");
     EXPECT_TRUE(request.overwritePrompt);
     EXPECT_EQ(ReadFileText(exported),
-              tree.PathOf("one.txt") + "\n" + tree.PathOf("two words.txt") + "\n" + tree.PathOf("sub/three.txt") +
-                  "\n");
+              tree.PathOf("one.txt") + "\r\n" + tree.PathOf("two words.txt") + "\r\n" + tree.PathOf("sub/three.txt") +
+                  "\r\n");
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
     EXPECT_TRUE(ui.BoxStates()[0].waitCursor);
     EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("out") + "/");
@@ -429,6 +431,30 @@ TEST_F(DocumentFileCommandsTest, ExportCancelledOrUnwritable)
     EXPECT_TRUE(fs::is_empty(readOnlyFolder));
     fs::permissions(readOnlyFolder, fs::perms::owner_all);
     EXPECT_EQ(ui.waitCursorDepth, 0);
+}
+
+TEST_F(DocumentFileCommandsTest, ExportOntoWhatIsNotAFileIsToldWhatItIsAndReplacesNothing)
+{
+    AddRecord(tree.Write("one.txt", "1"), 1, true);
+    const NotFileNames names(tree, "out/", ".txt");
+    ASSERT_TRUE(names.Unchanged());
+    for (const std::string& path : {names.pipe, names.link, names.folder}) {
+        SCOPED_TRACE(path);
+        ui.saveAnswers.push_back(path);
+        const std::size_t boxes = ui.Boxes().size();
+        doc.OnExportList();
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to export the duplicate files list to " + path +
+                      ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
+    }
+    EXPECT_TRUE(names.Unchanged());
+    EXPECT_TRUE(fs::is_empty(names.folder));
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(tree.PathOf("out")))
+        entries.push_back(entry.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"folder.txt", "link-to-pipe.txt", "pipe.txt"})) << "nothing is left";
 }
 
 TEST_F(DocumentFileCommandsTest, AScanThenAutoSelectThenRecycleLeavesOneCopyOfEachContent)

@@ -10,6 +10,7 @@
 #include "ui/app/FileTypeRegistration.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/AboutDlg.h"
+#include "ui/dialogs/SettingsDlg.h"
 #include "ui/dialogs/StartupSplashDlg.h"
 #include "ui/frame/MainFrame.h"
 
@@ -169,7 +170,8 @@ int ClKelvaronApp::ExitInstance()
         m_doc->HandFolderListsToSettings();
     }
     m_recentFiles.Save(m_settings);
-    m_settings.Save();
+    // Told, or the user finds the old set-up at the next start without knowing why.
+    SaveSettingsOrTell(m_settings, nullptr);
     if (closeDocument)
         m_doc->OnCloseDocument();
     m_updateChecker.SetMessageTarget(nullptr);

@@ -29,9 +29,9 @@ public:
     // False when start-up failed; the program then ends with a non-zero code.
     bool InitInstance(const ClCommandLineInfo& commandLine);
     // Saves the settings (a paused worker is told to stop first, and waited for
-    // only after the save), closes the document (the worker is joined while the
-    // window still answers it), stops the update check, destroys the window. The
-    // process exit code.
+    // only after the save; a failed save is told in a box), closes the document
+    // (the worker is joined while the window still answers it), stops the
+    // update check, destroys the window. The process exit code.
     int ExitInstance();
 
     // Sends the unattended scan or the folder scan to the shown main window.

@@ -2,12 +2,22 @@
 
 #include "app/AppSettings.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/TextBytes.h"
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+bool SaveSettingsOrTell(const ClAppSettings& settings, QWidget* parent)
+{
+    if (settings.Save())
+        return true;
+    if (const std::string failure = settings.GetSaveFailureMessage(); !failure.empty())
+        ShowPlainMessage(parent, TextFromBytes(failure), QMessageBox::Warning);
+    return false;
+}
 
 ClSettingsDlg::ClSettingsDlg(ClAppSettings& settings, QWidget* parent, ClStatusBarAccess statusBar)
     : QDialog(parent), m_settings(settings), m_statusBar(std::move(statusBar))
@@ -43,9 +53,7 @@ void ClSettingsDlg::ShowSettings()
 void ClSettingsDlg::accept()
 {
     StoreSettings();
-    if (!m_settings.Save())
-        ShowPlainMessage(this, tr("The settings could not be saved. They stay in effect until the program ends."),
-                         QMessageBox::Warning);
+    SaveSettingsOrTell(m_settings, this);
     QDialog::accept();
 }
 

@@ -3,6 +3,9 @@
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "platform/Process.h"
+#include "support/FileText.h"
+#include "support/ReadOnlyFolder.h"
 #include "ui/app/StartedApp.h"
 #include "ui/app/RecentFileList.h"
 #include "ui/commands/CommandActions.h"
@@ -76,6 +79,30 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeReadIsToldOnceAndLeftAsItIs)
     for (const auto& entry : std::filesystem::directory_iterator(settingsFile))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
+}
+
+TEST(KelvaronApp, ASettingsSaveThatFailsAtExitIsToldOnceAndLeavesTheFile)
+{
+    StartedApp started("ScanIncludeFolderCount=1\nScanIncludeFolder0=/old/\n");
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+    ASSERT_TRUE(started.Start());
+    ASSERT_TRUE(driver.Boxes().empty());
+    const std::string settingsFile = started.Sandbox().SettingsFile();
+    const std::string before = ReadFileText(settingsFile);
+    ReadOnlyFolder readOnly(started.Sandbox().ConfigFolder() + "/Orvantis");
+    if (!readOnly.Available())
+        GTEST_SKIP() << "no read-only folder can be had here";
+
+    started.Doc().AddIncludeFolder(started.Sandbox().Tree().Folder());
+    started.Frame().OnCommand(ID_APP_EXIT);
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+              "Unable to save the settings to " + settingsFile + ".\n" + SystemErrorText(readOnly.Error()));
+    EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
+    EXPECT_EQ(ReadFileText(settingsFile), before);
 }
 
 TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)

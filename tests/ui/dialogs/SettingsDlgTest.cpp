@@ -2,6 +2,7 @@
 #include "ui/dialogs/SettingsGeneralPage.h"
 
 #include "app/SettingsSandbox.h"
+#include "platform/Process.h"
 #include "support/FileText.h"
 #include "ui/support/ModalDriver.h"
 
@@ -14,6 +15,8 @@
 #include <QStatusBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -184,9 +187,28 @@ TEST_F(SettingsDlgTest, OkThatCannotSaveTellsTheUserAndKeepsTheValues)
 
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].format, Qt::PlainText);
-    EXPECT_EQ(driver.Boxes()[0].text,
-              QStringLiteral("The settings could not be saved. They stay in effect until the program ends."));
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+              "Unable to save the settings to " + m_sandbox.SettingsFile() + ".\n" + SystemErrorText(ENOTDIR));
     EXPECT_EQ(m_settings.m_checksumMethod, 8);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(SettingsDlgTest, OkOnASettingsFileThatCouldNotBeReadAddsNoBox)
+{
+    // A folder where the file should be: told at start, never written in this run.
+    const std::string inside = m_sandbox.Tree().Write("config/Orvantis/Kelvaron.conf/kept", "mine");
+    m_settings.Load();
+    ASSERT_NE(m_settings.GetLoadFailureMessage(), "");
+    ClSettingsDlg dialog(m_settings, nullptr);
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+
+    QTest::mouseClick(dialog.Page().MethodButton(2), Qt::LeftButton);
+    QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_EQ(m_settings.m_checksumMethod, 9);
+    EXPECT_EQ(ReadFileText(inside), "mine");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
