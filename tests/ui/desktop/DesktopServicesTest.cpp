@@ -117,9 +117,11 @@ TEST_F(DesktopServices, SlowFailingOpenersStayFewAndAreToldInOneMessageAtTheEnd)
     EXPECT_EQ(tried, expected) << "every file is tried once";
     ASSERT_EQ(driver.Boxes().size(), 1u);
     const QString text = driver.Boxes()[0].text;
-    EXPECT_TRUE(text.startsWith("Unable to open 20 files.\n\nThe program that opens these files reported an error:\n" +
-                                QString::fromStdString(paths[0])))
+    // The reasons in the order they first came, each with its files as they ended.
+    EXPECT_TRUE(text.startsWith("Unable to open 20 files.\n\nThe program that opens these files reported an error:\n"))
         << text.toStdString();
+    for (const std::string& early : {paths[0], paths[1]})
+        EXPECT_TRUE(text.contains(QString::fromStdString("\n" + early + "\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains("\n\nThere is no program to open these files:\n")) << text.toStdString();
 }
 
