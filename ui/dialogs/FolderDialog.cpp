@@ -1,6 +1,7 @@
 #include "ui/dialogs/FolderDialog.h"
 
 #include "engine/MessageTarget.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QFileDialog>
@@ -103,6 +104,7 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!initialFolder.empty())
         m_dialog->setDirectory(TextFromBytes(NearestShowableFolder(initialFolder)));
+    m_dialog->resize(OpeningSize(*m_dialog, m_dialog->size()));
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
 }

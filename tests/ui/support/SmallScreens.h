@@ -19,7 +19,7 @@
 
 struct SmallScreen {
     const char* name;
-    int width;  // in the screen's own pixels
+    int width; // in the screen's own pixels
     int height;
     int scale;
     // What the program sees of it, in its own units.
@@ -45,10 +45,11 @@ inline ::testing::AssertionResult PassOnSmallScreen(const SmallScreen& screen, c
 {
     constexpr int kLongestRunMs = 240000;
     TempTree tree;
-    const std::string config =
-        tree.Write("screen.json", "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": " +
-                                      std::to_string(screen.width) + ", \"height\": " + std::to_string(screen.height) +
-                                      ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    const std::string config = tree.Write(
+        "screen.json",
+        "{\"screens\": [{\"name\": \"small\", \"x\": 0, \"y\": 0, \"width\": " + std::to_string(screen.width) +
+            ", \"height\": " + std::to_string(screen.height) +
+            ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + QString::fromStdString(config));
     environment.insert("QT_SCALE_FACTOR", QString::number(screen.scale));
@@ -74,9 +75,9 @@ inline ::testing::AssertionResult PassOnSmallScreen(const SmallScreen& screen, c
 
 // Inside: skips the test unless this start has a small screen, and checks
 // that the platform gave the screen asked for.
-#define KELVARON_ON_SMALL_SCREEN_ONLY()                                                                              \
-    do {                                                                                                             \
-        if (!CurrentSmallScreen())                                                                                   \
-            GTEST_SKIP() << "runs in a start of this program on a small screen, made by another test";               \
-        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), CurrentSmallScreen()->Size());       \
+#define KELVARON_ON_SMALL_SCREEN_ONLY()                                                                                \
+    do {                                                                                                               \
+        if (!CurrentSmallScreen())                                                                                     \
+            GTEST_SKIP() << "runs in a start of this program on a small screen, made by another test";                 \
+        ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), CurrentSmallScreen()->Size());         \
     } while (false)
