@@ -1,9 +1,9 @@
 #include "ui/dialogs/FileFilterDlg.h"
 
 #include "ui/controls/DialogUnits.h"
-#include "ui/controls/ScreenFit.h"
 #include "ui/controls/ListCtrl.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FileFilterEditDlg.h"
 

@@ -4,8 +4,8 @@
 #include "app/ProductInfo.h"
 #include "app/UpdateChecker.h"
 #include "ui/controls/DialogUnits.h"
-#include "ui/controls/ScreenFit.h"
 #include "ui/controls/HyperLink.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DialogBanner.h"
 
