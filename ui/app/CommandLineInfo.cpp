@@ -8,10 +8,12 @@
 
 namespace {
 
+// Asked of the normalised path: repeated "/" can make a name longer than the
+// system takes, though the folder it names is short.
 bool IsExistingFolder(const std::string& path)
 {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_directory(std::filesystem::path(path), error);
+    return !path.empty() && std::filesystem::is_directory(std::filesystem::path(MakeAbsolutePath(path)), error);
 }
 
 } // namespace
@@ -53,6 +55,12 @@ void ClCommandLineInfo::ParseCommandLine(const std::vector<std::string>& argumen
 
 void ClCommandLineInfo::ParseParam(const std::string& param, bool flag, bool last)
 {
+    // An empty argument names nothing (it would otherwise stand for the
+    // current folder as a file to open).
+    if (!flag && param.empty()) {
+        ParseLast(last);
+        return;
+    }
     if (flag) {
         if (EqualsNoCase(param, "autoscan"))
             m_bAutoScan = true;

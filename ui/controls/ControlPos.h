@@ -42,6 +42,13 @@ public:
         m_design = design;
         m_last = design;
     }
+    // As above, for a window that may be smaller than its design: down to
+    // `smallest` the controls follow their anchors, below it nothing moves.
+    void ResetLayout(QSize design, QSize smallest)
+    {
+        m_design = smallest;
+        m_last = design;
+    }
     // The last size := the parent's current size.
     virtual void UpdateParentSize();
     // Moves and stretches the controls by the change since the last call.

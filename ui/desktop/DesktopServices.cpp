@@ -93,6 +93,7 @@ struct ClDesktopServices::Launch {
     std::string target;
     bool fileHandler = false;
     bool holdsPlace = false;
+    std::uint64_t request = 0; // of a file handler
 };
 
 ClDesktopServices::ClDesktopServices(QWidget* owner) : QObject(owner), m_owner(owner) {}
@@ -107,9 +108,14 @@ QString ClDesktopServices::FileUri(const std::string& path)
 
 void ClDesktopServices::OpenFiles(const std::vector<std::string>& paths)
 {
-    m_queue.insert(m_queue.end(), paths.begin(), paths.end());
+    if (paths.empty())
+        return;
+    const std::uint64_t request = m_nextRequestId++;
+    m_requests.push_back({request, paths.size(), {}});
+    for (const std::string& path : paths)
+        m_queue.push_back({path, request});
     StartQueuedFiles();
-    TellFailuresWhenSettled();
+    TellSettledRequests();
 }
 
 void ClDesktopServices::OpenTrash()
@@ -136,32 +142,60 @@ void ClDesktopServices::ShowInFolder(const std::string& path, const std::string&
     });
 }
 
-// Starting the opener does not depend on the file it is given: when it cannot
-// start for one file it cannot for any, so every queued file fails with it.
+bool ClDesktopServices::MayStartAnotherFile() const
+{
+    return !m_queue.empty() && m_placesTaken < kOpenersAtOnce && LiveOpeners() < kLiveOpenersAtMost;
+}
+
 void ClDesktopServices::StartQueuedFiles()
 {
-    while (!m_queue.empty() && m_placesTaken < kOpenersAtOnce) {
+    while (MayStartAnotherFile()) {
         auto launch = std::make_unique<Launch>();
-        launch->target = std::move(m_queue.front());
+        launch->target = std::move(m_queue.front().path);
+        launch->request = m_queue.front().request;
         launch->fileHandler = true;
         m_queue.pop_front();
         const int error = launch->process.Start({m_opener, launch->target});
         if (error != 0) {
             const std::string reason = SystemErrorText(error);
-            m_failures.push_back({launch->target, FailureKind::kNotStarted, reason});
-            for (std::string& path : m_queue)
-                m_failures.push_back({std::move(path), FailureKind::kNotStarted, reason});
-            m_queue.clear();
+            SettleFile(launch->request, Failure{launch->target, FailureKind::kNotStarted, reason});
+            FailEveryQueuedFile(reason);
             return;
         }
+        const std::uint64_t request = launch->request;
         Launch* watched = Watch(std::move(launch));
-        if (!watched)
+        if (!watched) {
+            // Started, but its end will never be heard of.
+            SettleFile(request, std::nullopt);
             continue;
+        }
         watched->holdsPlace = true;
         ++m_placesTaken;
         if (m_handOverMilliseconds >= 0)
             QTimer::singleShot(m_handOverMilliseconds, this, [this, id = watched->id] { HandOver(id); });
     }
+}
+
+// Starting the opener does not depend on the file it is given: when it cannot
+// start for one file it cannot for any, so every queued file fails with it.
+void ClDesktopServices::FailEveryQueuedFile(const std::string& reason)
+{
+    std::deque<QueuedFile> queued = std::move(m_queue);
+    m_queue.clear();
+    for (QueuedFile& file : queued)
+        SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, reason});
+}
+
+void ClDesktopServices::SettleFile(std::uint64_t request, std::optional<Failure> failure)
+{
+    const auto found = std::find_if(m_requests.begin(), m_requests.end(),
+                                    [request](const Request& known) { return known.id == request; });
+    if (found == m_requests.end())
+        return;
+    if (failure)
+        found->failures.push_back(std::move(*failure));
+    if (found->unsettled > 0)
+        --found->unsettled;
 }
 
 void ClDesktopServices::OpenOther(const std::string& target)
@@ -210,15 +244,18 @@ void ClDesktopServices::OnOpenerEnded(std::uint64_t id)
     m_launches.erase(found);
     GiveBackPlace(*launch);
     if (launch->fileHandler) {
+        std::optional<Failure> failure;
         if (*exitCode == kNoTool || *exitCode == kActionFailed)
-            m_failures.push_back({launch->target, FailureKind::kNoProgram, {}});
+            failure = Failure{launch->target, FailureKind::kNoProgram, {}};
         else if (*exitCode != 0)
-            m_failures.push_back({launch->target, FailureKind::kFailed, {}});
-        StartQueuedFiles();
-        TellFailuresWhenSettled();
+            failure = Failure{launch->target, FailureKind::kFailed, {}};
+        SettleFile(launch->request, std::move(failure));
     } else if (*exitCode != 0) {
         Tell(QStringLiteral("Unable to open %1.").arg(ShownName(launch->target)));
     }
+    // Any opener's end may let the next file start.
+    StartQueuedFiles();
+    TellSettledRequests();
     emit OpenerFinished(*exitCode);
 }
 
@@ -229,7 +266,7 @@ void ClDesktopServices::HandOver(std::uint64_t id)
         return;
     GiveBackPlace(**found);
     StartQueuedFiles();
-    TellFailuresWhenSettled();
+    TellSettledRequests();
 }
 
 void ClDesktopServices::GiveBackPlace(Launch& launch)
@@ -240,15 +277,24 @@ void ClDesktopServices::GiveBackPlace(Launch& launch)
     --m_placesTaken;
 }
 
-// Settled: no file waits and no opener holds a place. A message already open
-// keeps what fails meanwhile for one more message after it.
-void ClDesktopServices::TellFailuresWhenSettled()
+// A request is settled once every one of its files has been dealt with. A
+// message already open keeps the next ones waiting until it is closed.
+void ClDesktopServices::TellSettledRequests()
 {
-    while (!m_telling && m_queue.empty() && m_placesTaken == 0 && !m_failures.empty()) {
-        const std::vector<Failure> failures = std::move(m_failures);
-        m_failures.clear();
+    for (auto request = m_requests.begin(); request != m_requests.end();) {
+        if (request->unsettled > 0) {
+            ++request;
+            continue;
+        }
+        if (!request->failures.empty())
+            m_untold.push_back(OpenFailuresText(request->failures, m_opener));
+        request = m_requests.erase(request);
+    }
+    while (!m_telling && !m_untold.empty()) {
+        const QString text = std::move(m_untold.front());
+        m_untold.pop_front();
         m_telling = true;
-        Tell(OpenFailuresText(failures, m_opener));
+        Tell(text);
         m_telling = false;
     }
 }

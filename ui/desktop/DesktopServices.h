@@ -4,10 +4,11 @@
 // through a QString, so a name that is not UTF-8 is still the right file.
 //
 // The opener (xdg-open) is started with the path as one argument, without a
-// shell. Files are opened through a short queue, a few openers at a time, so a
-// long selection neither floods the desktop with programs nor the user with
-// boxes: every file that could not be opened is told in one message once the
-// queue has settled. A folder or the trash that cannot be opened is told at once.
+// shell. Files are opened through a short queue, a few openers at a time and
+// never more than a fixed number alive, so a long selection neither floods the
+// desktop with programs nor the user with boxes: every file of one request that
+// could not be opened is told in one message, once the last opener of that
+// request has ended. A folder or the trash that cannot be opened is told at once.
 
 #include <QObject>
 #include <QString>
@@ -16,6 +17,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,11 @@ public:
     // (the generic xdg-open waits until that program ends): the next file may
     // start. Its end is still watched.
     static constexpr int kHandOverMilliseconds = 2000;
+    // The most openers alive at once, of any kind: one that has handed its
+    // file over still counts until it ends, and no further file starts until
+    // one has ended. (Where the system cannot tell when a program ends, such
+    // an opener is not watched and does not count.)
+    static constexpr int kLiveOpenersAtMost = 8;
 
     // Messages are shown over `owner`.
     explicit ClDesktopServices(QWidget* owner);
@@ -43,7 +50,8 @@ public:
     // See kHandOverMilliseconds; negative: an opener keeps its place until it ends.
     void SetHandOverTime(int milliseconds) { m_handOverMilliseconds = milliseconds; }
 
-    // Queues the files, in order, to be opened each with its own handler.
+    // Queues the files, in order, to be opened each with its own handler. The
+    // files that fail are told in one message after the last of them has ended.
     void OpenFiles(const std::vector<std::string>& paths);
     void OpenFile(const std::string& path) { OpenFiles({path}); }
     // Asks the file manager to show the file selected; else opens `folder`,
@@ -51,9 +59,11 @@ public:
     void ShowInFolder(const std::string& path, const std::string& folder);
     void OpenTrash();
 
-    // Files waiting for an opener, and openers of files holding a place.
+    // Files waiting for an opener, openers of files holding a place, and
+    // openers that have not ended yet.
     std::size_t QueuedFiles() const { return m_queue.size(); }
     int OpenersAtWork() const { return m_placesTaken; }
+    int LiveOpeners() const { return static_cast<int>(m_launches.size()); }
 
     // "file://" and the path's bytes percent-encoded ("/" kept).
     static QString FileUri(const std::string& path);
@@ -72,7 +82,22 @@ signals:
 
 private:
     struct Launch;
+    struct QueuedFile {
+        std::string path;
+        std::uint64_t request = 0;
+    };
+    // One call of OpenFiles: how many of its files have not ended yet, and
+    // those that failed.
+    struct Request {
+        std::uint64_t id = 0;
+        std::size_t unsettled = 0;
+        std::vector<Failure> failures;
+    };
+    bool MayStartAnotherFile() const;
     void StartQueuedFiles();
+    void FailEveryQueuedFile(const std::string& reason);
+    // A file of `request` has been dealt with, and failed when `failure` is set.
+    void SettleFile(std::uint64_t request, std::optional<Failure> failure);
     void OpenOther(const std::string& target);
     Launch* Watch(std::unique_ptr<Launch> launch);
     // The watched launch of `id`, or the end of the list once it has ended.
@@ -80,7 +105,7 @@ private:
     void OnOpenerEnded(std::uint64_t id);
     void HandOver(std::uint64_t id);
     void GiveBackPlace(Launch& launch);
-    void TellFailuresWhenSettled();
+    void TellSettledRequests();
     void Tell(const QString& text) const;
 
     QWidget* m_owner;
@@ -89,8 +114,11 @@ private:
     int m_handOverMilliseconds = kHandOverMilliseconds;
     std::list<std::unique_ptr<Launch>> m_launches;
     std::uint64_t m_nextLaunchId = 1;
-    std::deque<std::string> m_queue;
+    std::deque<QueuedFile> m_queue;
     int m_placesTaken = 0;
-    std::vector<Failure> m_failures;
+    std::list<Request> m_requests;
+    std::uint64_t m_nextRequestId = 1;
+    // Messages waiting while another one is open.
+    std::deque<QString> m_untold;
     bool m_telling = false;
 };

@@ -3,6 +3,7 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ListCtrl.h"
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FileFilterEditDlg.h"
 
@@ -64,7 +65,7 @@ void ClFileFilterDlg::MakeControls()
     ok->setDefault(true);
     for (QPushButton* button : {m_add, m_edit, m_delete, m_defaults})
         button->setAutoDefault(false);
-    setFixedSize(units.Rect(0, 0, 372, 170).size());
+    AnchorControls(ok, cancel);
 
     connect(m_add, &QPushButton::clicked, this, &ClFileFilterDlg::OnAddMask);
     connect(m_edit, &QPushButton::clicked, this, &ClFileFilterDlg::OnEditMask);
@@ -74,6 +75,28 @@ void ClFileFilterDlg::MakeControls()
     connect(cancel, &QPushButton::clicked, this, &ClFileFilterDlg::reject);
     connect(m_list, &ClListCtrl::CheckboxClicked, this, &ClFileFilterDlg::OnCheckboxClicked);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ClFileFilterDlg::UpdateButtons);
+}
+
+// The dialog grows to show long masks and may be smaller than its design, so
+// it fits a small screen: the list takes the change, the mask buttons follow
+// the right edge, OK and Cancel the bottom.
+void ClFileFilterDlg::AnchorControls(QWidget* ok, QWidget* cancel)
+{
+    const ClDialogUnits units(font());
+    AnchorDialog(*this, m_positioner, units.Rect(0, 0, 372, 170).size(), units.Rect(0, 0, 320, 150).size(),
+                 {{m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight},
+                  {m_add, ClControlPos::kMoveRight},
+                  {m_edit, ClControlPos::kMoveRight},
+                  {m_delete, ClControlPos::kMoveRight},
+                  {m_defaults, ClControlPos::kMoveRight},
+                  {ok, ClControlPos::kMoveDown},
+                  {cancel, ClControlPos::kMoveDown}});
+}
+
+void ClFileFilterDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_positioner.MoveControls();
 }
 
 void ClFileFilterDlg::FillRows()

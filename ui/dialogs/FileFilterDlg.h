@@ -7,6 +7,7 @@
 // filter; checking another filter unchecks the any-file ones. By mouse or Space alike.
 
 #include "app/FileFilterStore.h"
+#include "ui/controls/ControlPos.h"
 
 #include <QDialog>
 
@@ -33,8 +34,12 @@ public:
     void OnDefaults();
     void accept() override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void MakeControls();
+    void AnchorControls(QWidget* ok, QWidget* cancel);
     void FillRows();
     void SetRow(int row);
     void OnCheckboxClicked(int row, int column);
@@ -48,6 +53,7 @@ private:
     QPushButton* m_edit;
     QPushButton* m_delete;
     QPushButton* m_defaults;
+    ClControlPos m_positioner;
 };
 
 // The any-file rule after filter `changed` was toggled: clears the flags it

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -93,12 +94,18 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
            Shared(files, [](const ClFileFacts& f) { return PermissionText(f.status.mode); }));
 }
 
+// A value is a line of its own that can be selected and scrolled: a long name
+// or folder keeps the dialog's width, and nothing of it is cut off.
 void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
 {
-    auto* text = new QLabel(value, this);
-    text->setTextFormat(Qt::PlainText);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setWordWrap(true);
+    auto* text = new QLineEdit(value, this);
+    text->setReadOnly(true);
+    text->setFrame(false);
+    text->setCursorPosition(0);
+    // On the dialog's own background, as a label would be.
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    text->setPalette(palette);
     text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 40);
     m_rows->addRow(label, text);
 }
@@ -107,7 +114,7 @@ QString ClFilePropertiesDlg::Value(const QString& label) const
 {
     for (int row = 0; row < m_rows->rowCount(); ++row) {
         const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
-        const auto* value = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
+        const auto* value = qobject_cast<QLineEdit*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
         if (name && value && name->text() == label)
             return value->text();
     }

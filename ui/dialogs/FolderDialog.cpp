@@ -2,6 +2,7 @@
 
 #include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QFileDialog>
@@ -104,6 +105,7 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
     m_dialog->setAcceptMode(QFileDialog::AcceptOpen);
     if (!initialFolder.empty())
         m_dialog->setDirectory(TextFromBytes(NearestShowableFolder(initialFolder)));
+    m_dialog->resize(OpeningSize(*m_dialog, m_dialog->size()));
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
 }

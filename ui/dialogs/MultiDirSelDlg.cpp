@@ -2,6 +2,7 @@
 
 #include "engine/TextHelpers.h"
 #include "ui/controls/DialogUnits.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 
@@ -36,7 +37,6 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
       m_addSelection(new QPushButton("&Add Selection", this))
 {
     setWindowTitle("Select Multiple Folders");
-    setSizeGripEnabled(true);
     m_model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setReadOnly(true);
     m_model->setRootPath("/");
@@ -133,8 +133,10 @@ bool ClMultiDirSelDlg::eventFilter(QObject* watched, QEvent* event)
 void ClMultiDirSelDlg::MakeLayout()
 {
     // The dialog's design in dialog units; the positioner keeps the controls
-    // anchored as the dialog grows: the tree grows in height, the list in both
-    // directions, the text in width (moving down), the buttons follow the corner.
+    // anchored as the dialog is resized: the tree follows in height, the list
+    // in both directions, the text in width (moving down), the buttons follow
+    // the corner. The dialog may be smaller than its design, down to a size
+    // where the list still shows a few rows, so it fits a small screen.
     const ClDialogUnits units(font());
     auto* ok = new QPushButton("OK", this);
     auto* cancel = new QPushButton("Cancel", this);
@@ -143,23 +145,20 @@ void ClMultiDirSelDlg::MakeLayout()
     ok->setDefault(true);
     m_addSelection->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    resize(units.Rect(0, 0, 441, 250).size());
     m_tree->setGeometry(units.Rect(7, 7, 135, 216));
     m_list->setGeometry(units.Rect(148, 7, 286, 95));
     m_addSelection->setGeometry(units.Rect(371, 105, 63, 14));
     m_edit->setGeometry(units.Rect(148, 123, 286, 101));
     ok->setGeometry(units.Rect(329, 229, 50, 14));
     cancel->setGeometry(units.Rect(384, 229, 50, 14));
-    m_positioner.SetParent(this);
-    m_positioner.SetDesignSize(size());
-    m_positioner.UpdateParentSize();
-    m_positioner.AddControl(m_tree, ClControlPos::kStretchHeight);
-    m_positioner.AddControl(m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight);
-    m_positioner.AddControl(m_edit, ClControlPos::kMoveDown | ClControlPos::kStretchWidth);
-    for (QWidget* button :
-         {static_cast<QWidget*>(m_addSelection), static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel)})
-        m_positioner.AddControl(button, ClControlPos::kMoveRight | ClControlPos::kMoveDown);
-    setMinimumSize(size());
+    constexpr int kCorner = ClControlPos::kMoveRight | ClControlPos::kMoveDown;
+    AnchorDialog(*this, m_positioner, units.Rect(0, 0, 441, 250).size(), units.Rect(0, 0, 330, 200).size(),
+                 {{m_tree, ClControlPos::kStretchHeight},
+                  {m_list, ClControlPos::kStretchWidth | ClControlPos::kStretchHeight},
+                  {m_edit, ClControlPos::kMoveDown | ClControlPos::kStretchWidth},
+                  {m_addSelection, kCorner},
+                  {ok, kCorner},
+                  {cancel, kCorner}});
     setTabOrder(m_tree, m_list);
     setTabOrder(m_list, m_addSelection);
     setTabOrder(m_addSelection, m_edit);

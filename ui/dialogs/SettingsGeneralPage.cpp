@@ -51,8 +51,10 @@ int ChoiceToComparisonMethod(int choice)
 
 ClSettingsGeneralPage::ClSettingsGeneralPage(QWidget* parent) : QWidget(parent)
 {
+    // The controls end at 168 units: the page ends a margin below them, not
+    // at the form's 201 units, so that the sheet fits a small screen.
     const ClDialogUnits du(font());
-    setFixedSize(du.X(235), du.Y(201));
+    setFixedSize(du.X(235), du.Y(175));
     CreateMethodGroup();
     CreateReportGroup();
     m_statusBarCheck = new QCheckBox(tr("&View Status Bar"), this);

@@ -5,6 +5,7 @@
 #include "app/UpdateChecker.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/HyperLink.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/DialogBanner.h"
 
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,12 +40,13 @@ void ClUpdateManagerDlg::CreateControls()
 {
     const ClDialogUnits du(font());
     setWindowTitle(tr("Check for updates"));
-    setFixedSize(du.X(368), du.Y(228));
-    (new ClDialogBanner(tr("Update Manager"), this))->setGeometry(du.Rect(0, 0, 122, 228));
+    auto* banner = new ClDialogBanner(tr("Update Manager"), this);
+    banner->setGeometry(du.Rect(0, 0, 122, 228));
 
     m_text = new QLabel(tr("Update Manager"), this);
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text->setWordWrap(true);
     m_text->setGeometry(du.Rect(130, 7, 231, 54));
     m_downloadLink = new ClHyperLink(this);
     m_downloadLink->setGeometry(du.Rect(130, 81, 231, 14));
@@ -61,6 +65,30 @@ void ClUpdateManagerDlg::CreateControls()
     m_closeButton->setDefault(true);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
     m_closeButton->setFocus();
+    AnchorControls(du.Rect(0, 0, 368, 228).size(), banner);
+}
+
+// The dialog may be smaller than its design, so it fits a small screen: the
+// empty band above the progress bar gives up its height, the text and the bar
+// their width (the text then wraps), down to the width the check box needs.
+void ClUpdateManagerDlg::AnchorControls(QSize design, QWidget* banner)
+{
+    const ClDialogUnits du(font());
+    const QSize smallest(std::max(du.X(326), m_autoCheck->geometry().right() + 1 + du.X(7)), du.Y(168));
+    constexpr int kCorner = ClControlPos::kMoveRight | ClControlPos::kMoveDown;
+    AnchorDialog(*this, m_positioner, design, smallest,
+                 {{banner, ClControlPos::kStretchHeight},
+                  {m_text, ClControlPos::kStretchWidth},
+                  {m_progress, ClControlPos::kMoveDown | ClControlPos::kStretchWidth},
+                  {m_autoCheck, ClControlPos::kMoveDown},
+                  {m_checkButton, kCorner},
+                  {m_closeButton, kCorner}});
+}
+
+void ClUpdateManagerDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    m_positioner.MoveControls();
 }
 
 void ClUpdateManagerDlg::OnInitDialog()

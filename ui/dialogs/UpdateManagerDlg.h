@@ -4,6 +4,8 @@
 // network. Opened from the ribbon, or by the main window (automatic) when the
 // start-up check found a newer version, which it then shows at once.
 
+#include "ui/controls/ControlPos.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -35,8 +37,12 @@ public:
     QPushButton* CheckButton() const { return m_checkButton; }
     QPushButton* CloseButton() const { return m_closeButton; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void CreateControls();
+    void AnchorControls(QSize design, QWidget* banner);
     void OnInitDialog();
     void ShowChecking();
     void ShowResult();
@@ -54,4 +60,5 @@ private:
     QPushButton* m_closeButton = nullptr;
     bool m_checking = false;
     bool m_automatic = false;
+    ClControlPos m_positioner;
 };

@@ -6,6 +6,7 @@
 #include "app/KelvaronDoc.h"
 #include "app/ProductInfo.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/form/KelvaronView.h"
 #include "ui/frame/ApplicationLook.h"
@@ -20,7 +21,6 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QMenu>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -32,8 +32,6 @@ constexpr int kRepaintIntervalMs = 50;
 constexpr int kAutoScanIntervalMs = 5000;
 constexpr int kDefaultWidth = 1100;
 constexpr int kDefaultHeight = 760;
-// Room left around a first window that would not fit, for the title bar and panels.
-constexpr double kLargestScreenShare = 0.9;
 
 QIcon PanelIcon()
 {
@@ -69,13 +67,7 @@ void ClMainFrame::ResizeToFitScreen()
 {
     // The usual first size, but never more than the screen holds: at a large
     // scale the form then scrolls inside the window instead of running off it.
-    QSize size(kDefaultWidth, kDefaultHeight);
-    if (const QScreen* shownOn = screen()) {
-        const QSize available = shownOn->availableGeometry().size();
-        if (size.width() > available.width() || size.height() > available.height())
-            size = size.boundedTo(available * kLargestScreenShare);
-    }
-    resize(size);
+    resize(OpeningSize(*this, QSize(kDefaultWidth, kDefaultHeight)));
 }
 
 ClMainFrame::~ClMainFrame()

@@ -4,6 +4,7 @@
 #include "ui/frame/MainFrame.h"
 
 #include "ui/controls/PlainMessageBox.h"
+#include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/AutoSelectDlg.h"
 #include "ui/dialogs/FolderDialog.h"
@@ -83,6 +84,7 @@ std::optional<std::string> RunFileDialog(QFileDialog& dialog, const ClFileDialog
         dialog.setDirectory(TextFromBytes(request.initialFolder));
     if (!request.fileName.empty())
         dialog.selectFile(TextFromBytes(request.fileName));
+    dialog.resize(OpeningSize(dialog, dialog.size()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return BytesFromText(dialog.selectedFiles().first());

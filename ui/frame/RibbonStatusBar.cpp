@@ -2,18 +2,22 @@
 
 #include "app/ProductInfo.h"
 #include "engine/TextHelpers.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QLabel>
 
 namespace {
 
-QLabel* MakePane(const QString& text, QWidget* parent)
+constexpr QMargins kPaneMargins(4, 0, 4, 0);
+
+// A pane whose text comes from outside: prompts and status lines carry file
+// names, plain text cut to the pane's width.
+ClElidedLabel* MakeTextPane(const QString& text, Qt::TextElideMode mode, QWidget* parent)
 {
-    auto* pane = new QLabel(text, parent);
-    // Status lines carry file names: never read them as rich text.
-    pane->setTextFormat(Qt::PlainText);
-    pane->setContentsMargins(4, 0, 4, 0);
+    auto* pane = new ClElidedLabel(mode, parent);
+    pane->setContentsMargins(kPaneMargins);
+    pane->SetText(text);
     return pane;
 }
 
@@ -29,12 +33,12 @@ QString ProductVersionLine()
 ClRibbonStatusBar::ClRibbonStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setObjectName(QStringLiteral("statusBar"));
-    m_ready = MakePane(QString::fromLatin1(kReady), this);
-    m_version = MakePane(ProductVersionLine(), this);
-    m_information = MakePane(QString(), this);
-    // A long path must not widen the window: the line is cut at the bar's end.
-    m_information->setMinimumWidth(1);
-    m_information->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_ready = MakeTextPane(QString::fromLatin1(kReady), Qt::ElideRight, this);
+    m_version = new QLabel(ProductVersionLine(), this);
+    m_version->setTextFormat(Qt::PlainText);
+    m_version->setContentsMargins(kPaneMargins);
+    // A status line most often names a path, whose both ends tell most.
+    m_information = MakeTextPane(QString(), Qt::ElideMiddle, this);
     m_information->hide();
     addWidget(m_ready, 1);
     addWidget(m_information, 1);
@@ -49,13 +53,13 @@ void ClRibbonStatusBar::SetInformation(const QString& text)
         m_version->hide();
         m_information->show();
     }
-    m_information->setText(text);
+    m_information->SetText(text);
 }
 
 void ClRibbonStatusBar::ShowPrompt(const QString& prompt)
 {
     if (!m_informationMode)
-        m_ready->setText(prompt.isEmpty() ? QString::fromLatin1(kReady) : prompt);
+        m_ready->SetText(prompt.isEmpty() ? QString::fromLatin1(kReady) : prompt);
 }
 
 QString ClRibbonStatusBar::ReadyText() const

@@ -2,10 +2,12 @@
 // The two-pane status bar: "Ready." (or the prompt of the command under the
 // mouse) on the left, the product name and version on the right. The first
 // information text, a scan's status line, replaces both panes for the rest of
-// the run; prompts never cover it.
+// the run; prompts never cover it. No text widens the window: what does not fit
+// is elided, the whole text then in the pane's tooltip.
 
 #include <QStatusBar>
 
+class ClElidedLabel;
 class QLabel;
 
 class ClRibbonStatusBar : public QStatusBar {
@@ -25,9 +27,9 @@ public:
     QString InformationText() const;
 
 private:
-    QLabel* m_ready = nullptr;
+    ClElidedLabel* m_ready = nullptr;
     QLabel* m_version = nullptr;
-    QLabel* m_information = nullptr;
+    ClElidedLabel* m_information = nullptr;
     bool m_informationMode = false;
 };
 

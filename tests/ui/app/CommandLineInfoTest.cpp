@@ -1,5 +1,6 @@
-// The command line: switches in any spelling, folders (also relative and not
-// UTF-8) to scan, a configuration file to open.
+// The command line: switches in any spelling, folders (also relative, not
+// UTF-8, or spelt with runs of "/") to scan, a configuration file to open, and
+// empty arguments that name nothing.
 
 #include "support/TempTree.h"
 #include "ui/app/CommandLineInfo.h"
@@ -77,7 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"SwitchAndFolder", {"-autoscan", "@/photos"}, true, true, "@/photos/", false, ""},
                       CommandLineCase{"LastFolderWins", {"@/photos", "@/music"}, false, true, "@/music/", false, ""},
                       CommandLineCase{"ConfigurationFile", {"@/setup.kvr"}, false, false, "", true, "@/setup.kvr"},
-                      CommandLineCase{"MissingPathIsAFileToOpen", {"@/missing"}, false, false, "", true, "@/missing"}),
+                      CommandLineCase{"MissingPathIsAFileToOpen", {"@/missing"}, false, false, "", true, "@/missing"},
+                      CommandLineCase{"EmptyArgumentIgnored", {""}, false, false, "", false, ""},
+                      CommandLineCase{"EmptyArgumentAfterAFile", {"@/setup.kvr", ""}, false, false, "", true, "@/setup.kvr"},
+                      CommandLineCase{"EmptyArgumentBeforeAFolder", {"", "@/photos"}, false, true, "@/photos/", false, ""},
+                      CommandLineCase{"RepeatedSlashes", {"/@///photos////"}, false, true, "@/photos/", false, ""},
+                      // Longer than the system takes as a path until the slashes are folded.
+                      CommandLineCase{"ThousandsOfSlashes",
+                                      {std::string(2500, '/') + "@" + std::string(2500, '/') + "photos/"},
+                                      false, true, "@/photos/", false, ""}),
     [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, RelativeFolderBecomesAbsolute)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <random>
+#include <span>
 
 namespace {
 
@@ -38,12 +39,25 @@ struct Layout {
     ClControlPos positioner;
 };
 
+struct Step {
+    QSize size;
+    std::array<QRect, 4> places; // by flags 1, 2, 12, 6
+};
+
+// Resizes to each step's size in turn; the controls must then be at its places.
+void ExpectPlacesAfterEachResize(Layout& layout, std::span<const Step> steps)
+{
+    for (const Step& step : steps) {
+        layout.ResizeTo(step.size.width(), step.size.height());
+        for (std::size_t i = 0; i < step.places.size(); ++i)
+            EXPECT_EQ(layout.children[i].geometry(), step.places[i])
+                << step.size.width() << "x" << step.size.height() << " control " << i;
+        EXPECT_EQ(layout.positioner.GetLastSize(), step.size);
+    }
+}
+
 TEST(ControlPos, MovesAndStretchesByTheChangeBeyondTheDesignSize)
 {
-    struct Step {
-        QSize size;
-        std::array<QRect, 4> places; // by flags 1, 2, 12, 6
-    };
     const QRect d = Layout::kDesignPlace;
     const Step steps[] = {
         {{500, 350},
@@ -54,13 +68,23 @@ TEST(ControlPos, MovesAndStretchesByTheChangeBeyondTheDesignSize)
         {{380, 330}, {d, d.translated(0, 30), d.adjusted(0, 0, 0, 30), d.adjusted(0, 30, 0, 30)}},
     };
     Layout layout;
-    for (const Step& step : steps) {
-        layout.ResizeTo(step.size.width(), step.size.height());
-        for (std::size_t i = 0; i < step.places.size(); ++i)
-            EXPECT_EQ(layout.children[i].geometry(), step.places[i])
-                << step.size.width() << "x" << step.size.height() << " control " << i;
-        EXPECT_EQ(layout.positioner.GetLastSize(), step.size);
-    }
+    ExpectPlacesAfterEachResize(layout, steps);
+}
+
+TEST(ControlPos, AWindowSmallerThanItsDesignMovesItsControlsDownToTheSmallestSize)
+{
+    const QRect d = Layout::kDesignPlace;
+    const Step steps[] = {
+        {{380, 290},
+         {d.translated(-20, 0), d.translated(0, -10), d.adjusted(0, 0, -20, -10), d.adjusted(0, -10, -20, -10)}},
+        {{300, 200},
+         {d.translated(-40, 0), d.translated(0, -30), d.adjusted(0, 0, -40, -30), d.adjusted(0, -30, -40, -30)}},
+        {{400, 300}, {d, d, d, d}},
+        {{450, 320}, {d.translated(50, 0), d.translated(0, 20), d.adjusted(0, 0, 50, 20), d.adjusted(0, 20, 50, 20)}},
+    };
+    Layout layout;
+    layout.positioner.ResetLayout(QSize(400, 300), QSize(360, 270));
+    ExpectPlacesAfterEachResize(layout, steps);
 }
 
 TEST(ControlPos, AnySequenceOfResizesEndsAtTheDesignLayout)

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -50,8 +52,9 @@ TEST_F(DesktopServices, AFileWithoutAHandlerIsToldAsSuch)
 
 TEST_F(DesktopServices, AnOpenerStillRunningHandsItsPlaceToTheNextFile)
 {
+    // More files than places, as many as may be alive at once.
     std::vector<std::string> paths;
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < ClDesktopServices::kLiveOpenersAtMost; ++i)
         paths.push_back(tree.Write("known" + std::to_string(i) + ".dat", "x"));
     desktop.SetOpener(WriteGatedOpener(tree));
     desktop.SetHandOverTime(0);
@@ -63,6 +66,63 @@ TEST_F(DesktopServices, AnOpenerStillRunningHandsItsPlaceToTheNextFile)
     EXPECT_EQ(finished.count(), 0);
     tree.Write("bin/gate", "");
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == int(paths.size()); }, 20000));
+}
+
+TEST_F(DesktopServices, SlowFailingOpenersStayFewAndAreToldInOneMessageAtTheEnd)
+{
+    // Two files fail early, the others only once the gate opens, and for
+    // another reason; every place is handed over at once, so only the limit of
+    // live openers holds the later files back.
+    constexpr int kLive = ClDesktopServices::kLiveOpenersAtMost;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 2; ++i)
+        paths.push_back(tree.Write("early-broken" + std::to_string(i) + ".dat", "x"));
+    for (int i = 0; i < 18; ++i)
+        paths.push_back(tree.Write("unknown" + std::to_string(i) + ".dat", "x"));
+    desktop.SetOpener(WriteGatedOpener(tree));
+    desktop.SetHandOverTime(0);
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+    const std::string opened = tree.PathOf("bin/opened");
+    int mostAlive = 0;
+    const auto waitFor = [&](const std::function<bool()>& condition, int milliseconds) {
+        return QTest::qWaitFor(
+            [&] {
+                mostAlive = std::max(mostAlive, desktop.LiveOpeners());
+                return condition();
+            },
+            milliseconds);
+    };
+
+    desktop.OpenFiles(paths);
+    ASSERT_TRUE(waitFor([&] { return desktop.OpenersAtWork() == 0 && Lines(opened).size() == kLive; }, 20000));
+    EXPECT_EQ(desktop.QueuedFiles(), paths.size() - kLive);
+
+    tree.Write("bin/early-gate", "");
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 2 && Lines(opened).size() == kLive + 2; }, 20000))
+        << "the openers that ended make room for the next files";
+    EXPECT_TRUE(driver.Boxes().empty()) << "no message while files of the request are still being opened";
+
+    tree.Write("bin/gate", "");
+    ASSERT_TRUE(waitFor([&] { return finished.count() == int(paths.size()); }, 60000));
+    EXPECT_LE(mostAlive, kLive);
+    const std::vector<std::string> atOnce = Lines(tree.PathOf("bin/at-once"));
+    for (const std::string& count : atOnce)
+        EXPECT_LE(std::stoi(count), kLive);
+    std::vector<std::string> tried = Lines(opened);
+    std::ranges::sort(tried);
+    std::vector<std::string> expected = paths;
+    std::ranges::sort(expected);
+    EXPECT_EQ(tried, expected) << "every file is tried once";
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const QString text = driver.Boxes()[0].text;
+    // The reasons in the order they first came, each with its files as they ended.
+    EXPECT_TRUE(text.startsWith("Unable to open 20 files.\n\nThe program that opens these files reported an error:\n"))
+        << text.toStdString();
+    for (const std::string& early : {paths[0], paths[1]})
+        EXPECT_TRUE(text.contains(QString::fromStdString("\n" + early + "\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("\n\nThere is no program to open these files:\n")) << text.toStdString();
 }
 
 TEST_F(DesktopServices, AnOpenerThatCannotStartIsToldOnceForAllTheFiles)

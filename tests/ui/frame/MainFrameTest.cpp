@@ -20,9 +20,11 @@
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/support/ModalDriver.h"
+#include "ui/support/Screenshot.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
@@ -39,6 +41,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -313,6 +316,47 @@ TEST_F(MainFrameTest, StatusLineIsNeverWipedByPrompts)
     QStatusTipEvent clear("");
     QApplication::sendEvent(&Frame(), &clear);
     EXPECT_EQ(bar->InformationText().toStdString(), line);
+}
+
+TEST_F(MainFrameTest, NoStatusTextChangesTheWindowsSize)
+{
+    // In each of the bar's modes: the prompt in the left pane, then a scan's
+    // status line across the bar. Each mode's own panes set its least width.
+    ClRibbonStatusBar* bar = Frame().RibbonStatusBar();
+    const auto textOf = [](int length) { return QStringLiteral("/data/photos ").repeated(length).left(length); };
+    const auto showPrompt = [&](int length) {
+        QStatusTipEvent prompt(textOf(length));
+        QApplication::sendEvent(&Frame(), &prompt);
+    };
+    const auto showStatusLine = [&](int length) {
+        const std::string line = textOf(length).toStdString();
+        Frame().SendMessage(WM_STATUS_TEXT, 0, reinterpret_cast<std::intptr_t>(line.c_str()));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return bar->IsInformationMode() && bar->InformationText() == QString::fromStdString(line); },
+            kGateMs));
+    };
+    const std::pair<const char*, std::function<void(int)>> modes[] = {{"prompt", showPrompt},
+                                                                       {"status line", showStatusLine}};
+    Frame().resize(720, Frame().height());
+    const auto settle = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        Frame().layout()->activate();
+    };
+    for (const auto& [mode, show] : modes) {
+        show(0);
+        settle();
+        const int minimumWidth = Frame().minimumWidth();
+        const int leastWidth = Frame().minimumSizeHint().width();
+        for (const int length : {20, 400, 0, 400}) {
+            show(length);
+            settle();
+            EXPECT_EQ(Frame().width(), 720) << mode << ", " << length << " characters";
+            EXPECT_EQ(Frame().minimumWidth(), minimumWidth) << mode << ", " << length << " characters";
+            EXPECT_EQ(Frame().minimumSizeHint().width(), leastWidth) << mode << ", " << length << " characters";
+        }
+        SaveScreenshot(*bar, mode == modes[0].first ? "status-bar-long-prompt" : "status-bar-long-status-line");
+    }
+    EXPECT_EQ(bar->InformationText(), textOf(400)) << "the pane keeps the whole text";
 }
 
 TEST_F(MainFrameTest, SecondUpdateAnnouncementWhileTheDialogIsOpenIsIgnored)

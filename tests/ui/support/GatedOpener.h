@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in for the desktop's opener that notes its argument and how many
-// openers are at work, waits until the file "gate" exists beside it, and then
-// says there is no program for a name holding "unknown".
+// openers are at work, waits until the file "gate" exists beside it ("early-gate"
+// for a name holding "early"), and then says there is no program for a name
+// holding "unknown" and fails (exit code 1) for a name holding "broken". It
+// gives up waiting once its folder is gone, so a failed test leaves none behind.
 
 #include "support/TempTree.h"
 
@@ -21,9 +23,11 @@ mkdir "$dir/running/$$"
 set -- "$dir"/running/*
 echo $# >> "$dir/at-once"
 printf '%s\n' "$file" >> "$dir/opened"
-while [ ! -e "$dir/gate" ]; do sleep 0.02; done
-rmdir "$dir/running/$$"
-case "$file" in *unknown*) exit 3 ;; esac
+gate="$dir/gate"
+case "$file" in *early*) gate="$dir/early-gate" ;; esac
+while [ ! -e "$gate" ] && [ -d "$dir" ]; do sleep 0.02; done
+rmdir "$dir/running/$$" 2>/dev/null
+case "$file" in *unknown*) exit 3 ;; *broken*) exit 1 ;; esac
 exit 0
 )");
     ::chmod(script.c_str(), 0755);
