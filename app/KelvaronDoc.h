@@ -101,7 +101,8 @@ public:
     void OnDeleteMove();
     // The results list's own delete: the records' files go to the trash as the
     // Recycle command's checked files do, and the records of files now gone
-    // leave the list. Returns the counts and the files that stayed, to be shown.
+    // leave the list. Returns the counts, the files that stayed and those that
+    // were gone already, to be shown.
     std::string RecycleFiles(const std::vector<const ClFileInfo*>& records);
     // Dialogs.
     void OnCheckForUpdate();
