@@ -83,6 +83,14 @@ protected:
         doc.OnScanStart();
         ASSERT_TRUE(ui.target.WaitFor(WM_SCAN_FINISHED, ++m_scans));
     }
+    // The listed paths in byte order: within a group the scan orders names by
+    // the identity of their file, which the test does not choose.
+    std::vector<std::string> SortedResultPaths() const
+    {
+        std::vector<std::string> paths = ResultPaths();
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
     void CheckByName(const std::string& name)
     {
         for (const auto& record : doc.m_engine.m_results)
@@ -657,8 +665,7 @@ TEST_F(DocumentFileCommandsTest, AutoSelectKeepsEveryNameOfTheFileItKeeps)
         doc.OnDeleteRecycle();
 
         EXPECT_EQ(ui.Boxes().back(), namesNewer ? FormatDeleteCounts(1, 1, 0) : FormatDeleteCounts(2, 2, 0));
-        std::vector<std::string> left = ResultPaths();
-        std::sort(left.begin(), left.end());
+        const std::vector<std::string> left = SortedResultPaths();
         EXPECT_EQ(left, namesNewer ? (std::vector<std::string>{a, b}) : (std::vector<std::string>{c}));
         for (const std::string& path : left)
             EXPECT_EQ(ReadFileText(path), "one content");
@@ -719,7 +726,7 @@ TEST_F(DocumentMountTest, AFileMountedOntoAnotherNameIsOneFileAndItsCopyStays)
         // A mount point can be neither removed nor renamed.
         EXPECT_EQ(ui.Boxes().back(),
                   FormatDeleteCounts(2, 1, 1) + "\n" + Stayed(b, permanently ? EBUSY : kNotIntoTrash + EBUSY));
-        EXPECT_EQ(ResultPaths(), (std::vector<std::string>{b, c}));
+        EXPECT_EQ(SortedResultPaths(), (std::vector<std::string>{b, c}));
     }
 }
 
@@ -762,7 +769,7 @@ TEST_F(DocumentMountTest, ACopyCheckedWithOneNameOfAFileNeverTakesTheLastContent
                 EXPECT_FALSE(fs::exists(c));
                 EXPECT_EQ(ReadFileText(a), "the content");
                 EXPECT_EQ(ReadFileText(b), "the content");
-                EXPECT_EQ(ResultPaths(), (std::vector<std::string>{a, b}));
+                EXPECT_EQ(SortedResultPaths(), (std::vector<std::string>{a, b}));
             }
         }
     }
