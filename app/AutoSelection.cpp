@@ -99,8 +99,13 @@ void AutoSelectDuplicates(const ClAutoSelectionRules& rules, const std::vector<s
     for (const auto& file : results)
         file->m_checked = true;
     for (const auto& [group, files] : groups) {
-        if (ClFileInfo* keeper = SelectFileToKeep(files, rules))
-            keeper->m_checked = false;
+        const ClFileInfo* keeper = SelectFileToKeep(files, rules);
+        if (!keeper)
+            continue;
+        // Every name of the file kept is kept: removing one of them frees nothing.
+        for (ClFileInfo* file : files)
+            if (file == keeper || IsSameFile(*file, *keeper))
+                file->m_checked = false;
     }
 }
 

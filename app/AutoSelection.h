@@ -1,5 +1,5 @@
 #pragma once
-// Checks every duplicate but one keeper per group, the keeper chosen by rules.
+// Checks every duplicate but one file to keep per group, the keeper chosen by rules.
 
 #include "app/AutoSelectionData.h"
 #include "engine/FileInfo.h"
@@ -12,8 +12,9 @@
 // and 1, the criterion's own name for any other option, empty for an unknown criterion.
 std::string GetAutoSelectLabel(int criterion, int option);
 
-// Checks every record of the results, then unchecks one keeper per group.
-// Only the checked flags change.
+// Checks every record of the results, then unchecks one file to keep per
+// group: the keeper and every other name of the same file (hard links, a file
+// mounted onto another name). Only the checked flags change.
 void AutoSelectDuplicates(const ClAutoSelectionRules& rules, const std::vector<std::unique_ptr<ClFileInfo>>& results);
 
 // The keeper of one group (records in list order); null only for an empty group.

@@ -5,8 +5,10 @@
 // last-write time and last status change then. A file is acted on only through
 // its folder, opened without following any link below the folders the scan
 // started from, and only while that folder's entry is still the same regular
-// file, unchanged: anything else is left where it is. Each operation answers,
-// per source, whether its file is gone now, and for a file that stays, why.
+// file, unchanged: anything else is left where it is. Our own operation on one
+// name of a file is no change of it: the later names of the same file are
+// still acted on. Each operation answers, per source, whether its file is gone
+// now, whether it was gone already, and for a file that stays, why.
 
 #include "engine/FileInfo.h"
 
@@ -53,25 +55,35 @@ bool IsStillAsScanned(const ClFileOperationSource& source);
 // Deletes the sources: permanently, or into the trash of their file system.
 // Per source: true when its file is gone (removed now, or no longer there);
 // a file that is not as scanned, or cannot be recycled, stays and gives false.
-// `whyStayed`, when given, receives per source 0 for a file that is gone, else
-// why it stayed: the errno (ESTALE: changed since the scan), or kNotIntoTrash
-// and the errno when the trash did not take it.
+// `whatBecame`, when given, receives per source 0 for a file removed now,
+// kAlreadyGone for one no longer there before, else why it stayed: the errno
+// (ESTALE: changed since the scan), or kNotIntoTrash and the errno when the
+// trash did not take it.
 std::vector<bool> DeleteFilesWithShell(const ClFileOperationPaths& paths, bool permanently,
-                                       std::vector<int>* whyStayed = nullptr);
+                                       std::vector<int>* whatBecame = nullptr);
 
-// Moves each source to the target at the same index; an existing target is
-// never replaced (that source stays where it is). Per source: true when its
-// file is gone from its place (moved now, or no longer there); `whyStayed` as
-// for the delete.
-std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths, std::vector<int>* whyStayed = nullptr);
+// Moves each source to the target at the same index, making the target's
+// folder when missing; an existing target is never replaced (that source stays
+// where it is). Per source: true when its file is gone from its place (moved
+// now, or no longer there); `whatBecame` as for the delete, with the errno of
+// making the target's folder when that failed.
+std::vector<bool> MoveFilesWithShell(const ClFileOperationPaths& paths, std::vector<int>* whatBecame = nullptr);
 
 // Why a file stayed when no copy of its content that the user keeps is left as
 // the scan saw it: it is kept back so that the content survives.
 inline constexpr int kOtherCopiesGone = -1;
+// What became of a file that was no longer there when the operation came to
+// it: it counts as done.
+inline constexpr int kAlreadyGone = -2;
+// Why a file stayed when the only copies the user keeps of its content are
+// other names of this same file: removing it would leave the content nowhere
+// else.
+inline constexpr int kOnlyOtherNamesKept = -3;
 // Added to the errno of a file, as the scan saw it, that the trash did not take.
 inline constexpr int kNotIntoTrash = 1 << 20;
-// What keeps a file in place, in words: an errno of the operations above,
-// kOtherCopiesGone, or kNotIntoTrash and an errno.
+// What became of a file, in words: an errno of the operations above,
+// kOtherCopiesGone, kOnlyOtherNamesKept, kAlreadyGone, or kNotIntoTrash and an
+// errno.
 std::string ReasonFileStayed(int why);
 // A file that stayed, and why (as for ReasonFileStayed).
 using ClFileStayed = std::pair<std::string, int>;
@@ -79,6 +91,8 @@ using ClFileStayed = std::pair<std::string, int>;
 // first few files, each with its reason indented on the line below, and how
 // many more there are; empty when no file stayed.
 std::string FormatFilesThatStayed(const std::vector<ClFileStayed>& stayed);
+// The same lines for the files that were already gone before the operation.
+std::string FormatFilesAlreadyGone(const std::vector<std::string>& paths);
 
 // The groups of which `chosen` holds every listed copy: acting on the chosen
 // files leaves no copy of their content in the list.
@@ -92,7 +106,7 @@ std::string FormatRecycleQuestion(std::size_t files, std::size_t groupsLosingEve
 // The target of `sourcePath` under `destinationRoot` (a folder with one
 // trailing "/"): the root, the source's folder without its leading "/", and the
 // file name. The target's folder is created with its parents (failures are
-// left to the move, which then leaves the file in place).
+// left to the move, which then leaves the file in place and tells why).
 std::string MakeMoveTarget(const std::string& destinationRoot, const std::string& sourcePath);
 
 // "Files to be deleted: n\nFiles successfully deleted: n\nFiles not deleted: n"

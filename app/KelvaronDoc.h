@@ -7,6 +7,7 @@
 #include "platform/FolderEntry.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -100,7 +101,8 @@ public:
     void OnDeleteMove();
     // The results list's own delete: the records' files go to the trash as the
     // Recycle command's checked files do, and the records of files now gone
-    // leave the list. Returns the counts and the files that stayed, to be shown.
+    // leave the list. Returns the counts, the files that stayed and those that
+    // were gone already, to be shown.
     std::string RecycleFiles(const std::vector<const ClFileInfo*>& records);
     // Dialogs.
     void OnCheckForUpdate();
@@ -133,18 +135,30 @@ private:
     void SetAllChecked(bool (*newState)(bool));
     void StopAndWaitForWorker();
     void DeleteCheckedFiles(bool permanently);
-    // What became of the files of an operation: the records of those gone, and
-    // the paths of those that stayed with the reason.
+    // What became of the files of an operation: the records of those gone (now
+    // or before), the paths of those that were gone before it, and the paths
+    // of those that stayed with the reason.
     struct ClOperationOutcome {
         std::unordered_set<const ClFileInfo*> gone;
+        std::vector<std::string> goneBefore;
         std::vector<ClFileStayed> stayed;
     };
-    // Deletes or recycles the files of `chosen`; a group whose other copies
-    // are all gone or changed keeps its chosen files.
+    using ClCheckedFilesWork = std::function<std::string(const std::vector<const ClFileInfo*>& checked)>;
+    // Runs `work` on the checked records, when there are any, with the wait
+    // cursor shown and the main window disabled; then shows what it returned.
+    void WorkOnCheckedFiles(const ClCheckedFilesWork& work);
+    // Deletes or recycles the files of `chosen`; a chosen file stays when its
+    // group keeps no other file as scanned (only copies gone or changed, or
+    // other names of the chosen file).
     ClOperationOutcome DeleteRecords(const std::vector<const ClFileInfo*>& chosen, bool permanently) const;
+    // Moves the files of `chosen` under `destinationRoot`, each below a mirror
+    // of its folder.
+    ClOperationOutcome MoveRecords(const std::vector<const ClFileInfo*>& chosen,
+                                   const std::string& destinationRoot) const;
     using ClCountsFormatter = std::string (*)(std::size_t collected, std::size_t done, std::size_t notDone);
     // Removes the records whose files the operation found gone, in one pass,
-    // and returns the counts followed by the files that stayed.
+    // and returns the counts followed by the files that stayed and those that
+    // were gone before.
     std::string RemoveGoneFiles(std::size_t collected, const ClOperationOutcome& outcome,
                                 ClCountsFormatter formatCounts);
     bool SaveWithDialog(const std::string& proposedPath);

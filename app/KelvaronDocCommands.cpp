@@ -11,6 +11,7 @@
 #include "app/UserInterface.h"
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
+#include "platform/Process.h"
 
 #include <cstdint>
 #include <limits>
@@ -126,8 +127,13 @@ void ClKelvaronDoc::OpenReport(const std::string& path, const char* missingText)
         m_ui->MessageBox(missingText, MB_OK);
         return;
     }
-    ClWaitCursor wait(*m_ui);
-    OpenFileInNotepad(path, *m_ui);
+    int error = 0;
+    {
+        ClWaitCursor wait(*m_ui);
+        error = OpenFileInNotepad(path);
+    }
+    if (error != 0)
+        m_ui->MessageBox(SystemErrorText(error), MB_ICONINFORMATION);
 }
 
 void ClKelvaronDoc::OnSelectAll()

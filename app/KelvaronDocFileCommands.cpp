@@ -11,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/WholeFile.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -61,38 +62,81 @@ ClFileOperationPaths PathsOf(const std::vector<const ClFileInfo*>& records, cons
     return paths;
 }
 
-// The groups the user meant to keep a copy of (they left a file of it out of
-// `chosen`) whose other files are all gone or changed since the scan: deleting
-// the chosen files could remove the last copy of the content.
-std::unordered_set<std::int32_t> GroupsWithoutKeptCopy(const std::vector<const ClFileInfo*>& chosen,
-                                                       const std::vector<std::unique_ptr<ClFileInfo>>& results,
-                                                       const ClResolvedFolders& folders)
+// What a group of chosen files keeps: whether the user left any of its files
+// unchecked, and distinct files among those still as scanned (two are enough
+// to tell).
+struct ClKeptCopies {
+    bool meantToKeep = false;
+    std::vector<const ClFileInfo*> files;
+};
+
+// Why the chosen file must stay so that its content survives, or 0 when it
+// may go: it goes when the user kept no copy of it at all (the warning said
+// so), or when its group keeps a copy that is another file, not another name
+// of this one.
+int WhyHeldBack(const ClFileInfo& chosen, const ClKeptCopies& kept)
 {
+    if (!kept.meantToKeep)
+        return 0;
+    if (std::any_of(kept.files.begin(), kept.files.end(),
+                    [&chosen](const ClFileInfo* file) { return !IsSameFile(chosen, *file); }))
+        return 0;
+    return kept.files.empty() ? kOtherCopiesGone : kOnlyOtherNamesKept;
+}
+
+// What each group of a chosen file keeps (files of no group are left out).
+std::unordered_map<std::int32_t, ClKeptCopies> KeptCopiesOf(const std::vector<const ClFileInfo*>& chosen,
+                                                            const std::vector<std::unique_ptr<ClFileInfo>>& results,
+                                                            const ClResolvedFolders& folders)
+{
+    std::unordered_map<std::int32_t, ClKeptCopies> groups;
+    for (const ClFileInfo* record : chosen)
+        if (record->m_group != 0)
+            groups.try_emplace(record->m_group);
     const std::unordered_set<const ClFileInfo*> chosenSet(chosen.begin(), chosen.end());
-    std::unordered_map<std::int32_t, bool> keptCopyFound;
     for (const auto& record : results) {
-        if (chosenSet.contains(record.get()) || record->m_group == 0)
+        const auto group = groups.find(record->m_group);
+        if (group == groups.end() || chosenSet.contains(record.get()))
             continue;
-        bool& found = keptCopyFound[record->m_group];
-        if (!found)
-            found = IsStillAsScanned(MakeSource(*record, &folders));
+        ClKeptCopies& kept = group->second;
+        kept.meantToKeep = true;
+        const bool newFile = kept.files.empty() || (kept.files.size() == 1 && !IsSameFile(*kept.files[0], *record));
+        if (newFile && IsStillAsScanned(MakeSource(*record, &folders)))
+            kept.files.push_back(record.get());
     }
-    std::unordered_set<std::int32_t> groups;
-    for (const auto& [group, found] : keptCopyFound)
-        if (!found)
-            groups.insert(group);
     return groups;
 }
 
-// Sorts the records by what the operation answered for each (0: gone).
-void AddOutcomes(const std::vector<const ClFileInfo*>& records, const std::vector<int>& why,
-                 std::unordered_set<const ClFileInfo*>& gone, std::vector<std::pair<std::string, int>>& stayed)
+// Per chosen file, why it is held back (as above), or 0. The groups the user
+// meant to keep a copy of may have lost those copies since the scan, or keep
+// only other names of a chosen file: deleting it would remove the last copy
+// of the content. Files of no group are never held back.
+std::vector<int> WhyHeldBack(const std::vector<const ClFileInfo*>& chosen,
+                             const std::vector<std::unique_ptr<ClFileInfo>>& results, const ClResolvedFolders& folders)
 {
-    for (std::size_t i = 0; i < records.size() && i < why.size(); ++i) {
-        if (why[i] == 0)
+    const auto groups = KeptCopiesOf(chosen, results, folders);
+    std::vector<int> why;
+    why.reserve(chosen.size());
+    for (const ClFileInfo* record : chosen) {
+        const auto group = groups.find(record->m_group);
+        why.push_back(group == groups.end() ? 0 : WhyHeldBack(*record, group->second));
+    }
+    return why;
+}
+
+// Sorts the records by what became of each (0: gone now; kAlreadyGone: gone
+// before; anything else: stayed, and why).
+void AddOutcomes(const std::vector<const ClFileInfo*>& records, const std::vector<int>& what,
+                 std::unordered_set<const ClFileInfo*>& gone, std::vector<std::string>& goneBefore,
+                 std::vector<ClFileStayed>& stayed)
+{
+    for (std::size_t i = 0; i < records.size() && i < what.size(); ++i) {
+        if (what[i] == 0 || what[i] == kAlreadyGone)
             gone.insert(records[i]);
-        else
-            stayed.emplace_back(records[i]->GetPath(), why[i]);
+        if (what[i] == kAlreadyGone)
+            goneBefore.push_back(records[i]->GetPath());
+        else if (what[i] != 0)
+            stayed.emplace_back(records[i]->GetPath(), what[i]);
     }
 }
 
@@ -139,12 +183,23 @@ void ClKelvaronDoc::OnDeleteRecycle()
 
 void ClKelvaronDoc::DeleteCheckedFiles(bool permanently)
 {
-    ClWaitCursor wait(*m_ui);
-    ClMainWindowDisabled disabled(*m_ui);
-    const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
-    if (checked.empty())
-        return;
-    const std::string report = RemoveGoneFiles(checked.size(), DeleteRecords(checked, permanently), FormatDeleteCounts);
+    WorkOnCheckedFiles([this, permanently](const std::vector<const ClFileInfo*>& checked) {
+        return RemoveGoneFiles(checked.size(), DeleteRecords(checked, permanently), FormatDeleteCounts);
+    });
+}
+
+void ClKelvaronDoc::WorkOnCheckedFiles(const ClCheckedFilesWork& work)
+{
+    // The report comes over a window the user can use again.
+    std::string report;
+    {
+        ClWaitCursor wait(*m_ui);
+        ClMainWindowDisabled disabled(*m_ui);
+        const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
+        if (checked.empty())
+            return;
+        report = work(checked);
+    }
     m_ui->MessageBox(report, MB_OK);
 }
 
@@ -158,13 +213,11 @@ std::string ClKelvaronDoc::RecycleFiles(const std::vector<const ClFileInfo*>& re
 ClKelvaronDoc::ClOperationOutcome ClKelvaronDoc::DeleteRecords(const std::vector<const ClFileInfo*>& chosen,
                                                                bool permanently) const
 {
-    // A group whose kept copies are all gone keeps its chosen files too.
-    const std::unordered_set<std::int32_t> held = GroupsWithoutKeptCopy(chosen, m_engine.m_results, m_scanFolders);
-    std::vector<int> why(chosen.size(), kOtherCopiesGone);
+    std::vector<int> what = WhyHeldBack(chosen, m_engine.m_results, m_scanFolders);
     std::vector<const ClFileInfo*> toDelete;
     std::vector<std::size_t> toDeleteAt;
     for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (!held.contains(chosen[i]->m_group)) {
+        if (what[i] == 0) {
             toDelete.push_back(chosen[i]);
             toDeleteAt.push_back(i);
         }
@@ -172,9 +225,9 @@ ClKelvaronDoc::ClOperationOutcome ClKelvaronDoc::DeleteRecords(const std::vector
     std::vector<int> deleted;
     DeleteFilesWithShell(PathsOf(toDelete, m_scanFolders), permanently, &deleted);
     for (std::size_t i = 0; i < toDeleteAt.size() && i < deleted.size(); ++i)
-        why[toDeleteAt[i]] = deleted[i];
+        what[toDeleteAt[i]] = deleted[i];
     ClOperationOutcome outcome;
-    AddOutcomes(chosen, why, outcome.gone, outcome.stayed);
+    AddOutcomes(chosen, what, outcome.gone, outcome.goneBefore, outcome.stayed);
     return outcome;
 }
 
@@ -189,19 +242,22 @@ void ClKelvaronDoc::OnDeleteMove()
     const std::string destinationRoot = WithTrailingSeparator(*chosen);
     settings.WriteProfileString("LastMoveDir", destinationRoot);
 
-    ClWaitCursor wait(*m_ui);
-    ClMainWindowDisabled disabled(*m_ui);
-    const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
-    if (checked.empty())
-        return;
-    ClFileOperationPaths paths = PathsOf(checked, m_scanFolders);
+    WorkOnCheckedFiles([this, &destinationRoot](const std::vector<const ClFileInfo*>& checked) {
+        return RemoveGoneFiles(checked.size(), MoveRecords(checked, destinationRoot), FormatMoveCounts);
+    });
+}
+
+ClKelvaronDoc::ClOperationOutcome ClKelvaronDoc::MoveRecords(const std::vector<const ClFileInfo*>& chosen,
+                                                             const std::string& destinationRoot) const
+{
+    ClFileOperationPaths paths = PathsOf(chosen, m_scanFolders);
     for (const ClFileOperationSource& source : paths.m_sources)
         paths.m_targets.push_back(MakeMoveTarget(destinationRoot, source.path));
-    std::vector<int> why;
-    MoveFilesWithShell(paths, &why);
+    std::vector<int> what;
+    MoveFilesWithShell(paths, &what);
     ClOperationOutcome outcome;
-    AddOutcomes(checked, why, outcome.gone, outcome.stayed);
-    m_ui->MessageBox(RemoveGoneFiles(checked.size(), outcome, FormatMoveCounts), MB_OK);
+    AddOutcomes(chosen, what, outcome.gone, outcome.goneBefore, outcome.stayed);
+    return outcome;
 }
 
 std::string ClKelvaronDoc::RemoveGoneFiles(std::size_t collected, const ClOperationOutcome& outcome,
@@ -212,8 +268,8 @@ std::string ClKelvaronDoc::RemoveGoneFiles(std::size_t collected, const ClOperat
     std::erase_if(m_engine.m_results,
                   [&gone](const std::unique_ptr<ClFileInfo>& record) { return gone.contains(record.get()); });
     UpdateAllViews(nullptr);
-    const std::string report =
-        formatCounts(collected, gone.size(), collected - gone.size()) + FormatFilesThatStayed(outcome.stayed);
+    const std::string report = formatCounts(collected, gone.size(), collected - gone.size()) +
+        FormatFilesThatStayed(outcome.stayed) + FormatFilesAlreadyGone(outcome.goneBefore);
     UpdateAllViews(nullptr);
     return report;
 }

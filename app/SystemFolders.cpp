@@ -1,6 +1,5 @@
 #include "app/SystemFolders.h"
 
-#include "engine/MessageTarget.h"
 #include "engine/TextHelpers.h"
 #include "platform/Process.h"
 #include "platform/SpecialFolders.h"
@@ -65,9 +64,7 @@ std::vector<std::string> GetKernelFolders()
     return KernelFolders();
 }
 
-void OpenFileInNotepad(const std::string& path, ClMessageTarget& ui)
+int OpenFileInNotepad(const std::string& path)
 {
-    const int error = LaunchDetached({"xdg-open", path});
-    if (error != 0)
-        ui.MessageBox(SystemErrorText(error), MB_ICONINFORMATION);
+    return LaunchDetached({"xdg-open", path});
 }

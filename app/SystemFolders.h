@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class ClMessageTarget;
-
 std::string GetCurrentUserName();
 std::string GetLocalComputerName();
 
@@ -23,5 +21,6 @@ std::string GetTempFolder();                  // $TMPDIR or "/tmp"
 std::vector<std::string> GetKernelFolders();  // "/proc", "/sys", "/dev", "/run"
 
 // Opens the file with the desktop's handler for it; the path is passed as one
-// argument, never through a shell. A failure shows the system's error text.
-void OpenFileInNotepad(const std::string& path, ClMessageTarget& ui);
+// argument, never through a shell. 0, or the errno of a failed start, for the
+// caller to tell with the system's error text once its wait cursor is gone.
+int OpenFileInNotepad(const std::string& path);

@@ -10,6 +10,14 @@ int CompareValues(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// Names of one file stand together: by device, then inode.
+int CompareFileIdentities(const ClFileInfo* a, const ClFileInfo* b)
+{
+    if (const int byDevice = CompareValues(a->m_device, b->m_device); byDevice != 0)
+        return byDevice;
+    return CompareValues(a->m_inode, b->m_inode);
+}
+
 } // namespace
 
 int CompareFilesBySize(const ClFileInfo* a, const ClFileInfo* b)
@@ -23,7 +31,9 @@ int CompareFilesByCrc(const ClFileInfo* a, const ClFileInfo* b)
         return byCrc;
     if (const int bySize = CompareFilesBySize(a, b); bySize != 0)
         return bySize;
-    return CompareValues(a->m_contentHash, b->m_contentHash);
+    if (const int byContent = CompareValues(a->m_contentHash, b->m_contentHash); byContent != 0)
+        return byContent;
+    return CompareFileIdentities(a, b);
 }
 
 int CompareFilesByChecksumText(const ClFileInfo* a, const ClFileInfo* b)
@@ -34,5 +44,7 @@ int CompareFilesByChecksumText(const ClFileInfo* a, const ClFileInfo* b)
     if (const int bySize = CompareFilesBySize(a, b); bySize != 0)
         return bySize;
     // Files of one digest and size whose contents differ sit apart, each with its own kind.
-    return CompareValues(a->m_contentHash, b->m_contentHash);
+    if (const int byContent = CompareValues(a->m_contentHash, b->m_contentHash); byContent != 0)
+        return byContent;
+    return CompareFileIdentities(a, b);
 }

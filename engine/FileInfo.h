@@ -66,3 +66,18 @@ public:
     // (their first and last bytes differ): it has no key and pairs with nothing.
     bool m_knownUnique = false;
 };
+
+// True when the two identities name one file: the same device and inode. Inode
+// 0 stands for an identity that is not known, which is never the same as any.
+constexpr bool IsSameFileIdentity(std::uint64_t deviceA, std::uint64_t inodeA, std::uint64_t deviceB,
+                                  std::uint64_t inodeB)
+{
+    return inodeA != 0 && inodeA == inodeB && deviceA == deviceB;
+}
+
+// True when the two records are names of one file (hard links, or a file
+// mounted onto another name): removing one name frees nothing.
+inline bool IsSameFile(const ClFileInfo& a, const ClFileInfo& b)
+{
+    return IsSameFileIdentity(a.m_device, a.m_inode, b.m_device, b.m_inode);
+}

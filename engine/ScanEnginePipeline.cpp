@@ -136,10 +136,21 @@ bool ClScanEngine::HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const
 
 void ClScanEngine::RemoveNonDuplicates()
 {
+    // A run of equal keys is duplicates only once it holds two distinct files;
+    // then every name in it stays, for the user to see them all. The sort put
+    // the names of one file side by side, so a new file shows as a change of
+    // identity from one neighbour to the next. Runs of one file's names alone
+    // go like files without a twin.
+    std::size_t unmarked = 0;
+    bool twoFiles = false;
     for (std::size_t i = 0; i + 1 < m_results.size(); ++i) {
-        if (HaveEqualKeys(*m_results[i], *m_results[i + 1])) {
-            m_results[i]->m_duplicate = true;
-            m_results[i + 1]->m_duplicate = true;
+        if (!HaveEqualKeys(*m_results[i], *m_results[i + 1])) {
+            unmarked = i + 1;
+            twoFiles = false;
+        } else if (twoFiles || !IsSameFile(*m_results[i], *m_results[i + 1])) {
+            twoFiles = true;
+            for (; unmarked <= i + 1; ++unmarked)
+                m_results[unmarked]->m_duplicate = true;
         }
         if (CheckPauseAndStop())
             break;

@@ -21,16 +21,27 @@ void ClScanStatistics::Reset()
 void ClScanStatistics::Compute(const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
     std::int32_t largestGroup = 0;
+    std::int32_t files = 0;
     std::uint64_t total = 0;
     std::uint64_t original = 0;
     ForEachResultGroup(results, [&](const ClResultGroup& group) {
         largestGroup = std::max<std::int32_t>(largestGroup, group.Original().m_group);
-        for (const auto& record : group.records)
-            total += record->m_size;
+        // A numbered group counts files, not names: deleting one name of a file
+        // frees nothing. The sort put the names of one file side by side.
+        // Before grouping every name counts.
+        const bool countFiles = group.Original().m_group != 0;
+        const ClFileInfo* previous = nullptr;
+        for (const auto& record : group.records) {
+            if (!countFiles || !previous || !IsSameFile(*previous, *record)) {
+                ++files;
+                total += record->m_size;
+            }
+            previous = record.get();
+        }
         if (group.grouped)
             original += group.Original().m_size;
     });
-    m_resultCount = static_cast<std::int32_t>(results.size());
+    m_resultCount = files;
     m_groupCount = largestGroup;
     m_duplicateCount = m_resultCount - m_groupCount;
     m_totalBytes = total;

@@ -84,6 +84,15 @@ ClFileIdentity IdentityOf(const struct stat& status)
             UnixTimeToFileTime(status.st_ctim.tv_sec, static_cast<std::uint32_t>(status.st_ctim.tv_nsec))};
 }
 
+int IdentityOfOpen(int fd, ClFileIdentity& identity)
+{
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return errno;
+    identity = IdentityOf(status);
+    return 0;
+}
+
 ClFolderEntry::ClFolderEntry(const std::string& path)
     : m_name(LastComponent(path)),
       m_folder(OpenFolderOf(path.substr(0, path.find_last_not_of('/') + 1), m_name, m_error))
@@ -110,6 +119,13 @@ int ClFolderEntry::Unlink(const ClFileIdentity& expected) const
     if (const int error = Check(expected))
         return error;
     return ::unlinkat(m_folder.Get(), m_name.c_str(), 0) == 0 ? 0 : errno;
+}
+
+ClFileDescriptor ClFolderEntry::Hold() const
+{
+    if (m_error != 0)
+        return ClFileDescriptor(-1);
+    return ClFileDescriptor(::openat(m_folder.Get(), m_name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
 ClResolvedFolders::ClResolvedFolders(const std::vector<std::string>& folders)

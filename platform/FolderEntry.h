@@ -28,6 +28,8 @@ struct ClFileIdentity {
 
 // The identity of the file a status describes.
 ClFileIdentity IdentityOf(const struct stat& status);
+// The identity of the file an open descriptor holds: 0, or the errno of the look.
+int IdentityOfOpen(int fd, ClFileIdentity& identity);
 
 class ClFolderEntry {
 public:
@@ -52,6 +54,10 @@ public:
     int Check(const ClFileIdentity& expected) const;
     // Removes the entry after Check passed: 0 or Check's answer or the errno.
     int Unlink(const ClFileIdentity& expected) const;
+    // The file the entry names now, held for looking at only (no link
+    // followed): its status can still be read after the entry was renamed or
+    // removed. Not open when there is no such entry.
+    ClFileDescriptor Hold() const;
 
 private:
     // In this order: the folder is opened from the name and error fields.

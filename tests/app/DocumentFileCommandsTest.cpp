@@ -5,7 +5,9 @@
 #include "platform/Process.h"
 
 #include "app/FileOperations.h"
+#include "engine/TextHelpers.h"
 #include "platform/Trash.h"
+#include "support/BindMount.h"
 #include "support/FileText.h"
 #include "support/NotFileNames.h"
 #include "support/OtherFileSystem.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -60,14 +63,16 @@ protected:
         AddRecord(tree.PathOf("loop/file.txt"), 3, true);
     }
 
-    // The main window was disabled and the wait cursor shown while the counts
-    // were shown, and both are back now.
-    void ExpectWindowRestoredAfterCounts()
+    // The main window was disabled and the wait cursor shown while the files
+    // were worked on, and both were back before the counts were shown.
+    void ExpectCountsOverAUsableWindow()
     {
         const auto states = ui.BoxStates();
         ASSERT_FALSE(states.empty());
-        EXPECT_TRUE(states.back().mainWindowDisabled);
-        EXPECT_TRUE(states.back().waitCursor);
+        EXPECT_FALSE(states.back().mainWindowDisabled);
+        EXPECT_FALSE(states.back().waitCursor);
+        EXPECT_EQ(ui.enableCalls, (std::vector<bool>{false, true}));
+        EXPECT_EQ(ui.waitCursorUses, 1);
         EXPECT_TRUE(ui.mainWindowEnabled);
         EXPECT_EQ(ui.waitCursorDepth, 0);
     }
@@ -78,6 +83,14 @@ protected:
         doc.m_includeFolders = {folder};
         doc.OnScanStart();
         ASSERT_TRUE(ui.target.WaitFor(WM_SCAN_FINISHED, ++m_scans));
+    }
+    // The listed paths in byte order: within a group the scan orders names by
+    // the identity of their file, which the test does not choose.
+    std::vector<std::string> SortedResultPaths() const
+    {
+        std::vector<std::string> paths = ResultPaths();
+        std::sort(paths.begin(), paths.end());
+        return paths;
     }
     void CheckByName(const std::string& name)
     {
@@ -139,10 +152,11 @@ TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
     EXPECT_EQ(ui.Boxes()[1],
               "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
                   Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[1]));
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[1]) + "\n" +
+                  Stayed(tree.PathOf("data/vanished.txt"), kAlreadyGone));
     EXPECT_EQ(ui.BoxTypes()[1], MB_OK);
     EXPECT_EQ(view.updates, 2);
-    ExpectWindowRestoredAfterCounts();
+    ExpectCountsOverAUsableWindow();
     EXPECT_FALSE(fs::exists(HomeTrashFolder() + "/files/kept.txt"));
 }
 
@@ -159,8 +173,9 @@ TEST_F(DocumentFileCommandsTest, RecycleMovesTheFilesIntoTheTrashWithoutAsking)
     EXPECT_EQ(ui.Boxes()[0],
               "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
                   Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
-    ExpectWindowRestoredAfterCounts();
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]) + "\n" +
+                  Stayed(tree.PathOf("data/vanished.txt"), kAlreadyGone));
+    ExpectCountsOverAUsableWindow();
 }
 
 TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
@@ -196,8 +211,9 @@ TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
     EXPECT_EQ(ui.Boxes()[0],
               "Files to be moved: 4\nFiles successfully moved: 2\nFiles not moved: 2\n" +
                   Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]));
-    ExpectWindowRestoredAfterCounts();
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]) + "\n" +
+                  Stayed(tree.PathOf("data/vanished.txt"), kAlreadyGone));
+    ExpectCountsOverAUsableWindow();
 
     // The next move starts where the last one went.
     ui.folderAnswers.push_back(std::nullopt);
@@ -569,6 +585,241 @@ TEST_F(DocumentFileCommandsTest, AScanThroughALinkedFolderCanCleanUpButNotThroug
                 EXPECT_EQ(record->GetPath().rfind(include + "/", 0), 0u) << record->GetPath();
         }
     }
+}
+
+TEST_F(DocumentFileCommandsTest, FilesAlreadyGoneBeforeTheOperationAreNamedUnderTheCounts)
+{
+    // Twelve checked files whose folder was renamed after the scan: each counts
+    // as done, and the box says they were gone already instead of letting the
+    // count suggest they were deleted, trashed or moved now.
+    for (const ClFileCommand& command : kFileCommands) {
+        SCOPED_TRACE(command.name);
+        TempTree scan;
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", scan.PathOf("data-home"));
+        doc.m_engine.m_results.clear();
+        std::vector<std::string> paths;
+        for (int i = 0; i < 12; ++i) {
+            paths.push_back(scan.Write(FormatText("album/%02d.mp3", i), "song"));
+            AddRecord(paths.back(), 1, true);
+        }
+        fs::rename(scan.PathOf("album"), scan.PathOf("album renamed"));
+        const std::string destination = scan.MakeFolder("moved");
+
+        command.run(doc, ui, destination);
+
+        const std::string name = command.name;
+        std::string expected = (name == "move" ? FormatMoveCounts(12, 12, 0) : FormatDeleteCounts(12, 12, 0)) + "\n";
+        for (int i = 0; i < 10; ++i)
+            expected += "\n" + paths[i] + "\n    already gone before the operation";
+        expected += "\n... and 2 more";
+        EXPECT_EQ(ui.Boxes().back(), expected);
+        EXPECT_TRUE(doc.m_engine.m_results.empty());
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(ReadFileText(scan.PathOf(FormatText("album renamed/%02d.mp3", i))), "song");
+        EXPECT_FALSE(fs::exists(scan.PathOf("data-home/Trash/files")));
+        // The move made the mirror folders, but moved nothing into them.
+        for (const auto& entry : fs::recursive_directory_iterator(destination))
+            EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
+}
+
+TEST_F(DocumentFileCommandsTest, EveryNameOfAFileGoesAndItsCopyStays)
+{
+    // a.txt and sub/b.txt are one file (hard links), c.txt a copy of it. The
+    // user checks both names and keeps the copy: removing the first name
+    // changes the file's status for the second, which must go all the same.
+    for (const ClFileCommand& command : kFileCommands) {
+        SCOPED_TRACE(command.name);
+        TempTree scan;
+        const ScopedEnvironment dataHome("XDG_DATA_HOME", scan.PathOf("data-home"));
+        const std::string a = scan.Write("files/a.txt", "one content");
+        const std::string b = scan.PathOf("files/sub/b.txt");
+        fs::create_directories(scan.PathOf("files/sub"));
+        fs::create_hard_link(a, b);
+        const std::string c = scan.Write("files/c.txt", "one content");
+        Scan(scan.PathOf("files"));
+        ASSERT_EQ(doc.m_engine.m_results.size(), 3u);
+        CheckByName("a.txt");
+        CheckByName("b.txt");
+        const std::size_t boxes = ui.Boxes().size();
+        const std::string destination = scan.MakeFolder("moved");
+
+        command.run(doc, ui, destination);
+
+        EXPECT_FALSE(fs::exists(a));
+        EXPECT_FALSE(fs::exists(b));
+        EXPECT_EQ(ReadFileText(c), "one content");
+        const std::string name = command.name;
+        // The copy is kept: no group loses every copy.
+        if (name == "delete") {
+            EXPECT_EQ(ui.Boxes()[boxes], kDeleteWarning);
+        }
+        EXPECT_EQ(ui.Boxes().back(), name == "move" ? FormatMoveCounts(2, 2, 0) : FormatDeleteCounts(2, 2, 0));
+        if (name == "recycle") {
+            EXPECT_EQ(ReadFileText(scan.PathOf("data-home/Trash/files/a.txt")), "one content");
+            EXPECT_EQ(ReadFileText(scan.PathOf("data-home/Trash/files/b.txt")), "one content");
+        } else if (name == "move") {
+            EXPECT_EQ(ReadFileText(destination + a), "one content");
+            EXPECT_EQ(ReadFileText(destination + b), "one content");
+        }
+        EXPECT_EQ(ResultPaths(), std::vector<std::string>{c});
+    }
+}
+
+TEST_F(DocumentFileCommandsTest, AutoSelectKeepsEveryNameOfTheFileItKeeps)
+{
+    // a.txt and b.txt are one file, c.txt a copy; the default rules keep the
+    // newest file. The recycle that follows leaves exactly one file.
+    for (const bool namesNewer : {true, false}) {
+        SCOPED_TRACE(namesNewer ? "the two names are newer" : "the copy is newer");
+        TempTree scan;
+        const std::string a = scan.Write("files/a.txt", "one content");
+        const std::string b = scan.PathOf("files/b.txt");
+        fs::create_hard_link(a, b);
+        const std::string c = scan.Write("files/c.txt", "one content");
+        const auto base = fs::last_write_time(c);
+        fs::last_write_time(a, base + std::chrono::hours(namesNewer ? 1 : 0));
+        fs::last_write_time(c, base + std::chrono::hours(namesNewer ? 0 : 1));
+        Scan(scan.PathOf("files"));
+        ASSERT_EQ(doc.m_engine.m_results.size(), 3u);
+
+        ui.autoSelect = [](ClAutoSelectionRules&) { return IDOK; };
+        doc.OnSelectAuto();
+        for (const auto& record : doc.m_engine.m_results)
+            EXPECT_EQ(record->m_checked, (record->GetPath() == c) == namesNewer) << record->GetPath();
+        doc.OnDeleteRecycle();
+
+        EXPECT_EQ(ui.Boxes().back(), namesNewer ? FormatDeleteCounts(1, 1, 0) : FormatDeleteCounts(2, 2, 0));
+        const std::vector<std::string> left = SortedResultPaths();
+        EXPECT_EQ(left, namesNewer ? (std::vector<std::string>{a, b}) : (std::vector<std::string>{c}));
+        for (const std::string& path : left)
+            EXPECT_EQ(ReadFileText(path), "one content");
+    }
+}
+
+// Tests that show a file or a folder at a second place with a bind mount.
+// The mounts are undone in the teardown, before the temporary tree goes.
+class DocumentMountTest : public DocumentFileCommandsTest {
+protected:
+    void TearDown() override { m_mounts.clear(); }
+
+    // Shows `source` at `target`; false where mounting is refused.
+    bool Mount(const std::string& source, const std::string& target, bool readOnly = false)
+    {
+        m_mounts.push_back(std::make_unique<BindMount>(source, target, readOnly));
+        return m_mounts.back()->Mounted();
+    }
+
+private:
+    std::vector<std::unique_ptr<BindMount>> m_mounts;
+};
+
+TEST_F(DocumentMountTest, AFileMountedOntoAnotherNameIsOneFileAndItsCopyStays)
+{
+    // alone/b.bin shows alone/a.bin: one file, no duplicate.
+    const std::string aloneA = tree.Write("alone/a.bin", "the content");
+    const std::string aloneB = tree.Write("alone/b.bin", "a placeholder of another size");
+    if (!Mount(aloneA, aloneB))
+        GTEST_SKIP() << "cannot bind-mount here";
+    Scan(tree.PathOf("alone"));
+    EXPECT_TRUE(doc.m_engine.m_results.empty());
+    EXPECT_EQ(doc.m_engine.m_statistics.m_duplicateCount, 0);
+    EXPECT_EQ(doc.m_engine.m_statistics.m_wastedBytes, 0u);
+
+    // With a real copy: both names checked, the copy kept. The mounted name
+    // cannot be removed and says why; the copy keeps the content.
+    for (const bool permanently : {true, false}) {
+        SCOPED_TRACE(permanently ? "delete" : "recycle");
+        const std::string folder = permanently ? "delete/" : "recycle/";
+        const std::string a = tree.Write(folder + "a.bin", "the content");
+        const std::string b = tree.Write(folder + "b.bin", "a placeholder of another size");
+        const std::string c = tree.Write(folder + "c.bin", "the content");
+        ASSERT_TRUE(Mount(a, b));
+        Scan(tree.PathOf(folder));
+        ASSERT_EQ(doc.m_engine.m_results.size(), 3u);
+        EXPECT_EQ(doc.m_engine.m_statistics.m_resultCount, 2);
+        EXPECT_EQ(doc.m_engine.m_statistics.m_duplicateCount, 1);
+        CheckByName("a.bin");
+        CheckByName("b.bin");
+        if (permanently)
+            ui.QueueAnswer(IDYES);
+
+        permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
+
+        EXPECT_EQ(ReadFileText(c), "the content");
+        EXPECT_FALSE(fs::exists(a));
+        // A mount point can be neither removed nor renamed.
+        EXPECT_EQ(ui.Boxes().back(),
+                  FormatDeleteCounts(2, 1, 1) + "\n" + Stayed(b, permanently ? EBUSY : kNotIntoTrash + EBUSY));
+        EXPECT_EQ(SortedResultPaths(), (std::vector<std::string>{b, c}));
+    }
+}
+
+TEST_F(DocumentMountTest, ACopyCheckedWithOneNameOfAFileNeverTakesTheLastContent)
+{
+    // a.bin and b.bin are one file (hard links, or b.bin mounted onto a.bin),
+    // c.bin a copy. The user checks the copy and one of the names: the copy
+    // goes (the other name keeps the content), the checked name stays.
+    for (const bool mounted : {false, true}) {
+        for (const char* checkedName : {"a.bin", "b.bin"}) {
+            for (const bool permanently : {true, false}) {
+                const std::string trace = std::string(mounted ? "mounted, " : "hard link, ") + checkedName +
+                    (permanently ? ", delete" : ", recycle");
+                SCOPED_TRACE(trace);
+                const std::string folder = trace + "/";
+                const std::string a = tree.Write(folder + "a.bin", "the content");
+                const std::string b = tree.PathOf(folder + "b.bin");
+                const std::string c = tree.Write(folder + "c.bin", "the content");
+                if (!mounted)
+                    fs::create_hard_link(a, b);
+                else if (tree.Write(folder + "b.bin", "placeholder"); !Mount(a, b))
+                    GTEST_SKIP() << "cannot bind-mount here";
+                Scan(tree.PathOf(folder));
+                ASSERT_EQ(doc.m_engine.m_results.size(), 3u);
+                CheckByName("c.bin");
+                CheckByName(checkedName);
+                const std::size_t boxes = ui.Boxes().size();
+                if (permanently)
+                    ui.QueueAnswer(IDYES);
+
+                permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
+
+                if (permanently) {
+                    EXPECT_EQ(ui.Boxes()[boxes], kDeleteWarning);
+                }
+                const std::string stayed = tree.PathOf(folder + checkedName);
+                EXPECT_EQ(ui.Boxes().back(), FormatDeleteCounts(2, 1, 1) + "\n" + Stayed(stayed, kOnlyOtherNamesKept));
+                EXPECT_EQ(ReasonFileStayed(kOnlyOtherNamesKept),
+                          "kept: the only copies left unchecked are other names of this same file");
+                EXPECT_FALSE(fs::exists(c));
+                EXPECT_EQ(ReadFileText(a), "the content");
+                EXPECT_EQ(ReadFileText(b), "the content");
+                EXPECT_EQ(SortedResultPaths(), (std::vector<std::string>{a, b}));
+            }
+        }
+    }
+}
+
+TEST_F(DocumentMountTest, AMoveOntoAReadOnlyFolderTellsTheRealReason)
+{
+    const std::string destination = tree.MakeFolder("backup");
+    if (!Mount(destination, destination, true))
+        GTEST_SKIP() << "cannot bind-mount here";
+    const std::string first = tree.Write("data/one.txt", "1");
+    const std::string second = tree.Write("data/sub/two.txt", "2");
+    AddRecord(first, 1, true);
+    AddRecord(second, 2, true);
+    ui.folderAnswers.push_back(destination);
+
+    doc.OnDeleteMove();
+
+    // Every source is still there: none is "No such file or directory".
+    const std::string box = ui.Boxes().back();
+    EXPECT_EQ(box, FormatMoveCounts(2, 0, 2) + "\n" + Stayed(first, EROFS) + Stayed(second, EROFS));
+    EXPECT_NE(box.find("\n    Read-only file system"), std::string::npos) << box;
+    EXPECT_EQ(ReadFileText(first), "1");
+    EXPECT_EQ(ReadFileText(second), "2");
+    EXPECT_EQ(ResultPaths(), (std::vector<std::string>{first, second}));
 }
 
 } // namespace

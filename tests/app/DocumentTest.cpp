@@ -446,6 +446,9 @@ TEST_F(DocumentTest, AReportViewerThatCannotStartIsTold)
     doc.OnReportSummary();
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0], SystemErrorText(ENOENT));
+    // Told under the normal cursor, not the one of the start that failed.
+    EXPECT_EQ(ui.waitCursorUses, 1);
+    EXPECT_FALSE(ui.BoxStates()[0].waitCursor);
 }
 
 TEST_F(DocumentTest, NewDocumentKeepsTheFolderListsAndTheResults)

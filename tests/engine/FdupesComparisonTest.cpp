@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,24 @@ Groups EngineGroups(const std::vector<std::unique_ptr<ClFileInfo>>& results)
     return groups;
 }
 
+// Without the groups whose names all belong to one file: a file's hard links
+// alone are no duplicates (fdupes -H lists them as such).
+Groups WithoutGroupsOfOneFile(const Groups& groups)
+{
+    Groups kept;
+    for (const auto& group : groups) {
+        std::set<std::pair<dev_t, ino_t>> files;
+        for (const auto& path : group) {
+            struct stat status {};
+            if (::lstat(path.c_str(), &status) == 0)
+                files.emplace(status.st_dev, status.st_ino);
+        }
+        if (files.size() > 1)
+            kept.insert(group);
+    }
+    return kept;
+}
+
 void BuildTree(TempTree& tree)
 {
     namespace fs = std::filesystem;
@@ -136,9 +156,13 @@ TEST(FdupesComparison, EveryMethodFindsTheGroupsFdupesFinds)
     TempTree tree;
     BuildTree(tree);
 
-    const Groups expected = ParseGroups(ReadCommandOutput("fdupes -r -H -q '" + tree.Root().string() + "'"));
-    // The a-copies, the b-pair, the hard-linked pair and the empty files.
-    ASSERT_EQ(expected.size(), 4u);
+    const Groups all = ParseGroups(ReadCommandOutput("fdupes -r -H -q '" + tree.Root().string() + "'"));
+    // The a-copies with every name of them, the b-pair, the hard-linked pair
+    // and the empty files; the pair of names of one file is no group of ours.
+    ASSERT_EQ(all.size(), 4u);
+    const Groups expected = WithoutGroupsOfOneFile(all);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(std::count_if(expected.begin(), expected.end(), [](const auto& group) { return group.size() == 4; }), 1);
 
     for (int method = 0; method <= 9; ++method)
         EXPECT_EQ(ScanGroups(tree, method), expected) << "method " << method;

@@ -5,6 +5,8 @@
 #include "engine/Md5Hash.h"
 #include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
+#include "engine/ScanReportData.h"
+#include "engine/TextHelpers.h"
 #include "engine/UniqueFileSurvey.h"
 #include "platform/DirectoryReader.h"
 #include "platform/FileHandle.h"
@@ -450,6 +452,85 @@ TEST(PipelineScanTest, AWholeScanFindsTheGroupsOfATree)
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "Scanning Engine .... Initializing");
     EXPECT_EQ(texts.back().rfind("Finished Scanning. Time Elapsed: ", 0), 0u);
+}
+
+TEST(PipelineScanTest, TheNamesOfOneFileAreOneFile)
+{
+    // Hard links name one file: deleting one of them frees nothing, so names
+    // of one file alone are no duplicates, and the counts count files.
+    namespace fs = std::filesystem;
+    const auto link = [](TempTree& tree, const std::string& to, const std::string& name) {
+        fs::create_directories(fs::path(tree.PathOf(name)).parent_path());
+        fs::create_hard_link(to, tree.PathOf(name));
+        return tree.PathOf(name);
+    };
+    struct Case {
+        const char* name;
+        std::function<Groups(TempTree&)> build;
+        int files, duplicates;
+        std::uint64_t total, wasted;
+    };
+    const Case cases[] = {
+        {"two names alone",
+         [&](TempTree& t) {
+             link(t, t.Write("a", "same bytes"), "sub/b");
+             return Groups{};
+         },
+         0, 0, 0, 0},
+        {"two names of an empty file alone",
+         [&](TempTree& t) {
+             link(t, t.Write("empty", ""), "sub/empty link");
+             return Groups{};
+         },
+         0, 0, 0, 0},
+        {"two names and a copy",
+         [&](TempTree& t) {
+             const std::string a = t.Write("a", "same bytes");
+             return Groups{{a, link(t, a, "sub/b"), t.Write("c", "same bytes")}};
+         },
+         2, 1, 20, 10},
+        {"two files of two names each",
+         [&](TempTree& t) {
+             const std::string a = t.Write("a", "same bytes");
+             const std::string c = t.Write("sub/c", "same bytes");
+             return Groups{{a, link(t, a, "b"), c, link(t, c, "sub/d")}};
+         },
+         2, 1, 20, 10},
+    };
+    for (const Case& c : cases) {
+        for (int method = 0; method <= 9; ++method) {
+            SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(method));
+            TempTree tree;
+            const Groups expected = c.build(tree);
+            TempTree reports;
+            ClScanEngine engine;
+            engine.m_includeFolders = {tree.Folder()};
+            engine.m_comparisonMethod = method;
+            engine.SetReportDir(reports.Folder());
+            RecordingTarget target;
+            engine.SetMessageTarget(&target);
+            ASSERT_TRUE(engine.StartWorker());
+            ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+            engine.WaitForWorker();
+
+            EXPECT_EQ(ResultGroups(engine), expected);
+            const ClScanStatistics& statistics = engine.m_statistics;
+            EXPECT_EQ(statistics.m_resultCount, c.files);
+            EXPECT_EQ(statistics.m_groupCount, expected.empty() ? 0 : 1);
+            EXPECT_EQ(statistics.m_duplicateCount, c.duplicates);
+            EXPECT_EQ(statistics.m_totalBytes, c.total);
+            EXPECT_EQ(statistics.m_wastedBytes, c.wasted);
+            const std::string summary = ClScanReportData(engine).BuildSummaryText();
+            EXPECT_NE(summary.find("Duplicate Files     : " + std::to_string(c.duplicates) + " (" +
+                                   FormatFileSize(c.wasted) + ")\n"),
+                      std::string::npos)
+                << summary;
+            EXPECT_NE(summary.find("Total Files         : " + std::to_string(c.files) + " (" + FormatFileSize(c.total) +
+                                   ")\n"),
+                      std::string::npos)
+                << summary;
+        }
+    }
 }
 
 namespace {

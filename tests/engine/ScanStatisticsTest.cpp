@@ -20,6 +20,18 @@ std::vector<std::unique_ptr<ClFileInfo>> Records(std::initializer_list<std::pair
     return records;
 }
 
+// The records as names of files on one device, by inode (0: not known).
+std::vector<std::unique_ptr<ClFileInfo>> Named(std::vector<std::unique_ptr<ClFileInfo>> records,
+                                               std::initializer_list<std::uint64_t> inodes)
+{
+    auto inode = inodes.begin();
+    for (auto& record : records) {
+        record->m_device = 1;
+        record->m_inode = *inode++;
+    }
+    return records;
+}
+
 } // namespace
 
 TEST(ScanStatistics, ComputeCountsGroupsOriginalsAndWaste)
@@ -36,6 +48,11 @@ TEST(ScanStatistics, ComputeCountsGroupsOriginalsAndWaste)
         {Records({{0, 5}, {0, 7}}), 2, 0, 2, 12, 0, 12},
         // A 0 after another group starts a new run and counts as an original.
         {Records({{1, 4}, {1, 4}, {0, 9}}), 3, 1, 2, 17, 13, 4},
+        // Names of one file side by side in a group are one file.
+        {Named(Records({{1, 10}, {1, 10}, {1, 10}, {2, 3}, {2, 3}}), {7, 7, 8, 9, 5}), 4, 2, 2, 26, 13, 13},
+        // Before grouping every name counts; an unknown identity is never the same.
+        {Named(Records({{0, 5}, {0, 5}}), {7, 7}), 2, 0, 2, 10, 0, 10},
+        {Named(Records({{1, 4}, {1, 4}}), {0, 0}), 2, 1, 1, 8, 4, 4},
     };
     for (auto& c : cases) {
         ClScanStatistics statistics;
