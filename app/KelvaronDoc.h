@@ -76,6 +76,9 @@ public:
     void HandFolderListsToSettings();
     // False while a scan runs; otherwise true for no frame, else the save question.
     bool CanCloseFrame(ClUserInterface* frame);
+    // No scan runs or waits paused: the commands that change the set-up, the
+    // folder lists and the results are the user's.
+    bool IsIdle() const { return m_engine.IsIdle(); }
     void AddIncludeFolder(const std::string& folder);
     // Removes the record from the results and frees it; unknown records change nothing.
     void RemoveFile(const ClFileInfo* record);
@@ -129,9 +132,16 @@ public:
     ClScanEngine m_engine;
 
 private:
-    bool IsIdle() const { return m_engine.m_runState.load() == kScanIdle; }
     bool HasResults() const { return !m_engine.m_results.empty(); }
-    void OpenReport(const std::string& path, const char* missingText);
+    // Whether a report is on disk, looked at once for each report path: a scan's
+    // end brings new paths, and opening a report looks again. The commands'
+    // enable rule reads it at every idle tick without touching the disk.
+    struct ClKnownReport {
+        std::string path;
+        bool exists = false;
+    };
+    static bool ReportExists(ClKnownReport& known, const std::string& path);
+    void OpenReport(ClKnownReport& known, const std::string& path, const char* missingText);
     void SetAllChecked(bool (*newState)(bool));
     void StopAndWaitForWorker();
     void DeleteCheckedFiles(bool permanently);
@@ -175,4 +185,6 @@ private:
     std::vector<ClDocumentView*> m_views;
     std::string m_pathName;
     bool m_modified = false;
+    ClKnownReport m_summaryReport;
+    ClKnownReport m_detailedReport;
 };

@@ -111,19 +111,27 @@ void ClKelvaronDoc::OnScanReset()
 
 void ClKelvaronDoc::OnReportSummary()
 {
-    OpenReport(m_engine.GetSummaryReportPath(), "Summary report was not found.");
+    OpenReport(m_summaryReport, m_engine.GetSummaryReportPath(), "Summary report was not found.");
 }
 
 void ClKelvaronDoc::OnReportDetailed()
 {
-    OpenReport(m_engine.GetDetailedReportPath(), "Detailed report was not found.");
+    OpenReport(m_detailedReport, m_engine.GetDetailedReportPath(), "Detailed report was not found.");
 }
 
-void ClKelvaronDoc::OpenReport(const std::string& path, const char* missingText)
+bool ClKelvaronDoc::ReportExists(ClKnownReport& known, const std::string& path)
+{
+    if (known.path != path)
+        known = {path, !path.empty() && PathExists(path)};
+    return known.exists;
+}
+
+void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, const char* missingText)
 {
     if (!m_ui)
         return;
-    if (!PathExists(path)) {
+    known = {path, !path.empty() && PathExists(path)};
+    if (!known.exists) {
         m_ui->MessageBox(missingText, MB_OK);
         return;
     }
@@ -212,12 +220,12 @@ void ClKelvaronDoc::OnUpdateScanResume(ClCmdUI& cmdUI)
 
 void ClKelvaronDoc::OnUpdateReportSummary(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(IsIdle() && PathExists(m_engine.GetSummaryReportPath()));
+    cmdUI.Enable(IsIdle() && ReportExists(m_summaryReport, m_engine.GetSummaryReportPath()));
 }
 
 void ClKelvaronDoc::OnUpdateReportDetailed(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(IsIdle() && PathExists(m_engine.GetDetailedReportPath()));
+    cmdUI.Enable(IsIdle() && ReportExists(m_detailedReport, m_engine.GetDetailedReportPath()));
 }
 
 void ClKelvaronDoc::OnUpdateResultCommands(ClCmdUI& cmdUI)

@@ -75,6 +75,8 @@ public:
     // of 100 ms, leaving at once on a stop request. True when the loop must end.
     bool CheckPauseAndStop() const;
     bool IsStopRequested() const { return m_stopRequest.load() != 0; }
+    // No scan runs or waits paused: the results and the fields are the user interface's.
+    bool IsIdle() const { return m_runState.load() == kScanIdle; }
     // True while the scan's own thread (the one that sends its messages) waits
     // in CheckPauseAndStop: from then on nothing is sent until Resume or Stop.
     bool IsHeldByPause() const { return m_scanThreadHeld.load(); }

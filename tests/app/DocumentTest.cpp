@@ -439,6 +439,22 @@ TEST_F(DocumentTest, AReportThatIsMissingIsToldAndOneThatExistsIsOpened)
     EXPECT_EQ(ui.Boxes().size(), 2u);
 }
 
+TEST_F(DocumentTest, AReportIsLookedForOncePerPathAndAgainWhenOpened)
+{
+    const std::string summary = tree.Write("summary.txt", "s");
+    doc.m_engine.m_summaryReportPath = summary;
+    EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
+    // The enable rule runs at every idle tick and does not look at the disk again.
+    std::filesystem::remove(summary);
+    EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
+    doc.OnReportSummary();
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{"Summary report was not found."});
+    EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
+    // A new scan's report is looked for afresh.
+    doc.m_engine.m_summaryReportPath = tree.Write("next-summary.txt", "s");
+    EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
+}
+
 TEST_F(DocumentTest, AReportViewerThatCannotStartIsTold)
 {
     ScopedEnvironment path("PATH", tree.MakeFolder("empty-bin"));

@@ -75,7 +75,7 @@ void ClCommandLineInfo::ParseParam(const std::string& param, bool flag, bool las
 
 void ClCommandLineInfo::ParseParamNotFlag(const std::string& param)
 {
-    // The first name is the file to open; the framework ignores further ones.
+    // The first name is the set-up to open; further names are ignored.
     if (m_strFileName.empty())
         m_strFileName = MakeAbsolutePath(param);
 }

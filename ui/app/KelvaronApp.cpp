@@ -210,7 +210,7 @@ bool ClKelvaronApp::OnUpdateCommand(ClCmdUI& cmdUI)
     if (!IsRecentFileCommand(id))
         return false;
     // Like Open: a document is not loaded under a running scan.
-    const bool idle = m_doc && m_doc->m_engine.m_runState.load() == kScanIdle;
+    const bool idle = m_doc && m_doc->IsIdle();
     cmdUI.Enable(idle && id - ID_FILE_MRU_FILE1 < m_recentFiles.Entries().size());
     return true;
 }

@@ -131,7 +131,7 @@ ClFolderListState CurrentFolderList(const CLocationsTabCtrl* locations, const Cl
 {
     if (!locations)
         return {false, false, -1, 0};
-    return {doc.m_engine.m_runState.load() == kScanIdle, locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage,
+    return {doc.IsIdle(), locations->GetCurrentPage() != CLocationsTabCtrl::ProtectPage,
             locations->GetCurrentListSel(), locations->GetCurrentListCount()};
 }
 

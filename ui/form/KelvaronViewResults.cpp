@@ -35,7 +35,7 @@ void ClKelvaronView::OnRClickList(const QPoint& globalPos)
 // gone while it was open. Records a scan owns are never touched.
 void ClKelvaronView::OnResultsCommand(unsigned id)
 {
-    if (m_doc.m_engine.m_runState.load() != kScanIdle)
+    if (!m_doc.IsIdle())
         return;
     const std::vector<ClFileInfo*> records = m_form->results->SelectedRecords();
     if (records.empty())

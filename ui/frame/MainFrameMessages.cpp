@@ -185,13 +185,13 @@ void ClMainFrame::OnAutoScanTimer()
     }
     // Closing waits for any open dialog or message box, so the window is never
     // taken away from under it; the next tick tries again.
-    if (m_closing || m_doc.m_engine.m_runState.load() != kScanIdle || QApplication::activeModalWidget())
+    if (m_closing || !m_doc.IsIdle() || QApplication::activeModalWidget())
         return;
     // Posted, like a close message; still idle when it arrives, or it waits for the next tick.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_doc.m_engine.m_runState.load() == kScanIdle)
+            if (m_doc.IsIdle())
                 close();
         },
         Qt::QueuedConnection);
@@ -276,14 +276,14 @@ void ClMainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     // Like Open, a dropped file is not loaded under a running or paused scan.
     const QList<QUrl> urls = event->mimeData()->urls();
-    if (m_doc.m_engine.m_runState.load() == kScanIdle && !urls.isEmpty() &&
+    if (m_doc.IsIdle() && !urls.isEmpty() &&
         std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
         event->acceptProposedAction();
 }
 
 void ClMainFrame::dropEvent(QDropEvent* event)
 {
-    if (!m_owner || m_doc.m_engine.m_runState.load() != kScanIdle)
+    if (!m_owner || !m_doc.IsIdle())
         return;
     event->acceptProposedAction();
     for (const QUrl& url : event->mimeData()->urls()) {

@@ -39,20 +39,20 @@ ClResultsModel::ClResultsModel(const ClScanEngine& engine, QObject* parent)
 void ClResultsModel::Refresh()
 {
     beginResetModel();
-    const bool idle = m_engine.m_runState.load() == kScanIdle;
+    const bool idle = m_engine.IsIdle();
     m_rows = idle ? int(std::min<std::size_t>(m_engine.m_results.size(), INT32_MAX)) : 0;
     endResetModel();
 }
 
 bool ClResultsModel::IsStale() const
 {
-    return m_rows > 0 && m_engine.m_runState.load() != kScanIdle;
+    return m_rows > 0 && !m_engine.IsIdle();
 }
 
 ClFileInfo* ClResultsModel::Record(int row) const
 {
     // A scan started since the last refresh owns the records until it ends.
-    if (row < 0 || row >= m_rows || m_engine.m_runState.load() != kScanIdle ||
+    if (row < 0 || row >= m_rows || !m_engine.IsIdle() ||
         std::size_t(row) >= m_engine.m_results.size())
         return nullptr;
     return m_engine.m_results[std::size_t(row)].get();
