@@ -90,14 +90,16 @@ bool ClKelvaronApp::ProcessShellCommand(const ClCommandLineInfo& commandLine)
             manager.release();
     });
     ShowRecentFiles();
+    // Reading a file refreshes the views itself; a new document is shown here.
     if (commandLine.m_nShellCommand == ClCommandLineInfo::ShellCommand::FileOpen) {
         if (!m_doc->OnOpenDocument(commandLine.m_strFileName))
             return false;
-    } else if (!m_doc->OnNewDocument()) {
+    } else if (m_doc->OnNewDocument()) {
+        m_doc->UpdateAllViews(nullptr);
+    } else {
         return false;
     }
     m_documentOpen = true;
-    m_doc->UpdateAllViews(nullptr);
     NoteDocumentPath();
     return true;
 }
@@ -229,13 +231,11 @@ void ClKelvaronApp::OnFileNew()
 void ClKelvaronApp::OnFileOpen()
 {
     m_doc->OnFileOpen();
-    m_doc->UpdateAllViews(nullptr);
 }
 
 void ClKelvaronApp::OpenDocumentFile(const std::string& path)
 {
-    if (m_doc->OpenDocumentFile(path))
-        m_doc->UpdateAllViews(nullptr);
+    m_doc->OpenDocumentFile(path);
     NoteDocumentPath();
 }
 
@@ -250,7 +250,6 @@ void ClKelvaronApp::OnOpenRecentFile(std::size_t index)
         ShowRecentFiles();
         return;
     }
-    m_doc->UpdateAllViews(nullptr);
     NoteDocumentPath();
 }
 
