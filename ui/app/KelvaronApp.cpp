@@ -167,6 +167,8 @@ int ClKelvaronApp::ExitInstance()
     const bool closeDocument = m_documentOpen && !m_frame->IsDocumentClosed();
     // The settings are saved before a paused or stopping scan is waited for, so
     // they are never written late, over those of a program started meanwhile.
+    // The lists reach the settings here, before the save, and only here: the
+    // document then closes without handing them over again.
     if (closeDocument) {
         m_doc->m_engine.Stop();
         m_doc->HandFolderListsToSettings();
@@ -175,7 +177,7 @@ int ClKelvaronApp::ExitInstance()
     // Told, or the user finds the old set-up at the next start without knowing why.
     SaveSettingsOrTell(m_settings, nullptr);
     if (closeDocument)
-        m_doc->OnCloseDocument();
+        m_doc->CloseAfterHandOver();
     m_updateChecker.SetMessageTarget(nullptr);
     m_updateChecker.Shutdown();
     m_frame.reset();

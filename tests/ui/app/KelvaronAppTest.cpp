@@ -211,6 +211,29 @@ TEST(KelvaronApp, OpeningASetUpRefreshesTheViewsOnceAndOpeningNothingNotAtAll)
     }
 }
 
+TEST(KelvaronApp, TheFolderListsReachTheSettingsOnceAtExitBeforeTheSave)
+{
+    StartedApp started;
+    ModalDriver driver;
+    ASSERT_TRUE(started.Start());
+    ReadOnlyFolder readOnly(started.Sandbox().ConfigFolder() + "/Orvantis");
+    if (!readOnly.Available())
+        GTEST_SKIP() << "no read-only folder can be had here";
+    const std::string saved = started.Sandbox().Tree().MakeFolder("saved");
+    started.Doc().m_includeFolders = {saved};
+    // While the failed save is told, the document's list changes: the settings
+    // keep the lists they were saving, since nothing hands them over again.
+    driver.Then([&](QDialog& box) {
+        started.Doc().AddIncludeFolder(started.Sandbox().Tree().MakeFolder("later"));
+        box.accept();
+    });
+
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(GetAppSettings().m_includeFolders, std::vector<std::string>{saved});
+}
+
 TEST(RecentFileList, NewestFirstFourAtMostNoRepeats)
 {
     ClRecentFileList list;
