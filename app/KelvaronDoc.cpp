@@ -147,6 +147,11 @@ void ClKelvaronDoc::HandFolderListsToSettings()
 void ClKelvaronDoc::OnCloseDocument()
 {
     HandFolderListsToSettings();
+    CloseAfterHandOver();
+}
+
+void ClKelvaronDoc::CloseAfterHandOver()
+{
     // A paused scan does not keep the program open, but its worker must be gone
     // before the engine is.
     StopAndWaitForWorker();

@@ -70,7 +70,12 @@ public:
     // set-up at all, and then nothing has changed.
     bool Serialize(ClTextArchive& archive);
     bool OnNewDocument();
+    // Hands the folder lists to the settings, then closes as CloseAfterHandOver.
     void OnCloseDocument();
+    // Closes a document whose folder lists the settings already took: a paused
+    // worker is stopped and waited for, then the main window closes. The exit
+    // saves the settings between the hand-over and this.
+    void CloseAfterHandOver();
     // Gives the three folder lists to the settings, as closing does, so that
     // the settings save the lists as they stand.
     void HandFolderListsToSettings();

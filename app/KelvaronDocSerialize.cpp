@@ -14,6 +14,9 @@
 #include "engine/TextHelpers.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +48,107 @@ void WriteHeader(ClTextArchive& archive)
     archive.WriteString("\n");
 }
 
+// The keys of the file's body, in the order the file writes them. Each is
+// spelled once, in kSetUpKeys: the writer, the reader and the test whether a
+// file holds a set-up at all take them from there.
+enum class SetUpKey : std::size_t {
+    Checksum,
+    IncludeFolderCount,
+    IncludeFolder,
+    ExcludeFolderCount,
+    ExcludeFolder,
+    SystemFolderCount,
+    SystemFolder,
+    MinimumSizeOn,
+    MinimumSize,
+    MinimumSizeUnit,
+    MaximumSizeOn,
+    MaximumSize,
+    MaximumSizeUnit,
+    IncludeMaskCount,
+    IncludeMaskName,
+    IncludeMaskFilter,
+    IncludeMaskSelection,
+    ExcludeMaskCount,
+    ExcludeMaskName,
+    ExcludeMaskFilter,
+    ExcludeMaskSelection,
+};
+
+struct ClSetUpKeyText {
+    SetUpKey key;
+    std::string_view text;
+    // The key of a list's item: the item's index follows it ("Scan Include Folder 0").
+    bool indexed;
+};
+
+constexpr ClSetUpKeyText kSetUpKeys[] = {
+    {SetUpKey::Checksum, "Checksum", false},
+    {SetUpKey::IncludeFolderCount, "Scan Include Folder Count", false},
+    {SetUpKey::IncludeFolder, "Scan Include Folder ", true},
+    {SetUpKey::ExcludeFolderCount, "Scan Exclude Folder Count", false},
+    {SetUpKey::ExcludeFolder, "Scan Exclude Folder ", true},
+    {SetUpKey::SystemFolderCount, "Scan System Folder Count", false},
+    {SetUpKey::SystemFolder, "Scan System Folder ", true},
+    {SetUpKey::MinimumSizeOn, "Minimum Size Filter Enabled", false},
+    {SetUpKey::MinimumSize, "Minimum Size", false},
+    {SetUpKey::MinimumSizeUnit, "Minimum Size Unit", false},
+    {SetUpKey::MaximumSizeOn, "Maximum Size Filter Enabled", false},
+    {SetUpKey::MaximumSize, "Maximum Size", false},
+    {SetUpKey::MaximumSizeUnit, "Maximum Size Unit", false},
+    {SetUpKey::IncludeMaskCount, "Include Mask Count", false},
+    {SetUpKey::IncludeMaskName, "Include Mask Name ", true},
+    {SetUpKey::IncludeMaskFilter, "Include Mask Filter ", true},
+    {SetUpKey::IncludeMaskSelection, "Include Mask Filter Selection ", true},
+    {SetUpKey::ExcludeMaskCount, "Exclude Mask Count", false},
+    {SetUpKey::ExcludeMaskName, "Exclude Mask Name ", true},
+    {SetUpKey::ExcludeMaskFilter, "Exclude Mask Filter ", true},
+    {SetUpKey::ExcludeMaskSelection, "Exclude Mask Filter Selection ", true},
+};
+
+// The table is looked up by the key's value: each row must stand at its key's place.
+constexpr bool EveryKeyAtItsPlace()
+{
+    for (std::size_t i = 0; i < std::size(kSetUpKeys); ++i) {
+        if (static_cast<std::size_t>(kSetUpKeys[i].key) != i)
+            return false;
+    }
+    return std::size(kSetUpKeys) == static_cast<std::size_t>(SetUpKey::ExcludeMaskSelection) + 1;
+}
+static_assert(EveryKeyAtItsPlace(), "kSetUpKeys lists every key once, in the order of SetUpKey");
+
+std::string KeyText(SetUpKey key)
+{
+    return std::string(kSetUpKeys[static_cast<std::size_t>(key)].text);
+}
+
+// The key of a list's item `index`.
+std::string KeyText(SetUpKey key, int index)
+{
+    return KeyText(key) + IntToString(index);
+}
+
+struct ClFolderListKeys {
+    SetUpKey count;
+    SetUpKey item;
+};
+
+constexpr ClFolderListKeys kIncludeFolderKeys{SetUpKey::IncludeFolderCount, SetUpKey::IncludeFolder};
+constexpr ClFolderListKeys kExcludeFolderKeys{SetUpKey::ExcludeFolderCount, SetUpKey::ExcludeFolder};
+constexpr ClFolderListKeys kSystemFolderKeys{SetUpKey::SystemFolderCount, SetUpKey::SystemFolder};
+
+struct ClFilterListKeys {
+    SetUpKey count;
+    SetUpKey name;
+    SetUpKey filter;
+    SetUpKey selection;
+};
+
+constexpr ClFilterListKeys kIncludeFilterKeys{SetUpKey::IncludeMaskCount, SetUpKey::IncludeMaskName,
+                                              SetUpKey::IncludeMaskFilter, SetUpKey::IncludeMaskSelection};
+constexpr ClFilterListKeys kExcludeFilterKeys{SetUpKey::ExcludeMaskCount, SetUpKey::ExcludeMaskName,
+                                              SetUpKey::ExcludeMaskFilter, SetUpKey::ExcludeMaskSelection};
+
 void WriteValue(ClTextArchive& archive, const std::string& key, const std::string& value)
 {
     archive.WriteString(key + " = " + value + "\n");
@@ -55,32 +159,31 @@ std::string FlagText(bool on)
     return on ? "True" : "False";
 }
 
-void WriteFolders(ClTextArchive& archive, const std::string& countKey, const std::string& itemKey,
-                  const std::vector<std::string>& folders)
+void WriteFolders(ClTextArchive& archive, const ClFolderListKeys& keys, const std::vector<std::string>& folders)
 {
-    WriteValue(archive, countKey, IntToString(static_cast<int>(folders.size())));
+    WriteValue(archive, KeyText(keys.count), IntToString(static_cast<int>(folders.size())));
     for (std::size_t i = 0; i < folders.size(); ++i)
-        WriteValue(archive, itemKey + IntToString(static_cast<int>(i)), folders[i]);
+        WriteValue(archive, KeyText(keys.item, static_cast<int>(i)), folders[i]);
 }
 
-void WriteFilters(ClTextArchive& archive, const std::string& prefix, const ClFileFilterList& filters)
+void WriteFilters(ClTextArchive& archive, const ClFilterListKeys& keys, const ClFileFilterList& filters)
 {
-    WriteValue(archive, prefix + " Mask Count", IntToString(static_cast<int>(filters.size())));
+    WriteValue(archive, KeyText(keys.count), IntToString(static_cast<int>(filters.size())));
     for (std::size_t i = 0; i < filters.size(); ++i) {
-        const std::string index = IntToString(static_cast<int>(i));
-        WriteValue(archive, prefix + " Mask Name " + index, filters[i].GetName());
-        WriteValue(archive, prefix + " Mask Filter " + index, filters[i].GetFilters());
-        WriteValue(archive, prefix + " Mask Filter Selection " + index, FlagText(filters[i].m_selected));
+        const int index = static_cast<int>(i);
+        WriteValue(archive, KeyText(keys.name, index), filters[i].GetName());
+        WriteValue(archive, KeyText(keys.filter, index), filters[i].GetFilters());
+        WriteValue(archive, KeyText(keys.selection, index), FlagText(filters[i].m_selected));
     }
 }
 
 // The indices of the items of a list that the file holds below its count, in
 // index order: the work follows what the file holds, whatever count it claims.
-std::vector<int> ItemsBelowCount(const ClConfigLines& lines, int count, const std::vector<std::string>& itemPrefixes)
+std::vector<int> ItemsBelowCount(const ClConfigLines& lines, int count, std::initializer_list<SetUpKey> itemKeys)
 {
     std::vector<int> indices;
-    for (const std::string& prefix : itemPrefixes) {
-        const std::vector<int> stored = lines.StoredIndices(prefix);
+    for (const SetUpKey key : itemKeys) {
+        const std::vector<int> stored = lines.StoredIndices(KeyText(key));
         indices.insert(indices.end(), stored.begin(), std::lower_bound(stored.begin(), stored.end(), count));
     }
     std::sort(indices.begin(), indices.end());
@@ -93,36 +196,34 @@ bool ReadFlag(const ClConfigLines& lines, const std::string& key)
     return FindConfigValue(lines, key, "False") == "True";
 }
 
-int ReadCount(const ClConfigLines& lines, const std::string& key)
+int ReadCount(const ClConfigLines& lines, SetUpKey key)
 {
-    return StringToInt(FindConfigValue(lines, key, "0"));
+    return StringToInt(FindConfigValue(lines, KeyText(key), "0"));
 }
 
-void ReadFolders(const ClConfigLines& lines, const std::string& countKey, const std::string& itemKey,
-                 std::vector<std::string>& folders)
+void ReadFolders(const ClConfigLines& lines, const ClFolderListKeys& keys, std::vector<std::string>& folders)
 {
     folders.clear();
-    for (const int i : ItemsBelowCount(lines, ReadCount(lines, countKey), {itemKey})) {
-        std::string folder = Trim(FindConfigValue(lines, itemKey + IntToString(i), ""));
+    for (const int i : ItemsBelowCount(lines, ReadCount(lines, keys.count), {keys.item})) {
+        std::string folder = Trim(FindConfigValue(lines, KeyText(keys.item, i), ""));
         if (!folder.empty() && FitsPathLimit(folder))
             folders.push_back(std::move(folder));
     }
 }
 
 template <typename AddFilter>
-void ReadFilters(const ClConfigLines& lines, const std::string& prefix, ClFileFilterList& filters, AddFilter addFilter)
+void ReadFilters(const ClConfigLines& lines, const ClFilterListKeys& keys, ClFileFilterList& filters,
+                 AddFilter addFilter)
 {
-    const int count = ReadCount(lines, prefix + " Mask Count");
+    const int count = ReadCount(lines, keys.count);
     if (count <= 0)
         return;
     DeleteAllFilters(filters);
-    const std::vector<std::string> itemPrefixes = {prefix + " Mask Name ", prefix + " Mask Filter ",
-                                                   prefix + " Mask Filter Selection "};
-    for (const int i : FilterIndicesToRead(count, ItemsBelowCount(lines, count, itemPrefixes))) {
-        const std::string index = IntToString(i);
-        addFilter(FindConfigValue(lines, prefix + " Mask Name " + index, ""),
-                  WithoutOverlongMasks(FindConfigValue(lines, prefix + " Mask Filter " + index, "")),
-                  ReadFlag(lines, prefix + " Mask Filter Selection " + index));
+    for (const int i :
+         FilterIndicesToRead(count, ItemsBelowCount(lines, count, {keys.name, keys.filter, keys.selection}))) {
+        addFilter(FindConfigValue(lines, KeyText(keys.name, i), ""),
+                  WithoutOverlongMasks(FindConfigValue(lines, KeyText(keys.filter, i), "")),
+                  ReadFlag(lines, KeyText(keys.selection, i)));
     }
 }
 
@@ -136,26 +237,9 @@ bool IsHeaderTitle(std::string_view line)
 // and reading it would only empty the user's lists.
 bool HoldsAnySetUpKey(const ClConfigLines& lines)
 {
-    static const char* const singleKeys[] = {"Checksum",
-                                             "Scan Include Folder Count",
-                                             "Scan Exclude Folder Count",
-                                             "Scan System Folder Count",
-                                             "Minimum Size Filter Enabled",
-                                             "Minimum Size",
-                                             "Minimum Size Unit",
-                                             "Maximum Size Filter Enabled",
-                                             "Maximum Size",
-                                             "Maximum Size Unit",
-                                             "Include Mask Count",
-                                             "Exclude Mask Count"};
-    static const char* const itemPrefixes[] = {
-        "Scan Include Folder ", "Scan Exclude Folder ", "Scan System Folder ",
-        "Include Mask Name ",   "Include Mask Filter ", "Include Mask Filter Selection ",
-        "Exclude Mask Name ",   "Exclude Mask Filter ", "Exclude Mask Filter Selection "};
-    return std::any_of(std::begin(singleKeys), std::end(singleKeys),
-                       [&lines](const char* key) { return lines.Find(key) != nullptr; }) ||
-        std::any_of(std::begin(itemPrefixes), std::end(itemPrefixes),
-                    [&lines](const char* prefix) { return !lines.StoredIndices(prefix).empty(); });
+    return std::any_of(std::begin(kSetUpKeys), std::end(kSetUpKeys), [&lines](const ClSetUpKeyText& key) {
+        return key.indexed ? !lines.StoredIndices(key.text).empty() : lines.Find(key.text) != nullptr;
+    });
 }
 
 // The name with its line breaks shown as "\r" and "\n", so that a message can
@@ -183,18 +267,18 @@ void ClKelvaronDoc::WriteConfiguration(ClTextArchive& archive) const
     const ClAppSettings& settings = GetAppSettings();
     const ClFileFilterStore& store = GetFileFilterStore();
     WriteHeader(archive);
-    WriteValue(archive, "Checksum", IntToString(settings.m_checksumMethod));
-    WriteFolders(archive, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
-    WriteFolders(archive, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
-    WriteFolders(archive, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
-    WriteValue(archive, "Minimum Size Filter Enabled", FlagText(settings.m_minSizeEnabled));
-    WriteValue(archive, "Minimum Size", UInt64ToString(settings.m_minSize));
-    WriteValue(archive, "Minimum Size Unit", settings.GetMinSizeUnit());
-    WriteValue(archive, "Maximum Size Filter Enabled", FlagText(settings.m_maxSizeEnabled));
-    WriteValue(archive, "Maximum Size", UInt64ToString(settings.m_maxSize));
-    WriteValue(archive, "Maximum Size Unit", settings.GetMaxSizeUnit());
-    WriteFilters(archive, "Include", store.m_includeFilters);
-    WriteFilters(archive, "Exclude", store.m_excludeFilters);
+    WriteValue(archive, KeyText(SetUpKey::Checksum), IntToString(settings.m_checksumMethod));
+    WriteFolders(archive, kIncludeFolderKeys, m_includeFolders);
+    WriteFolders(archive, kExcludeFolderKeys, m_excludeFolders);
+    WriteFolders(archive, kSystemFolderKeys, m_protectFolders);
+    WriteValue(archive, KeyText(SetUpKey::MinimumSizeOn), FlagText(settings.m_minSizeEnabled));
+    WriteValue(archive, KeyText(SetUpKey::MinimumSize), UInt64ToString(settings.m_minSize));
+    WriteValue(archive, KeyText(SetUpKey::MinimumSizeUnit), settings.GetMinSizeUnit());
+    WriteValue(archive, KeyText(SetUpKey::MaximumSizeOn), FlagText(settings.m_maxSizeEnabled));
+    WriteValue(archive, KeyText(SetUpKey::MaximumSize), UInt64ToString(settings.m_maxSize));
+    WriteValue(archive, KeyText(SetUpKey::MaximumSizeUnit), settings.GetMaxSizeUnit());
+    WriteFilters(archive, kIncludeFilterKeys, store.m_includeFilters);
+    WriteFilters(archive, kExcludeFilterKeys, store.m_excludeFilters);
 }
 
 std::string ClKelvaronDoc::ReasonNotWritable() const
@@ -233,23 +317,23 @@ bool ClKelvaronDoc::ReadConfiguration(ClTextArchive& archive)
 
     ClAppSettings& settings = GetAppSettings();
     settings.m_checksumMethod =
-        StringToInt(FindConfigValue(lines, "Checksum", IntToString(kMethodConfigurationDefault)));
-    ReadFolders(lines, "Scan Include Folder Count", "Scan Include Folder ", m_includeFolders);
-    ReadFolders(lines, "Scan Exclude Folder Count", "Scan Exclude Folder ", m_excludeFolders);
-    ReadFolders(lines, "Scan System Folder Count", "Scan System Folder ", m_protectFolders);
-    settings.m_minSizeEnabled = ReadFlag(lines, "Minimum Size Filter Enabled");
-    settings.m_minSize = StringToUInt64(FindConfigValue(lines, "Minimum Size", "0"));
-    settings.SetMinSizeUnit(FindConfigValue(lines, "Minimum Size Unit", "B"));
-    settings.m_maxSizeEnabled = ReadFlag(lines, "Maximum Size Filter Enabled");
-    settings.m_maxSize = StringToUInt64(FindConfigValue(lines, "Maximum Size", "0"));
-    settings.SetMaxSizeUnit(FindConfigValue(lines, "Maximum Size Unit", "B"));
+        StringToInt(FindConfigValue(lines, KeyText(SetUpKey::Checksum), IntToString(kMethodConfigurationDefault)));
+    ReadFolders(lines, kIncludeFolderKeys, m_includeFolders);
+    ReadFolders(lines, kExcludeFolderKeys, m_excludeFolders);
+    ReadFolders(lines, kSystemFolderKeys, m_protectFolders);
+    settings.m_minSizeEnabled = ReadFlag(lines, KeyText(SetUpKey::MinimumSizeOn));
+    settings.m_minSize = StringToUInt64(FindConfigValue(lines, KeyText(SetUpKey::MinimumSize), "0"));
+    settings.SetMinSizeUnit(FindConfigValue(lines, KeyText(SetUpKey::MinimumSizeUnit), "B"));
+    settings.m_maxSizeEnabled = ReadFlag(lines, KeyText(SetUpKey::MaximumSizeOn));
+    settings.m_maxSize = StringToUInt64(FindConfigValue(lines, KeyText(SetUpKey::MaximumSize), "0"));
+    settings.SetMaxSizeUnit(FindConfigValue(lines, KeyText(SetUpKey::MaximumSizeUnit), "B"));
 
     ClFileFilterStore& store = GetFileFilterStore();
-    ReadFilters(lines, "Include", store.m_includeFilters,
+    ReadFilters(lines, kIncludeFilterKeys, store.m_includeFilters,
                 [&store](const std::string& name, const std::string& text, bool selected) {
                     store.AddIncludeFilter(name, text, selected);
                 });
-    ReadFilters(lines, "Exclude", store.m_excludeFilters,
+    ReadFilters(lines, kExcludeFilterKeys, store.m_excludeFilters,
                 [&store](const std::string& name, const std::string& text, bool selected) {
                     store.AddExcludeFilter(name, text, selected);
                 });

@@ -90,14 +90,16 @@ bool ClKelvaronApp::ProcessShellCommand(const ClCommandLineInfo& commandLine)
             manager.release();
     });
     ShowRecentFiles();
+    // Reading a file refreshes the views itself; a new document is shown here.
     if (commandLine.m_nShellCommand == ClCommandLineInfo::ShellCommand::FileOpen) {
         if (!m_doc->OnOpenDocument(commandLine.m_strFileName))
             return false;
-    } else if (!m_doc->OnNewDocument()) {
+    } else if (m_doc->OnNewDocument()) {
+        m_doc->UpdateAllViews(nullptr);
+    } else {
         return false;
     }
     m_documentOpen = true;
-    m_doc->UpdateAllViews(nullptr);
     NoteDocumentPath();
     return true;
 }
@@ -165,6 +167,8 @@ int ClKelvaronApp::ExitInstance()
     const bool closeDocument = m_documentOpen && !m_frame->IsDocumentClosed();
     // The settings are saved before a paused or stopping scan is waited for, so
     // they are never written late, over those of a program started meanwhile.
+    // The lists reach the settings here, before the save, and only here: the
+    // document then closes without handing them over again.
     if (closeDocument) {
         m_doc->m_engine.Stop();
         m_doc->HandFolderListsToSettings();
@@ -173,7 +177,7 @@ int ClKelvaronApp::ExitInstance()
     // Told, or the user finds the old set-up at the next start without knowing why.
     SaveSettingsOrTell(m_settings, nullptr);
     if (closeDocument)
-        m_doc->OnCloseDocument();
+        m_doc->CloseAfterHandOver();
     m_updateChecker.SetMessageTarget(nullptr);
     m_updateChecker.Shutdown();
     m_frame.reset();
@@ -229,13 +233,11 @@ void ClKelvaronApp::OnFileNew()
 void ClKelvaronApp::OnFileOpen()
 {
     m_doc->OnFileOpen();
-    m_doc->UpdateAllViews(nullptr);
 }
 
 void ClKelvaronApp::OpenDocumentFile(const std::string& path)
 {
-    if (m_doc->OpenDocumentFile(path))
-        m_doc->UpdateAllViews(nullptr);
+    m_doc->OpenDocumentFile(path);
     NoteDocumentPath();
 }
 
@@ -250,7 +252,6 @@ void ClKelvaronApp::OnOpenRecentFile(std::size_t index)
         ShowRecentFiles();
         return;
     }
-    m_doc->UpdateAllViews(nullptr);
     NoteDocumentPath();
 }
 

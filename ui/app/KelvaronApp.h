@@ -28,10 +28,10 @@ public:
 
     // False when start-up failed; the program then ends with a non-zero code.
     bool InitInstance(const ClCommandLineInfo& commandLine);
-    // Saves the settings (a paused worker is told to stop first, and waited for
-    // only after the save; a failed save is told in a box), closes the document
-    // (the worker is joined while the window still answers it), stops the
-    // update check, destroys the window. The process exit code.
+    // Stops a scan, hands the document's folder lists to the settings, saves
+    // the settings once (a failed save is told in a box), closes the document
+    // (a paused worker is joined only now, while the window still answers it),
+    // stops the update check, destroys the window. The process exit code.
     int ExitInstance();
 
     // Sends the unattended scan or the folder scan to the shown main window.

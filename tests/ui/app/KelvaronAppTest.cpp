@@ -1,8 +1,10 @@
 // Start-up and exit of the application: a file that cannot be opened ends
-// start-up, a configuration file joins the recent files, exit saves everything.
+// start-up, a configuration file joins the recent files, opening refreshes the
+// views once, exit saves everything.
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
+#include "app/DocumentView.h"
 #include "platform/Process.h"
 #include "support/FileText.h"
 #include "support/ReadOnlyFolder.h"
@@ -12,11 +14,13 @@
 #include "ui/support/ModalDriver.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QString>
 #include <QSettings>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +131,107 @@ TEST(KelvaronApp, OpenedFileBecomesARecentFileThatOutlivesTheRun)
     QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
     EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
     EXPECT_EQ(stored.value("KELVAR/ScanIncludeFolder0").toString().toStdString(), files.Folder());
+}
+
+class RefreshCounter : public ClDocumentView {
+public:
+    void OnUpdate(ClDocumentView*, long, void*) override { ++refreshes; }
+    int refreshes = 0;
+};
+
+// Answers the next file dialog with `path`, or cancels it when empty.
+ModalDriver::Step ChoosingFile(const std::string& path)
+{
+    return [path](QDialog& shown) {
+        if (path.empty()) {
+            shown.reject();
+            return;
+        }
+        static_cast<QFileDialog&>(shown).selectFile(QString::fromStdString(path));
+        shown.accept();
+    };
+}
+
+void CancelTheQuestion(QDialog& box)
+{
+    qobject_cast<QMessageBox*>(&box)->button(QMessageBox::Cancel)->click();
+}
+
+void CloseTheBox(QDialog& box)
+{
+    box.accept();
+}
+
+TEST(KelvaronApp, OpeningASetUpRefreshesTheViewsOnceAndOpeningNothingNotAtAll)
+{
+    TempTree files;
+    const std::string setup = files.PathOf("setup.kvr");
+    {
+        ClKelvaronDoc writer;
+        writer.m_includeFolders = {files.Folder()};
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+    }
+    const std::string notSetUp = files.Write("photo.kvr", "\xFF\xD8\xFF\xE0 no key in here\xFF\xD9");
+    const auto open = [](unsigned id) { return [id](ClKelvaronApp& app) { app.OnCommand(id); }; };
+    const auto drop = [](const std::string& path) {
+        return [path](ClKelvaronApp& app) { app.OpenDocumentFile(path); };
+    };
+    struct {
+        const char* what;
+        bool modified;
+        std::vector<ModalDriver::Step> steps;
+        std::function<void(ClKelvaronApp&)> action;
+        int refreshes;
+    } const cases[] = {
+        {"a set-up chosen in the Open dialog", false, {ChoosingFile(setup)}, open(ID_FILE_OPEN), 1},
+        {"the Open dialog cancelled", false, {ChoosingFile("")}, open(ID_FILE_OPEN), 0},
+        {"the save question cancelled", true, {ChoosingFile(setup), CancelTheQuestion}, open(ID_FILE_OPEN), 0},
+        {"a file that holds no set-up", false, {ChoosingFile(notSetUp), CloseTheBox}, open(ID_FILE_OPEN), 0},
+        {"a set-up dropped on the window", false, {}, drop(setup), 1},
+        {"a dropped file that holds no set-up", false, {CloseTheBox}, drop(notSetUp), 0},
+        {"the recent file", false, {}, open(ID_FILE_MRU_FILE1), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefreshCounter counter;
+        StartedApp started;
+        ASSERT_TRUE(started.Start());
+        started.App().OpenDocumentFile(setup);
+        started.Doc().AddView(&counter);
+        started.Doc().SetModifiedFlag(c.modified);
+        ModalDriver driver;
+        for (const ModalDriver::Step& step : c.steps)
+            driver.Then(step);
+
+        c.action(started.App());
+
+        EXPECT_TRUE(driver.AllStepsRan());
+        EXPECT_EQ(counter.refreshes, c.refreshes);
+        started.Doc().RemoveView(&counter);
+    }
+}
+
+TEST(KelvaronApp, TheFolderListsReachTheSettingsOnceAtExitBeforeTheSave)
+{
+    StartedApp started;
+    ModalDriver driver;
+    ASSERT_TRUE(started.Start());
+    ReadOnlyFolder readOnly(started.Sandbox().ConfigFolder() + "/Orvantis");
+    if (!readOnly.Available())
+        GTEST_SKIP() << "no read-only folder can be had here";
+    const std::string saved = started.Sandbox().Tree().MakeFolder("saved");
+    started.Doc().m_includeFolders = {saved};
+    // While the failed save is told, the document's list changes: the settings
+    // keep the lists they were saving, since nothing hands them over again.
+    driver.Then([&](QDialog& box) {
+        started.Doc().AddIncludeFolder(started.Sandbox().Tree().MakeFolder("later"));
+        box.accept();
+    });
+
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    EXPECT_TRUE(driver.AllStepsRan());
+    EXPECT_EQ(GetAppSettings().m_includeFolders, std::vector<std::string>{saved});
 }
 
 TEST(RecentFileList, NewestFirstFourAtMostNoRepeats)
