@@ -155,8 +155,7 @@ void ClKelvaronDoc::CloseAfterHandOver()
     // A paused scan does not keep the program open, but its worker must be gone
     // before the engine is.
     StopAndWaitForWorker();
-    if (m_ui)
-        m_ui->CloseMainWindow();
+    Ui().CloseMainWindow();
 }
 
 bool ClKelvaronDoc::CanCloseFrame(ClUserInterface* frame)

@@ -3,6 +3,7 @@
 // engine with its results, and the commands that work on them.
 
 #include "app/FileOperations.h"
+#include "app/NoUserInterface.h"
 #include "engine/ScanEngine.h"
 #include "platform/FolderEntry.h"
 
@@ -16,7 +17,6 @@
 class ClCmdUI;
 class ClDocumentView;
 class ClTextArchive;
-class ClUserInterface;
 
 class ClKelvaronDoc {
 public:
@@ -186,7 +186,11 @@ private:
     // The include folders of the last scan start with their links resolved
     // then: the file operations reach the scanned files through them.
     ClResolvedFolders m_scanFolders;
+    // Who the commands ask and tell: the main window, or nobody (NoUserInterface)
+    // while none shows the document.
+    ClUserInterface& Ui() { return m_ui ? *m_ui : m_noUserInterface; }
     ClUserInterface* m_ui = nullptr;
+    ClNoUserInterface m_noUserInterface;
     std::vector<ClDocumentView*> m_views;
     std::string m_pathName;
     bool m_modified = false;

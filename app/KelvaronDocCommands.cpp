@@ -54,8 +54,7 @@ void ClKelvaronDoc::OnScanStart()
     const std::uint64_t minBytes = ToBytes(settings.m_minSize, settings.GetMinSizeUnit());
     const std::uint64_t maxBytes = ToBytes(settings.m_maxSize, settings.GetMaxSizeUnit());
     if (settings.m_minSizeEnabled && settings.m_maxSizeEnabled && maxBytes < minBytes) {
-        if (m_ui)
-            m_ui->MessageBox(kInvalidSizeFilters, MB_ICONINFORMATION);
+        Ui().MessageBox(kInvalidSizeFilters, MB_ICONINFORMATION);
         return;
     }
     std::vector<std::string> includeMasks;
@@ -83,8 +82,8 @@ void ClKelvaronDoc::OnScanStart()
 
     const bool started = m_engine.StartWorker();
     UpdateAllViews(nullptr);
-    if (!started && m_ui)
-        m_ui->MessageBox(kWorkerNotStarted, MB_OK);
+    if (!started)
+        Ui().MessageBox(kWorkerNotStarted, MB_OK);
 }
 
 void ClKelvaronDoc::OnScanStop()
@@ -128,20 +127,21 @@ bool ClKelvaronDoc::ReportExists(ClKnownReport& known, const std::string& path)
 
 void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, const char* missingText)
 {
+    // A viewer is started only for someone to read the report.
     if (!m_ui)
         return;
     known = {path, !path.empty() && PathExists(path)};
     if (!known.exists) {
-        m_ui->MessageBox(missingText, MB_OK);
+        Ui().MessageBox(missingText, MB_OK);
         return;
     }
     int error = 0;
     {
-        ClWaitCursor wait(*m_ui);
+        ClWaitCursor wait(Ui());
         error = OpenFileInNotepad(path);
     }
     if (error != 0)
-        m_ui->MessageBox(SystemErrorText(error), MB_ICONINFORMATION);
+        Ui().MessageBox(SystemErrorText(error), MB_ICONINFORMATION);
 }
 
 void ClKelvaronDoc::OnSelectAll()
@@ -161,10 +161,8 @@ void ClKelvaronDoc::OnSelectClear()
 
 void ClKelvaronDoc::SetAllChecked(bool (*newState)(bool))
 {
-    if (!m_ui)
-        return;
     {
-        ClWaitCursor wait(*m_ui);
+        ClWaitCursor wait(Ui());
         for (const auto& record : m_engine.m_results)
             record->m_checked = newState(record->m_checked);
     }
@@ -173,28 +171,24 @@ void ClKelvaronDoc::SetAllChecked(bool (*newState)(bool))
 
 void ClKelvaronDoc::OnSelectAuto()
 {
-    if (!m_ui)
-        return;
     ClAutoSelectionRules& rules = GetAppSettings().m_autoSelection;
-    if (m_ui->RunAutoSelectDialog(rules) != IDOK)
+    if (Ui().RunAutoSelectDialog(rules) != IDOK)
         return;
-    ClWaitCursor wait(*m_ui);
+    ClWaitCursor wait(Ui());
     AutoSelectDuplicates(rules, m_engine.m_results);
     UpdateAllViews(nullptr);
 }
 
 void ClKelvaronDoc::OnCheckForUpdate()
 {
-    if (m_ui)
-        m_ui->RunUpdateManagerDialog();
+    Ui().RunUpdateManagerDialog();
 }
 
 void ClKelvaronDoc::OnSettings()
 {
     // OK in the dialog saves the settings, with the folder lists as they stand.
     HandFolderListsToSettings();
-    if (m_ui)
-        m_ui->RunSettingsDialog();
+    Ui().RunSettingsDialog();
 }
 
 void ClKelvaronDoc::OnUpdateScanIdle(ClCmdUI& cmdUI)

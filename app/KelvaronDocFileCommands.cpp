@@ -144,39 +144,42 @@ void AddOutcomes(const std::vector<const ClFileInfo*>& records, const std::vecto
 
 void ClKelvaronDoc::OnExportList()
 {
-    if (!m_ui)
-        return;
-    ClWaitCursor wait(*m_ui);
     ClAppSettings& settings = GetAppSettings();
-    const auto path = m_ui->AskSaveFileName(MakeExportRequest(settings.GetExportDir()));
+    const auto path = Ui().AskSaveFileName(MakeExportRequest(settings.GetExportDir()));
     if (!path)
         return;
-    // Written whole or not at all: a full disk leaves no half list behind.
+    // Written whole or not at all: a full disk leaves no half list behind. The
+    // busy cursor covers the writing only: over a dialog or a box it would
+    // cover them too.
     int error = 0;
-    if (WriteFileReplacing(*path, FileListText(m_engine.m_results), error))
-        m_ui->MessageBox("Successfully exported the duplicate files list", MB_OK);
+    bool written = false;
+    {
+        ClWaitCursor wait(Ui());
+        written = WriteFileReplacing(*path, FileListText(m_engine.m_results), error);
+    }
+    if (written)
+        Ui().MessageBox("Successfully exported the duplicate files list", MB_OK);
     else
-        m_ui->MessageBox(FormatText("Unable to export the duplicate files list to %s.\n%s", path->c_str(),
-                                    ReplacingErrorText(error).c_str()),
-                         MB_OK | MB_ICONWARNING);
+        Ui().MessageBox(FormatText("Unable to export the duplicate files list to %s.\n%s", path->c_str(),
+                                   ReplacingErrorText(error).c_str()),
+                        MB_OK | MB_ICONWARNING);
     settings.SetExportDir(GetFileFolderPrefix(*path));
 }
 
 void ClKelvaronDoc::OnDeletePermanently()
 {
-    if (!m_ui)
-        return;
     std::string warning = kDeleteWarning;
     const std::size_t groupsLost = CountGroupsLosingEveryCopy(CheckedRecords(m_engine.m_results), m_engine.m_results);
     if (groupsLost > 0)
         warning += FormatGroupsLosingEveryCopy(groupsLost) + "\n\n";
-    if (m_ui->MessageBox(warning + kDeleteQuestion, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES)
+    if (Ui().MessageBox(warning + kDeleteQuestion, MB_ICONWARNING | MB_YESNOCANCEL) != IDYES)
         return;
     DeleteCheckedFiles(true);
 }
 
 void ClKelvaronDoc::OnDeleteRecycle()
 {
+    // The trash takes the files without a question: only on the user's command.
     if (m_ui)
         DeleteCheckedFiles(false);
 }
@@ -193,14 +196,14 @@ void ClKelvaronDoc::WorkOnCheckedFiles(const ClCheckedFilesWork& work)
     // The report comes over a window the user can use again.
     std::string report;
     {
-        ClWaitCursor wait(*m_ui);
-        ClMainWindowDisabled disabled(*m_ui);
+        ClWaitCursor wait(Ui());
+        ClMainWindowDisabled disabled(Ui());
         const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
         if (checked.empty())
             return;
         report = work(checked);
     }
-    m_ui->MessageBox(report, MB_OK);
+    Ui().MessageBox(report, MB_OK);
 }
 
 std::string ClKelvaronDoc::RecycleFiles(const std::vector<const ClFileInfo*>& records)
@@ -233,10 +236,8 @@ ClKelvaronDoc::ClOperationOutcome ClKelvaronDoc::DeleteRecords(const std::vector
 
 void ClKelvaronDoc::OnDeleteMove()
 {
-    if (!m_ui)
-        return;
     ClAppSettings& settings = GetAppSettings();
-    const auto chosen = m_ui->AskFolder(settings.ReadProfileString("LastMoveDir", kDefaultMoveFolder));
+    const auto chosen = Ui().AskFolder(settings.ReadProfileString("LastMoveDir", kDefaultMoveFolder));
     if (!chosen || chosen->empty())
         return;
     const std::string destinationRoot = WithTrailingSeparator(*chosen);

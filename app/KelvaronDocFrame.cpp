@@ -52,9 +52,7 @@ bool ClKelvaronDoc::OpenDocumentFile(const std::string& path)
 
 void ClKelvaronDoc::OnFileOpen()
 {
-    if (!m_ui)
-        return;
-    if (const auto path = m_ui->AskOpenFileName(MakeDocumentRequest("Open", m_pathName)))
+    if (const auto path = Ui().AskOpenFileName(MakeDocumentRequest("Open", m_pathName)))
         OpenDocumentFile(*path);
 }
 
@@ -79,10 +77,11 @@ void ClKelvaronDoc::OnFileClose()
 
 bool ClKelvaronDoc::SaveModified()
 {
-    if (!IsModified() || !m_ui)
+    // Without a main window nobody is asked, and the answer is No.
+    if (!IsModified())
         return true;
     const int answer =
-        m_ui->MessageBox(FormatText("Save changes to %s?", GetTitle().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
+        Ui().MessageBox(FormatText("Save changes to %s?", GetTitle().c_str()), MB_YESNOCANCEL | MB_ICONWARNING);
     if (answer == IDCANCEL)
         return false;
     if (answer != IDYES)
@@ -92,9 +91,7 @@ bool ClKelvaronDoc::SaveModified()
 
 bool ClKelvaronDoc::SaveWithDialog(const std::string& proposedPath)
 {
-    if (!m_ui)
-        return false;
-    const auto path = m_ui->AskSaveFileName(MakeDocumentRequest("Save As", proposedPath));
+    const auto path = Ui().AskSaveFileName(MakeDocumentRequest("Save As", proposedPath));
     return path && OnSaveDocument(*path);
 }
 
@@ -105,17 +102,15 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
     std::string content;
     int error = 0;
     if (!ReadWholeFile(path, kMaxConfigFileBytes, content, error)) {
-        if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to open the configuration file %s.\n%s", path.c_str(),
-                                        SystemErrorText(error).c_str()),
-                             MB_OK);
+        Ui().MessageBox(
+            FormatText("Unable to open the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()),
+            MB_OK);
         return false;
     }
     std::istringstream in(content);
     ClTextArchive archive(in);
     if (!Serialize(archive)) {
-        if (m_ui)
-            m_ui->MessageBox(FormatText("%s is not a Kelvaron set-up file.", path.c_str()), MB_OK | MB_ICONWARNING);
+        Ui().MessageBox(FormatText("%s is not a Kelvaron set-up file.", path.c_str()), MB_OK | MB_ICONWARNING);
         return false;
     }
     m_pathName = path;
@@ -126,9 +121,8 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
 bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
 {
     if (const std::string reason = ReasonNotWritable(); !reason.empty()) {
-        if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()),
-                             MB_OK);
+        Ui().MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(), reason.c_str()),
+                        MB_OK);
         return false;
     }
     std::ostringstream out;
@@ -137,10 +131,9 @@ bool ClKelvaronDoc::OnSaveDocument(const std::string& path)
     int error = 0;
     if (!WriteFileReplacing(path, out.str(), error)) {
         // A folder, named pipe or device of that name is never replaced.
-        if (m_ui)
-            m_ui->MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(),
-                                        ReplacingErrorText(error).c_str()),
-                             MB_OK);
+        Ui().MessageBox(FormatText("Unable to save the configuration file %s.\n%s", path.c_str(),
+                                   ReplacingErrorText(error).c_str()),
+                        MB_OK);
         return false;
     }
     m_pathName = path;

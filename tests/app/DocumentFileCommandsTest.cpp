@@ -399,7 +399,9 @@ TEST_F(DocumentFileCommandsTest, ExportWritesEveryListedPathOnePerLine)
               tree.PathOf("one.txt") + "\r\n" + tree.PathOf("two words.txt") + "\r\n" + tree.PathOf("sub/three.txt") +
                   "\r\n");
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{"Successfully exported the duplicate files list"}));
-    EXPECT_TRUE(ui.BoxStates()[0].waitCursor);
+    // The busy cursor covered the writing, and is gone when the box comes.
+    EXPECT_EQ(ui.waitCursorUses, 1);
+    EXPECT_FALSE(ui.BoxStates()[0].waitCursor);
     EXPECT_EQ(GetAppSettings().GetExportDir(), tree.PathOf("out") + "/");
 }
 

@@ -544,3 +544,24 @@ TEST_F(DocumentTest, DialogCommandsRunTheirDialogs)
 }
 
 } // namespace
+
+TEST_F(DocumentTest, WithoutAMainWindowNothingHappensThatTheUserMustAllow)
+{
+    AddRecord(tree.Write("a.txt", "same"), 1, true);
+    AddRecord(tree.Write("b.txt", "same"), 1, true);
+    doc.m_engine.m_summaryReportPath = tree.Write("summary.txt", "s");
+    doc.SetModifiedFlag();
+    doc.SetMainWindow(nullptr);
+
+    // Nobody answers Yes, chooses a file or a folder, or reads a report.
+    for (const unsigned id : {ID_DELETE_PERMANENTLY, ID_DELETE_RECYCLE, ID_DELETE_MOVE, ID_EXPORT_LIST,
+                              ID_REPORT_SUMMARY, ID_SELECT_AUTO, ID_SETTINGS})
+        EXPECT_TRUE(doc.OnCommand(id)) << id;
+    doc.OnFileOpen();
+    EXPECT_EQ(ResultPaths(), (std::vector<std::string>{tree.PathOf("a.txt"), tree.PathOf("b.txt")}));
+    EXPECT_TRUE(std::filesystem::exists(tree.PathOf("a.txt")));
+    EXPECT_TRUE(doc.m_engine.m_results[0]->m_checked);
+    // The question before a changed set-up is dropped is answered No.
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_TRUE(ui.Boxes().empty());
+}

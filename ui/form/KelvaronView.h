@@ -12,6 +12,7 @@
 // the controls to its edges; a smaller one shows scroll bars over the page.
 
 #include "app/DocumentView.h"
+#include "app/FileFilterStore.h"
 #include "engine/ScanStatistics.h"
 
 #include <QScrollArea>
@@ -24,7 +25,6 @@ class ClAppSettings;
 class ClCmdUI;
 class ClControlPos;
 class ClDesktopServices;
-class ClFileFilterStore;
 class ClFileInfo;
 class ClKelvaronDoc;
 
@@ -76,6 +76,8 @@ public:
     void OnMaxSizeChange();
     void OnSetIncludeFilter();
     void OnSetExcludeFilter();
+    // The filter dialog on one list; true when the user confirmed (the set-up changed).
+    bool EditFilters(ClFileFilterList& filters, const ClFileFilterList& defaults, const char* title);
     // Each size field and its unit box are editable exactly while their filter is on.
     void EnableSizeControls();
     // The unit boxes show the settings' units in their own spelling.

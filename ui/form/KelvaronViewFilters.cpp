@@ -94,22 +94,23 @@ void ClKelvaronView::OnMaxSizeChange()
 
 void ClKelvaronView::OnSetIncludeFilter()
 {
-    ClFileFilterDlg dialog(m_filters.m_includeFilters, m_filters.GetDefaultIncludeFilters(), "Manage Include Filters",
-                           this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    ShowMaskText(*m_form->includeMasks, m_filters.GetIncludeMaskText());
-    m_doc.SetModifiedFlag();
+    if (EditFilters(m_filters.m_includeFilters, m_filters.GetDefaultIncludeFilters(), "Manage Include Filters"))
+        ShowMaskText(*m_form->includeMasks, m_filters.GetIncludeMaskText());
 }
 
 void ClKelvaronView::OnSetExcludeFilter()
 {
-    ClFileFilterDlg dialog(m_filters.m_excludeFilters, m_filters.GetDefaultExcludeFilters(), "Manage Exclude Filters",
-                           this);
+    if (EditFilters(m_filters.m_excludeFilters, m_filters.GetDefaultExcludeFilters(), "Manage Exclude Filters"))
+        ShowMaskText(*m_form->excludeMasks, m_filters.GetExcludeMaskText());
+}
+
+bool ClKelvaronView::EditFilters(ClFileFilterList& filters, const ClFileFilterList& defaults, const char* title)
+{
+    ClFileFilterDlg dialog(filters, defaults, title, this);
     if (dialog.exec() != QDialog::Accepted)
-        return;
-    ShowMaskText(*m_form->excludeMasks, m_filters.GetExcludeMaskText());
+        return false;
     m_doc.SetModifiedFlag();
+    return true;
 }
 
 void ClKelvaronView::AcceptDigitsOnlyInSizes()
