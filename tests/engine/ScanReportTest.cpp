@@ -421,12 +421,13 @@ protected:
         EXPECT_TRUE(m_target.Boxes().empty());
     }
 
-    // Nothing but what was planted and the two reports is in the report folder.
+    // Nothing but what was planted there and the two reports is in the report folder.
     void ExpectNothingElseIn() const
     {
         std::set<std::string> expected;
         for (const auto& path : m_planted)
-            expected.insert(NamePart(path));
+            if (FolderPart(path) == m_reportDir)
+                expected.insert(NamePart(path));
         EXPECT_EQ(NamesIn(m_reportDir), expected);
     }
 
