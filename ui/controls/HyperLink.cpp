@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QtMath>
@@ -24,7 +25,7 @@ const QColor kDarkHoverColor(255, 120, 120);
 
 } // namespace
 
-ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent), m_opener(new ClUrlOpener(this))
+ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
@@ -75,7 +76,15 @@ void ClHyperLink::OnClicked()
 {
     m_over = false;
     update();
-    m_opener->Open(m_address, [this](const std::string& error) { OnOpenEnded(error); });
+    if (!m_opener) {
+        OnOpenEnded("Nothing is set to open the address.");
+        return;
+    }
+    // The opener may outlive the link: an end after the link has gone is dropped.
+    m_opener(m_address, [link = QPointer<ClHyperLink>(this)](const std::string& error) {
+        if (link)
+            link->OnOpenEnded(error);
+    });
 }
 
 void ClHyperLink::OnOpenEnded(const std::string& error)

@@ -1,20 +1,24 @@
 #pragma once
 // A text link: drawn in the link colour (the visited colour once it has been
 // opened), underlined and red while the pointer is over it, with a hand cursor
-// and its address as tooltip. A click, Enter or Space opens the address in the
-// browser; the link turns to the visited colour once the browser has taken it,
-// and a failure beeps, says why and leaves the link colour.
-
-#include "ui/controls/UrlOpener.h"
+// and its address as tooltip. A click, Enter or Space has its opener open the
+// address; the link turns to the visited colour once that has succeeded, and a
+// failure beeps, says why and leaves the link colour.
 
 #include <QColor>
 #include <QLabel>
 
+#include <functional>
 #include <string>
 
 class ClHyperLink : public QLabel {
     Q_OBJECT
 public:
+    // Opens `address`, then calls `finished` once: with an empty text when it
+    // was opened, else with the reason it was not.
+    using Opener =
+        std::function<void(const std::string& address, std::function<void(const std::string& error)> finished)>;
+
     explicit ClHyperLink(QWidget* parent = nullptr);
 
     // The address opened by a click. An empty text shows the address; an empty
@@ -23,8 +27,8 @@ public:
     std::string GetURL() const { return m_address; }
     // The text shown, as plain text; the control is fitted to it.
     void SetLinkText(const QString& text);
-    // The program given the address in place of "xdg-open".
-    void SetOpener(std::string program) { m_opener->SetProgram(std::move(program)); }
+    // What opens the address, set by the code that makes the link.
+    void SetOpener(Opener opener) { m_opener = std::move(opener); }
 
     bool IsVisited() const { return m_visited; }
     QColor CurrentColor() const;
@@ -56,5 +60,5 @@ private:
     std::string m_address;
     bool m_over = false;
     bool m_visited = false;
-    ClUrlOpener* m_opener;
+    Opener m_opener;
 };

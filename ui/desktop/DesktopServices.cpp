@@ -1,6 +1,5 @@
 #include "ui/desktop/DesktopServices.h"
 
-#include "platform/ChildProcess.h"
 #include "platform/Process.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/ShownName.h"
@@ -11,18 +10,12 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace {
-
-// xdg-open's exit codes for "no program for this kind of file" and "the
-// program failed".
-constexpr int kNoTool = 3;
-constexpr int kActionFailed = 4;
 
 // Names listed under each reason of a message about several files.
 constexpr std::size_t kNamesPerReason = 8;
@@ -86,16 +79,6 @@ QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures
 
 } // namespace
 
-struct ClDesktopServices::Launch {
-    std::uint64_t id = 0;
-    ClChildProcess process;
-    std::unique_ptr<QSocketNotifier> notifier;
-    std::string target;
-    bool fileHandler = false;
-    bool holdsPlace = false;
-    std::uint64_t request = 0; // of a file handler
-};
-
 ClDesktopServices::ClDesktopServices(QWidget* owner) : QObject(owner), m_owner(owner) {}
 
 ClDesktopServices::~ClDesktopServices() = default;
@@ -150,30 +133,29 @@ bool ClDesktopServices::MayStartAnotherFile() const
 void ClDesktopServices::StartQueuedFiles()
 {
     while (MayStartAnotherFile()) {
-        auto launch = std::make_unique<Launch>();
-        launch->target = std::move(m_queue.front().path);
-        launch->request = m_queue.front().request;
-        launch->fileHandler = true;
+        QueuedFile file = std::move(m_queue.front());
         m_queue.pop_front();
-        const int error = launch->process.Start({m_opener, launch->target});
+        Launch launch;
+        launch.target = file.path;
+        launch.fileHandler = true;
+        launch.request = file.request;
+        const int error = StartOpener(std::move(launch));
         if (error != 0) {
             const std::string reason = SystemErrorText(error);
-            SettleFile(launch->request, Failure{launch->target, FailureKind::kNotStarted, reason});
+            SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, reason});
             FailEveryQueuedFile(reason);
             return;
         }
-        const std::uint64_t request = launch->request;
-        Launch* watched = Watch(std::move(launch));
-        if (!watched) {
-            // Started, but its end will never be heard of.
-            SettleFile(request, std::nullopt);
-            continue;
-        }
-        watched->holdsPlace = true;
-        ++m_placesTaken;
-        if (m_handOverMilliseconds >= 0)
-            QTimer::singleShot(m_handOverMilliseconds, this, [this, id = watched->id] { HandOver(id); });
+        TakePlace(m_launches.back());
     }
+}
+
+void ClDesktopServices::TakePlace(Launch& launch)
+{
+    launch.holdsPlace = true;
+    ++m_placesTaken;
+    if (m_handOverMilliseconds >= 0)
+        QTimer::singleShot(m_handOverMilliseconds, this, [this, id = launch.id] { HandOver(id); });
 }
 
 // Starting the opener does not depend on the file it is given: when it cannot
@@ -200,71 +182,58 @@ void ClDesktopServices::SettleFile(std::uint64_t request, std::optional<Failure>
 
 void ClDesktopServices::OpenOther(const std::string& target)
 {
-    auto launch = std::make_unique<Launch>();
-    launch->target = target;
-    const int error = launch->process.Start({m_opener, target});
-    if (error != 0) {
+    Launch launch;
+    launch.target = target;
+    const int error = StartOpener(std::move(launch));
+    if (error != 0)
         Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(ShownName(target), TextFromBytes(SystemErrorText(error))));
-        return;
-    }
-    Watch(std::move(launch));
 }
 
-// Null when the system cannot tell when the opener ends: the child then reaps
-// itself when the launch goes, and nothing more is heard of it.
-ClDesktopServices::Launch* ClDesktopServices::Watch(std::unique_ptr<Launch> launch)
+int ClDesktopServices::StartOpener(Launch launch)
 {
-    if (launch->process.ExitDescriptor() < 0)
-        return nullptr;
-    launch->id = m_nextLaunchId++;
-    launch->notifier = std::make_unique<QSocketNotifier>(launch->process.ExitDescriptor(), QSocketNotifier::Read);
-    connect(launch->notifier.get(), &QSocketNotifier::activated, this, [this, id = launch->id] { OnOpenerEnded(id); });
-    m_launches.push_back(std::move(launch));
-    return m_launches.back().get();
+    launch.id = m_nextLaunchId++;
+    const int error = m_launcher.Start({m_opener, launch.target},
+                                       [this, id = launch.id](int exitCode) { OnOpenerEnded(id, exitCode); });
+    if (error == 0)
+        m_launches.push_back(std::move(launch));
+    return error;
 }
 
-std::list<std::unique_ptr<ClDesktopServices::Launch>>::iterator ClDesktopServices::FindLaunch(std::uint64_t id)
+std::list<ClDesktopServices::Launch>::iterator ClDesktopServices::FindLaunch(std::uint64_t id)
 {
-    return std::find_if(m_launches.begin(), m_launches.end(),
-                        [id](const std::unique_ptr<Launch>& launch) { return launch->id == id; });
+    return std::find_if(m_launches.begin(), m_launches.end(), [id](const Launch& launch) { return launch.id == id; });
 }
 
-void ClDesktopServices::OnOpenerEnded(std::uint64_t id)
+void ClDesktopServices::OnOpenerEnded(std::uint64_t id, int exitCode)
 {
     const auto found = FindLaunch(id);
     if (found == m_launches.end())
         return;
-    const auto exitCode = (*found)->process.TryReap();
-    if (!exitCode)
-        return;
-    // The launch and its notifier go here, inside the notifier's own signal,
-    // which Qt allows.
-    (*found)->notifier->setEnabled(false);
-    const std::unique_ptr<Launch> launch = std::move(*found);
+    Launch launch = std::move(*found);
     m_launches.erase(found);
-    GiveBackPlace(*launch);
-    if (launch->fileHandler) {
+    GiveBackPlace(launch);
+    if (launch.fileHandler) {
         std::optional<Failure> failure;
-        if (*exitCode == kNoTool || *exitCode == kActionFailed)
-            failure = Failure{launch->target, FailureKind::kNoProgram, {}};
-        else if (*exitCode != 0)
-            failure = Failure{launch->target, FailureKind::kFailed, {}};
-        SettleFile(launch->request, std::move(failure));
-    } else if (*exitCode != 0) {
-        Tell(QStringLiteral("Unable to open %1.").arg(ShownName(launch->target)));
+        if (exitCode == kOpenerFoundNoProgram || exitCode == kOpenerProgramFailed)
+            failure = Failure{launch.target, FailureKind::kNoProgram, {}};
+        else if (exitCode != 0)
+            failure = Failure{launch.target, FailureKind::kFailed, {}};
+        SettleFile(launch.request, std::move(failure));
+    } else if (exitCode != 0) {
+        Tell(QStringLiteral("Unable to open %1.").arg(ShownName(launch.target)));
     }
     // Any opener's end may let the next file start.
     StartQueuedFiles();
     TellSettledRequests();
-    emit OpenerFinished(*exitCode);
+    emit OpenerFinished(exitCode);
 }
 
 void ClDesktopServices::HandOver(std::uint64_t id)
 {
     const auto found = FindLaunch(id);
-    if (found == m_launches.end() || !(*found)->holdsPlace)
+    if (found == m_launches.end() || !found->holdsPlace)
         return;
-    GiveBackPlace(**found);
+    GiveBackPlace(*found);
     StartQueuedFiles();
     TellSettledRequests();
 }

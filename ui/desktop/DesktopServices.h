@@ -10,13 +10,15 @@
 // could not be opened is told in one message, once the last opener of that
 // request has ended. A folder or the trash that cannot be opened is told at once.
 
+#include "ui/desktop/DesktopOpener.h"
+#include "ui/desktop/ProgramLauncher.h"
+
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
 #include <list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,15 +36,14 @@ public:
     static constexpr int kHandOverMilliseconds = 2000;
     // The most openers alive at once, of any kind: one that has handed its
     // file over still counts until it ends, and no further file starts until
-    // one has ended. (Where the system cannot tell when a program ends, such
-    // an opener is not watched and does not count.)
+    // one has ended.
     static constexpr int kLiveOpenersAtMost = 8;
 
     // Messages are shown over `owner`.
     explicit ClDesktopServices(QWidget* owner);
     ~ClDesktopServices() override;
 
-    // The program that opens files, folders and addresses: "xdg-open".
+    // The program that opens files, folders and addresses: the desktop's opener.
     void SetOpener(std::string program) { m_opener = std::move(program); }
     // The D-Bus service with the freedesktop file manager interface; empty to
     // open the folder instead.
@@ -81,7 +82,14 @@ signals:
     void OpenerFinished(int exitCode);
 
 private:
-    struct Launch;
+    // An opener started and not yet ended.
+    struct Launch {
+        std::uint64_t id = 0;
+        std::string target;
+        bool fileHandler = false;
+        bool holdsPlace = false;
+        std::uint64_t request = 0; // of a file handler
+    };
     struct QueuedFile {
         std::string path;
         std::uint64_t request = 0;
@@ -99,20 +107,23 @@ private:
     // A file of `request` has been dealt with, and failed when `failure` is set.
     void SettleFile(std::uint64_t request, std::optional<Failure> failure);
     void OpenOther(const std::string& target);
-    Launch* Watch(std::unique_ptr<Launch> launch);
-    // The watched launch of `id`, or the end of the list once it has ended.
-    std::list<std::unique_ptr<Launch>>::iterator FindLaunch(std::uint64_t id);
-    void OnOpenerEnded(std::uint64_t id);
+    // Starts the opener on the launch's target and keeps the launch until the
+    // opener ends. 0, or the errno of the failure to start it.
+    int StartOpener(Launch launch);
+    void TakePlace(Launch& launch);
+    // The launch of `id`, or the end of the list once it has ended.
+    std::list<Launch>::iterator FindLaunch(std::uint64_t id);
+    void OnOpenerEnded(std::uint64_t id, int exitCode);
     void HandOver(std::uint64_t id);
     void GiveBackPlace(Launch& launch);
     void TellSettledRequests();
     void Tell(const QString& text) const;
 
     QWidget* m_owner;
-    std::string m_opener = "xdg-open";
+    std::string m_opener = kDesktopOpener;
     QString m_fileManager = QStringLiteral("org.freedesktop.FileManager1");
     int m_handOverMilliseconds = kHandOverMilliseconds;
-    std::list<std::unique_ptr<Launch>> m_launches;
+    std::list<Launch> m_launches;
     std::uint64_t m_nextLaunchId = 1;
     std::deque<QueuedFile> m_queue;
     int m_placesTaken = 0;
@@ -121,4 +132,6 @@ private:
     // Messages waiting while another one is open.
     std::deque<QString> m_untold;
     bool m_telling = false;
+    // Last, so that it goes first: no opener's end is told to a half-gone object.
+    ClProgramLauncher m_launcher;
 };

@@ -5,12 +5,15 @@
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/HyperLink.h"
 #include "ui/controls/TextBytes.h"
+#include "ui/desktop/UrlOpener.h"
 #include "ui/dialogs/DialogBanner.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -64,12 +67,15 @@ void ClAboutDlg::CreateControls()
     m_build = PlainLabel(QString(), du.Rect(139, 17, 162, 8), this);
     PlainLabel(QString::fromLatin1(kMakerLine), du.Rect(139, 31, 191, 8), this);
     PlainLabel(QString::fromLatin1(kRightsLine), du.Rect(139, 40, 191, 8), this);
+    m_linkOpener = new ClUrlOpener(this);
     PlainLabel(tr("Support:"), du.Rect(139, 50, 29, 8), this, Qt::AlignRight);
     m_supportLink = new ClHyperLink(this);
     m_supportLink->setGeometry(du.Rect(170, 50, 160, 8));
+    m_supportLink->SetOpener(std::bind_front(&ClUrlOpener::Open, m_linkOpener));
     PlainLabel(tr("Help:"), du.Rect(139, 59, 29, 8), this, Qt::AlignRight);
     m_helpLink = new ClHyperLink(this);
     m_helpLink->setGeometry(du.Rect(170, 59, 160, 8));
+    m_helpLink->SetOpener(std::bind_front(&ClUrlOpener::Open, m_linkOpener));
     for (QLabel* notice : {PlainLabel(QString::fromLatin1(kNoticeFirst), du.Rect(139, 110, 191, 18), this),
                            PlainLabel(QString::fromLatin1(kNoticeSecond), du.Rect(139, 128, 191, 34), this)})
         notice->setWordWrap(true);

@@ -6,6 +6,7 @@
 
 class ClAppSettings;
 class ClHyperLink;
+class ClUrlOpener;
 class QLabel;
 
 // "Build: yyyy.mm.dd.hh.mm.ss" from the compiler's date ("Nov 19 2011") and time
@@ -23,6 +24,8 @@ public:
     QLabel* BuildLabel() const { return m_build; }
     ClHyperLink* SupportLink() const { return m_supportLink; }
     ClHyperLink* HelpLink() const { return m_helpLink; }
+    // What opens both links in the browser.
+    ClUrlOpener& LinkOpener() const { return *m_linkOpener; }
 
 private:
     void CreateControls();
@@ -32,4 +35,5 @@ private:
     QLabel* m_build = nullptr;
     ClHyperLink* m_supportLink = nullptr;
     ClHyperLink* m_helpLink = nullptr;
+    ClUrlOpener* m_linkOpener = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/controls/HyperLink.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
+#include "ui/desktop/UrlOpener.h"
 #include "ui/dialogs/DialogBanner.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -48,8 +50,10 @@ void ClUpdateManagerDlg::CreateControls()
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text->setWordWrap(true);
     m_text->setGeometry(du.Rect(130, 7, 231, 54));
+    m_linkOpener = new ClUrlOpener(this);
     m_downloadLink = new ClHyperLink(this);
     m_downloadLink->setGeometry(du.Rect(130, 81, 231, 14));
+    m_downloadLink->SetOpener(std::bind_front(&ClUrlOpener::Open, m_linkOpener));
     m_progress = new QProgressBar(this);
     m_progress->setTextVisible(false);
     m_progress->setGeometry(du.Rect(131, 163, 230, 14));

@@ -12,6 +12,7 @@
 class ClAppSettings;
 class ClHyperLink;
 class ClUpdateChecker;
+class ClUrlOpener;
 class QCheckBox;
 class QLabel;
 class QProgressBar;
@@ -55,6 +56,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_text = nullptr;
     ClHyperLink* m_downloadLink = nullptr;
+    ClUrlOpener* m_linkOpener = nullptr;
     QCheckBox* m_autoCheck = nullptr;
     QPushButton* m_checkButton = nullptr;
     QPushButton* m_closeButton = nullptr;

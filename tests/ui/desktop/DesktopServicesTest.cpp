@@ -1,6 +1,8 @@
 #include "ui/desktop/DesktopServices.h"
 
 #include "platform/Process.h"
+#include "support/ChildProcess.h"
+#include "support/HiddenSystemCall.h"
 #include "support/TempTree.h"
 #include "ui/support/GatedOpener.h"
 #include "ui/support/ModalDriver.h"
@@ -48,6 +50,31 @@ TEST_F(DesktopServices, AFileWithoutAHandlerIsToldAsSuch)
     desktop.OpenFile(path);
     ASSERT_EQ(driver.Boxes().size(), 2u);
     EXPECT_TRUE(driver.Boxes()[1].text.startsWith(QString::fromStdString("Unable to open " + path + ":")));
+}
+
+// Where the system gives no descriptor that tells a program's end, the opener
+// is still watched: it counts as alive, and its failure is told.
+TEST_F(DesktopServices, WithoutExitDescriptorsAFileWithoutAHandlerIsStillTold)
+{
+    const std::string path = tree.Write("odd.unknown-kind", "x");
+    const std::string opener = tree.Write("bin/no-handler", "#!/bin/sh\nexit 3\n");
+    ::chmod(opener.c_str(), 0755);
+    const int wrong = RunInChild(HidePidfdOpen, [&] {
+        desktop.SetOpener(opener);
+        ModalDriver driver;
+        driver.Answer(QMessageBox::Ok);
+        QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+        desktop.OpenFile(path);
+        const bool counted = desktop.LiveOpeners() == 1;
+        const bool ended = QTest::qWaitFor([&] { return finished.count() == 1; }, 20000);
+        const bool told = driver.Boxes().size() == 1 &&
+            driver.Boxes()[0].text == QString::fromStdString("There is no program to open this file:\n\n" + path);
+        return (counted ? 0 : 1) | (ended ? 0 : 2) | (told ? 0 : 4);
+    });
+    if (wrong == kNoChild)
+        GTEST_SKIP() << "cannot hide pidfd_open here";
+    EXPECT_EQ(wrong, 0)
+        << "1: the opener did not count as alive, 2: its end was not heard, 4: the failure was not told";
 }
 
 TEST_F(DesktopServices, AnOpenerStillRunningHandsItsPlaceToTheNextFile)

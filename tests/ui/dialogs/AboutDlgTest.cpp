@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "ui/controls/HyperLink.h"
+#include "ui/desktop/UrlOpener.h"
 #include "ui/support/LaunchRecorder.h"
 #include "ui/support/ModalDriver.h"
 
@@ -101,9 +102,9 @@ TEST(AboutDlgTest, LinksOpenOnlyWebAddresses)
         ModalDriver driver;
         if (!c.launched)
             driver.Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+        dialog.LinkOpener().SetProgram(recorder.Program());
 
         for (ClHyperLink* link : {dialog.SupportLink(), dialog.HelpLink()}) {
-            link->SetOpener(recorder.Program());
             QSignalSpy finished(link, &ClHyperLink::OpenFinished);
             QTest::mouseClick(link, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000)) << c.address;

@@ -7,11 +7,12 @@
 // address, so its end is awaited, without blocking the window, before the
 // result is known.
 
+#include "ui/desktop/DesktopOpener.h"
+#include "ui/desktop/ProgramLauncher.h"
+
 #include <QObject>
 
 #include <functional>
-#include <list>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,7 +34,7 @@ public:
     explicit ClUrlOpener(QObject* parent = nullptr);
     ~ClUrlOpener() override;
 
-    // The program given the address: "xdg-open".
+    // The program given the address: the desktop's opener.
     void SetProgram(std::string program) { m_program = std::move(program); }
 
     // Starts the opener. `finished` runs once: at once when the address is
@@ -43,9 +44,6 @@ public:
     void Open(const std::string& address, Finished finished);
 
 private:
-    struct Run;
-    void OnEnded(Run* run);
-
-    std::string m_program = "xdg-open";
-    std::list<std::unique_ptr<Run>> m_runs;
+    std::string m_program = kDesktopOpener;
+    ClProgramLauncher m_launcher;
 };

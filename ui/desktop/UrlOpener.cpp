@@ -1,21 +1,13 @@
-#include "ui/controls/UrlOpener.h"
+#include "ui/desktop/UrlOpener.h"
 
 #include "engine/TextHelpers.h"
-#include "platform/ChildProcess.h"
 #include "platform/Process.h"
 #include "ui/controls/TextBytes.h"
 
-#include <QSocketNotifier>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 
 namespace {
-
-// xdg-open's exit codes for "no browser found" and "the browser failed".
-constexpr int kNoBrowser = 3;
-constexpr int kBrowserFailed = 4;
-constexpr int kExitPollMs = 200;
 
 bool HasBlankOrControl(const std::string& text)
 {
@@ -63,22 +55,14 @@ std::string OpenerFailureText(int exitCode)
     switch (exitCode) {
     case 0:
         return {};
-    case kNoBrowser:
+    case kOpenerFoundNoProgram:
         return "No web browser was found to open the address.";
-    case kBrowserFailed:
+    case kOpenerProgramFailed:
         return "The web browser could not open the address.";
     default:
         return "Unknown Error (" + std::to_string(exitCode) + ") occurred.";
     }
 }
-
-struct ClUrlOpener::Run {
-    ClChildProcess process;
-    std::unique_ptr<QSocketNotifier> exitNotifier;
-    // Where the system cannot signal the end, it is looked for now and then.
-    std::unique_ptr<QTimer> exitPoll;
-    Finished finished;
-};
 
 ClUrlOpener::ClUrlOpener(QObject* parent) : QObject(parent) {}
 
@@ -91,38 +75,8 @@ void ClUrlOpener::Open(const std::string& address, Finished finished)
         finished("The address is not a web address (http or https).");
         return;
     }
-    auto run = std::make_unique<Run>();
-    const int error = run->process.Start({m_program, *browserAddress});
-    if (error != 0) {
+    const auto tell = [finished](int exitCode) { finished(OpenerFailureText(exitCode)); };
+    const int error = m_launcher.Start({m_program, *browserAddress}, tell);
+    if (error != 0)
         finished(SystemErrorText(error));
-        return;
-    }
-    run->finished = std::move(finished);
-    Run* started = run.get();
-    if (run->process.ExitDescriptor() >= 0) {
-        run->exitNotifier = std::make_unique<QSocketNotifier>(run->process.ExitDescriptor(), QSocketNotifier::Read);
-        connect(run->exitNotifier.get(), &QSocketNotifier::activated, this, [this, started] { OnEnded(started); });
-    } else {
-        run->exitPoll = std::make_unique<QTimer>();
-        connect(run->exitPoll.get(), &QTimer::timeout, this, [this, started] { OnEnded(started); });
-        run->exitPoll->start(kExitPollMs);
-    }
-    m_runs.push_back(std::move(run));
-}
-
-void ClUrlOpener::OnEnded(Run* run)
-{
-    const std::optional<int> exitCode = run->process.TryReap();
-    if (!exitCode)
-        return;
-    const Finished finished = std::move(run->finished);
-    // The notifier or timer that called here goes once its signal has returned.
-    if (run->exitNotifier) {
-        run->exitNotifier->setEnabled(false);
-        run->exitNotifier.release()->deleteLater();
-    }
-    if (run->exitPoll)
-        run->exitPoll.release()->deleteLater();
-    m_runs.remove_if([run](const std::unique_ptr<Run>& r) { return r.get() == run; });
-    finished(OpenerFailureText(*exitCode));
 }
