@@ -125,17 +125,12 @@ int MakeTargetFolder(const std::string& target)
     return folder.empty() ? 0 : CreateFolderWithParents(folder);
 }
 
-bool IsGone(int what)
-{
-    return what == 0 || what == kAlreadyGone;
-}
-
 std::vector<bool> GoneFrom(const std::vector<int>& what, std::vector<int>* whatBecame)
 {
     std::vector<bool> gone;
     gone.reserve(what.size());
     for (const int one : what)
-        gone.push_back(IsGone(one));
+        gone.push_back(IsFileGone(one));
     if (whatBecame)
         *whatBecame = what;
     return gone;

@@ -79,6 +79,11 @@ inline constexpr int kAlreadyGone = -2;
 // other names of this same file: removing it would leave the content nowhere
 // else.
 inline constexpr int kOnlyOtherNamesKept = -3;
+// True when what became of a file leaves it gone: removed now, or gone before.
+inline bool IsFileGone(int what)
+{
+    return what == 0 || what == kAlreadyGone;
+}
 // Added to the errno of a file, as the scan saw it, that the trash did not take.
 inline constexpr int kNotIntoTrash = 1 << 20;
 // What became of a file, in words: an errno of the operations above,

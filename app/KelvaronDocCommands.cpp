@@ -130,8 +130,9 @@ void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, co
     // A viewer is started only for someone to read the report.
     if (!m_ui)
         return;
-    known = {path, !path.empty() && PathExists(path)};
-    if (!known.exists) {
+    // Looked for afresh: the file may have gone since the scan's end.
+    known = {};
+    if (!ReportExists(known, path)) {
         Ui().MessageBox(missingText, MB_OK);
         return;
     }

@@ -131,11 +131,11 @@ void AddOutcomes(const std::vector<const ClFileInfo*>& records, const std::vecto
                  std::vector<ClFileStayed>& stayed)
 {
     for (std::size_t i = 0; i < records.size() && i < what.size(); ++i) {
-        if (what[i] == 0 || what[i] == kAlreadyGone)
+        if (IsFileGone(what[i]))
             gone.insert(records[i]);
         if (what[i] == kAlreadyGone)
             goneBefore.push_back(records[i]->GetPath());
-        else if (what[i] != 0)
+        else if (!IsFileGone(what[i]))
             stayed.emplace_back(records[i]->GetPath(), what[i]);
     }
 }

@@ -1,10 +1,9 @@
 #include "ui/controls/PlainMessageBox.h"
 
 #include "app/ProductInfo.h"
+#include "ui/controls/ScreenFit.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStringList>
 
 #include <algorithm>
@@ -81,8 +80,8 @@ QString CutToRoom(const QStringList& lines, const QFontMetrics& metrics, const T
 
 QSize AvailableSize(const QWidget& box)
 {
-    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry().size() : QSize(800, 600);
+    const QSize available = AvailableScreenSize(box);
+    return available.isValid() ? available : QSize(800, 600);
 }
 
 } // namespace

@@ -18,12 +18,17 @@ const QScreen* OpeningScreen(const QWidget& window)
 
 } // namespace
 
-QSize OpeningSize(const QWidget& window, QSize wanted)
+QSize AvailableScreenSize(const QWidget& window)
 {
     const QScreen* screen = OpeningScreen(window);
-    if (!screen)
+    return screen ? screen->availableGeometry().size() : QSize();
+}
+
+QSize OpeningSize(const QWidget& window, QSize wanted)
+{
+    const QSize available = AvailableScreenSize(window);
+    if (!available.isValid())
         return wanted;
-    const QSize available = screen->availableGeometry().size();
     if (wanted.width() <= available.width() && wanted.height() <= available.height())
         return wanted;
     return wanted.boundedTo(available * kLargestScreenShare).expandedTo(window.minimumSize());

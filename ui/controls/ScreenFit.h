@@ -14,6 +14,10 @@
 class QDialog;
 class QWidget;
 
+// The free area of the screen `window` opens on (its parent's, else its own or
+// the primary one); not valid when there is no screen.
+QSize AvailableScreenSize(const QWidget& window);
+
 // `wanted` when it fits the screen `window` opens on (its parent's, else the
 // primary one), else bounded to that share; never below the window's minimum size.
 QSize OpeningSize(const QWidget& window, QSize wanted);
