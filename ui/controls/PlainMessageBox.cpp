@@ -56,23 +56,31 @@ bool FitsWhole(const QStringList& lines, const QFontMetrics& metrics, const Text
     return true;
 }
 
-// Over-long lines cut in their middle, and the lines beyond the room left out
-// for a last line that marks them.
+// The widest a line may be and still take at most `rows` rows (see RowsOf).
+int WidestForRows(int rows, int width)
+{
+    return rows <= 1 ? width : (rows - 1) * width;
+}
+
+// Over-long lines cut in their middle to the rows left for them, and the
+// lines beyond the room left out for a last line that marks them. The text's
+// first line is always shown, cut as short as need be: it says what happened.
 QString CutToRoom(const QStringList& lines, const QFontMetrics& metrics, const TextRoom& room)
 {
-    const int longest = room.width * kRowsPerLine;
     QStringList shown;
     int rows = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (metrics.horizontalAdvance(line) > longest)
-            line = metrics.elidedText(line, Qt::ElideMiddle, longest);
-        rows += RowsOf(line, metrics, room.width);
-        const bool lastLine = i + 1 == lines.size();
-        if (rows > room.rows || (!lastLine && rows == room.rows)) {
+        // Unless this is the last line, a row stays free for the mark.
+        const int free = room.rows - rows - (i + 1 == lines.size() ? 0 : 1);
+        if (free <= 0 && i > 0) {
             shown << QStringLiteral("\u2026");
             break;
         }
+        const int widest = WidestForRows(std::clamp(free, 1, kRowsPerLine), room.width);
+        QString line = lines[i];
+        if (metrics.horizontalAdvance(line) > widest)
+            line = metrics.elidedText(line, Qt::ElideMiddle, widest);
+        rows += RowsOf(line, metrics, room.width);
         shown << line;
     }
     return shown.join(u'\n');

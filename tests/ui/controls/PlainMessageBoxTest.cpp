@@ -28,6 +28,9 @@ std::vector<LongText> LongTexts()
     for (int i = 0; i < 5000; ++i)
         lines << QStringLiteral("line %1").arg(i);
     return {{"LongWord", QStringLiteral("Unable to open /") + QString(100000, u'x') + QStringLiteral(".")},
+            {"LongWordAndItsReason",
+             QStringLiteral("Unable to open the configuration file /") + QString(100000, u'x') +
+                 QStringLiteral(".\nFile name too long")},
             {"ManyLines", lines.join(u'\n')}};
 }
 
@@ -62,6 +65,8 @@ TEST(PlainMessageBoxOnSmallScreen, ALongTextGivesABoxInsideTheScreen)
             auto& box = static_cast<QMessageBox&>(dialog);
             EXPECT_EQ(box.textFormat(), Qt::PlainText);
             EXPECT_EQ(box.detailedText(), shown.text);
+            // The box still says what happened: the text's start is shown.
+            EXPECT_TRUE(box.text().startsWith(shown.text.left(10))) << box.text().left(40).toStdString();
             ExpectInsideTheScreen(box);
             const std::string name = std::string("message-") + shown.name + "-" + CurrentSmallScreen()->name;
             SaveScreenshot(box, name.c_str());
