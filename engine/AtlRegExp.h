@@ -44,8 +44,6 @@ public:
     // pattern begins with "^", up to its end when it ends with "$").
     bool Match(std::string_view text) const;
 
-    bool IsParsed() const { return m_parsed; }
-
     enum class Op : std::uint8_t { Char, Any, Class, Split, Jump, Save, BackReference, Begin, End, NotAhead, Accept };
     struct Instruction {
         Op op = Op::Accept;

@@ -60,7 +60,7 @@ bool CFileFindEx::FindFile(const std::string& path, const std::string& includeMa
     if (isFolder) {
         const std::string folder = RemoveFileSpec(MakeFolderWildcard(path));
         m_folder = WithTrailingSeparator(folder);
-        if (!ReadDirectory(folder, m_entries, m_statHelpers))
+        if (!ReadDirectory(folder, m_entries))
             return false;
     } else {
         auto entry = ReadEntry(path);

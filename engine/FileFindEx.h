@@ -64,8 +64,6 @@ public:
     // Patterns built earlier; they are used when they were built for the same masks.
     void ShareMaskPatterns(std::shared_ptr<const ClMaskPatterns> patterns) { m_patterns = std::move(patterns); }
     std::shared_ptr<const ClMaskPatterns> GetMaskPatterns() const { return m_patterns; }
-    // Threads that help look at the files of a large folder; null: none.
-    void SetStatHelpers(ClParallelRunner* helpers) { m_statHelpers = helpers; }
 
     // Starts the search. A path that is an existing folder is listed, with the
     // masks applied when either mask text is given; any other path stands for
@@ -130,5 +128,4 @@ private:
     int m_lastParseResult = kRegexOk;
     std::shared_ptr<const ClMaskPatterns> m_patterns;
     MessageBoxHandler m_showMessageBox;
-    ClParallelRunner* m_statHelpers = nullptr;
 };

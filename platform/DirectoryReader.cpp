@@ -131,13 +131,13 @@ std::optional<std::int64_t> FileTimeToUnixNanoseconds(std::uint64_t fileTime)
     return ticksSince1970 * kNanosecondsPerTick;
 }
 
-bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers)
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries)
 {
     int error = 0;
     const int fd = OpenFolder(folder, true, error);
     if (fd < 0)
         return false;
-    const int listed = ReadDirectoryAt(fd, entries, helpers, nullptr);
+    const int listed = ReadDirectoryAt(fd, entries, nullptr, nullptr);
     ::close(fd);
     return listed == 0;
 }

@@ -52,9 +52,7 @@ inline constexpr std::size_t kLongestPath = 4095;
 // Appends the entries of `folder` to `entries` in the order the file system
 // enumerates them, and closes the folder before returning. Only the size and
 // times of files are filled in. False when the folder cannot be opened.
-// With helpers, the files of a large folder are looked at side by side.
-bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries,
-                   ClParallelRunner* helpers = nullptr);
+bool ReadDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries);
 
 // Opens a folder for reading: a descriptor, or -1 with `error` set. A link in
 // the path's last place is followed only when `followLink` is set.
@@ -62,6 +60,7 @@ int OpenFolder(const std::string& path, bool followLink, int& error);
 // As ReadDirectory, through a folder opened by OpenFolder (which stays open and
 // stays the caller's): 0, or the errno value when it cannot be listed. Entries
 // that vanished or could not be looked at go to `failures` when it is given.
+// With helpers, the files of a large folder are looked at side by side.
 int ReadDirectoryAt(int folderFd, std::vector<DirectoryEntry>& entries, ClParallelRunner* helpers,
                     std::vector<DirectoryFailure>* failures);
 // The identity of an open folder; nothing when it cannot be looked at.

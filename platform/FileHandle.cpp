@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,24 +86,5 @@ void ClFileHandle::Close()
         // The descriptor is released even when close reports an error.
         ::close(m_fd);
         m_fd = -1;
-    }
-}
-
-int ReadFileSequentially(const std::string& path, std::size_t bufferSize,
-                         const std::function<void(const std::uint8_t*, std::size_t)>& consume)
-{
-    int error = 0;
-    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
-    if (!file.IsOpen())
-        return error;
-    file.AdviseSequential();
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(bufferSize);
-    for (;;) {
-        const ssize_t count = file.Read(buffer.get(), bufferSize);
-        if (count == 0)
-            return 0;
-        if (count < 0)
-            return errno != 0 ? errno : EIO;
-        consume(buffer.get(), static_cast<std::size_t>(count));
     }
 }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -43,9 +42,3 @@ public:
 private:
     int m_fd = -1;
 };
-
-// Reads the whole file once from start to end, `bufferSize` bytes at a time,
-// handing every piece to `consume`. 0, or the errno value of the failed open or
-// read (a read failing part-way is a failure, not an early end).
-int ReadFileSequentially(const std::string& path, std::size_t bufferSize,
-                         const std::function<void(const std::uint8_t*, std::size_t)>& consume);

@@ -215,7 +215,12 @@ TEST(DirectoryReader, HelpersGiveTheSameEntriesInTheSameOrder)
     std::vector<DirectoryEntry> helped = alone;
     ASSERT_TRUE(ReadDirectory(tree.Root().string(), alone));
     ClParallelRunner helpers(3);
-    ASSERT_TRUE(ReadDirectory(tree.Root().string(), helped, &helpers));
+    int error = 0;
+    const int folder = OpenFolder(tree.Root().string(), true, error);
+    ASSERT_GE(folder, 0) << std::strerror(error);
+    const int listed = ReadDirectoryAt(folder, helped, &helpers, nullptr);
+    ::close(folder);
+    ASSERT_EQ(listed, 0) << std::strerror(listed);
 
     ASSERT_EQ(alone.size(), 1u + 2u + 150u + 5u);
     ASSERT_EQ(helped.size(), alone.size());
