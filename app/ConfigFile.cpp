@@ -37,16 +37,11 @@ std::string WithoutOverlongMasks(const std::string& filterText)
 // character nor counted by its bytes.
 std::string FitToColumns(const std::string& text, std::size_t columns)
 {
-    std::string fitted;
+    std::size_t end = 0;
     std::size_t used = 0;
-    for (const char c : text) {
-        const bool startsCharacter = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (startsCharacter && used == columns)
-            break;
-        used += startsCharacter;
-        fitted += c;
-    }
-    return fitted + std::string(columns - used, ' ');
+    for (; end < text.size() && used < columns; ++used)
+        end += Utf8CharacterLength(text, end);
+    return text.substr(0, end) + std::string(columns - used, ' ');
 }
 
 ClConfigLines::ClConfigLines(const std::vector<std::string>& lines)

@@ -2,6 +2,9 @@
 // Number and text conversions with the program's fixed formats, and the small
 // text operations (trimming, case-insensitive comparison) every module uses.
 
+// The UTF-8 helpers (IsUtf8 and how text is cut into characters) come with these.
+#include "platform/Utf8Text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,11 +41,6 @@ std::string Trim(std::string_view text);
 std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
-
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
-// forms, no surrogates, nothing above U+10FFFF. Such bytes survive a trip
-// through any Unicode string unchanged.
-bool IsUtf8(std::string_view bytes);
 
 // ASCII letters compared without case; every other byte as it is.
 int CompareNoCase(std::string_view a, std::string_view b);

@@ -89,31 +89,6 @@ TEST(TextHelpers, TrimAndCaseInsensitiveComparison)
     EXPECT_NE(CompareNoCase("\xc3\xa4", "\xc3\x84"), 0);
 }
 
-TEST(TextHelpers, IsUtf8AcceptsWellFormedSequencesOnly)
-{
-    const std::pair<std::string_view, bool> cases[] = {
-        {"", true},
-        {"plain ascii/path.txt", true},
-        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\x81", true}, // two, three and four bytes
-        {"\xF4\x8F\xBF\xBF", true},                          // U+10FFFF, the last
-        {"\xED\x9F\xBF", true},                              // U+D7FF, just below the surrogates
-        {"caf\xE9", false},                                  // Latin-1
-        {"\x80", false},                                     // a stray continuation
-        {"\xC3", false},                                     // cut short
-        {"\xE2\x82", false},
-        {"\xC0\xAF", false},                                 // overlong "/"
-        {"\xE0\x80\xAF", false},
-        {"\xF0\x80\x80\xAF", false},
-        {"\xED\xA0\x80", false},                             // a surrogate
-        {"\xF4\x90\x80\x80", false},                         // beyond U+10FFFF
-        {"\xF5\x80\x80\x80", false},
-        {"\xFF", false},
-        {"a\xC3\x28", false},                                // a lead without its continuation
-    };
-    for (const auto& [bytes, wellFormed] : cases)
-        EXPECT_EQ(IsUtf8(bytes), wellFormed) << testing::PrintToString(std::string(bytes));
-}
-
 TEST(TextHelpers, ParseIndexTakesPlainDecimalIndicesOnly)
 {
     const std::pair<std::string_view, std::optional<int>> cases[] = {

@@ -16,35 +16,6 @@ namespace {
 constexpr std::size_t kStatusLength = 35;
 const char* const kTitle = "Current Selection";
 
-// The length of the well-formed UTF-8 character at `at`; 1 for a byte that
-// does not start one, which then stands for a character of its own.
-std::size_t CharacterLength(const std::string& text, std::size_t at)
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
-        high = lead == 0xED ? 0x9F : 0xBF; // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    }
-    if (at + length > text.size())
-        return 1;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
-            return 1;
-    }
-    return length;
-}
-
 } // namespace
 
 std::string ShortenPathForStatus(const std::string& text)
@@ -52,10 +23,7 @@ std::string ShortenPathForStatus(const std::string& text)
     if (text.size() <= kStatusLength)
         return text;
     // At most the first 35 bytes, ending where a character ends.
-    std::size_t cut = 0;
-    while (cut + CharacterLength(text, cut) <= kStatusLength)
-        cut += CharacterLength(text, cut);
-    return text.substr(0, cut) + "...";
+    return text.substr(0, Utf8PrefixLength(text, kStatusLength)) + "...";
 }
 
 std::string NearestExistingFolder(const std::string& folder)
