@@ -7,11 +7,9 @@
 #include "app/CmdUI.h"
 #include "app/FileFilterStore.h"
 #include "app/ScanSetup.h"
-#include "app/SystemFolders.h"
 #include "app/UserInterface.h"
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
-#include "platform/Process.h"
 
 #include <cstdint>
 #include <limits>
@@ -125,6 +123,9 @@ bool ClKelvaronDoc::ReportExists(ClKnownReport& known, const std::string& path)
     return known.exists;
 }
 
+// The viewer is started by the main window, which hears how it ended: a report
+// that no program opens is told as any other file. The start returns at once,
+// and a failure may be told during it, so no wait cursor is shown around it.
 void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, const char* missingText)
 {
     // A viewer is started only for someone to read the report.
@@ -136,13 +137,7 @@ void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, co
         Ui().MessageBox(missingText, MB_OK);
         return;
     }
-    int error = 0;
-    {
-        ClWaitCursor wait(Ui());
-        error = OpenFileInNotepad(path);
-    }
-    if (error != 0)
-        Ui().MessageBox(SystemErrorText(error), MB_ICONINFORMATION);
+    Ui().OpenFileWithViewer(path);
 }
 
 void ClKelvaronDoc::OnSelectAll()

@@ -21,6 +21,8 @@ public:
     int RunSettingsDialog() override { return IDCANCEL; }
     int RunUpdateManagerDialog() override { return IDCANCEL; }
 
+    void OpenFileWithViewer(const std::string&) override {}
+
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     void EnableMainWindow(bool) override {}

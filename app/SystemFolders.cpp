@@ -1,7 +1,6 @@
 #include "app/SystemFolders.h"
 
 #include "engine/TextHelpers.h"
-#include "platform/Process.h"
 #include "platform/SpecialFolders.h"
 
 std::string GetCurrentUserName()
@@ -62,9 +61,4 @@ std::string GetTempFolder()
 std::vector<std::string> GetKernelFolders()
 {
     return KernelFolders();
-}
-
-int OpenFileInNotepad(const std::string& path)
-{
-    return LaunchDetached({"xdg-open", path});
 }

@@ -1,7 +1,6 @@
 #pragma once
-// The user and computer names, the special folders from which the default
-// protected folders are built, and opening a report in the desktop's viewer.
-// Folder getters return paths without a trailing "/", or empty text.
+// The user and computer names, and the special folders from which the default
+// protected folders are built. Folder getters return paths without a trailing "/", or empty text.
 
 #include <string>
 #include <vector>
@@ -19,8 +18,3 @@ std::string GetLocalAppDataFolder();          // $XDG_DATA_HOME
 std::string GetAppDataFolder();               // $XDG_CONFIG_HOME
 std::string GetTempFolder();                  // $TMPDIR or "/tmp"
 std::vector<std::string> GetKernelFolders();  // "/proc", "/sys", "/dev", "/run"
-
-// Opens the file with the desktop's handler for it; the path is passed as one
-// argument, never through a shell. 0, or the errno of a failed start, for the
-// caller to tell with the system's error text once its wait cursor is gone.
-int OpenFileInNotepad(const std::string& path);

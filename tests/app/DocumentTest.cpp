@@ -5,11 +5,7 @@
 
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
-#include "platform/Process.h"
-#include "support/FileText.h"
-#include "support/ScopedEnvironment.h"
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -17,7 +13,6 @@
 #include <limits>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -411,14 +406,6 @@ TEST_F(DocumentTest, ResetEmptiesTheListAndKeepsTheReports)
 
 TEST_F(DocumentTest, AReportThatIsMissingIsToldAndOneThatExistsIsOpened)
 {
-    // A stand-in for the desktop's opener that notes what it was asked to open.
-    const std::string opened = tree.PathOf("opened.txt");
-    const std::string opener = tree.Write("bin/xdg-open",
-                                          "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part'\nmv '" + opened +
-                                              ".part' '" + opened + "'\n");
-    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
-    ScopedEnvironment path("PATH", tree.PathOf("bin") + ":/usr/bin:/bin");
-
     doc.OnReportSummary();
     doc.m_engine.m_detailedReportPath = tree.PathOf("gone.txt");
     doc.OnReportDetailed();
@@ -427,15 +414,19 @@ TEST_F(DocumentTest, AReportThatIsMissingIsToldAndOneThatExistsIsOpened)
     EXPECT_EQ(ui.BoxTypes(), (std::vector<unsigned>{MB_OK, MB_OK}));
     EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
     EXPECT_FALSE(IsEnabled(ID_REPORT_DETAILED));
+    EXPECT_TRUE(ui.viewedFiles.empty());
 
     const std::string report = tree.Write("reports/Kelvaron_Detail_Report.txt", "report");
     doc.m_engine.m_detailedReportPath = report;
     EXPECT_TRUE(IsEnabled(ID_REPORT_DETAILED));
     doc.OnReportDetailed();
-    EXPECT_EQ(ui.waitCursorUses, 1);
-    for (int i = 0; i < 3000 && !std::filesystem::exists(opened); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(ReadFileText(opened), report);
+    const std::string summary = tree.Write("reports/Kelvaron_Summary_Report.txt", "summary");
+    doc.m_engine.m_summaryReportPath = summary;
+    doc.OnReportSummary();
+    // Handed to the main window's one launcher, which tells a failure itself,
+    // under the normal cursor.
+    EXPECT_EQ(ui.viewedFiles, (std::vector<std::string>{report, summary}));
+    EXPECT_EQ(ui.viewedUnderWaitCursor, (std::vector<bool>{false, false}));
     EXPECT_EQ(ui.Boxes().size(), 2u);
 }
 
@@ -453,18 +444,6 @@ TEST_F(DocumentTest, AReportIsLookedForOncePerPathAndAgainWhenOpened)
     // A new scan's report is looked for afresh.
     doc.m_engine.m_summaryReportPath = tree.Write("next-summary.txt", "s");
     EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
-}
-
-TEST_F(DocumentTest, AReportViewerThatCannotStartIsTold)
-{
-    ScopedEnvironment path("PATH", tree.MakeFolder("empty-bin"));
-    doc.m_engine.m_summaryReportPath = tree.Write("summary.txt", "s");
-    doc.OnReportSummary();
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0], SystemErrorText(ENOENT));
-    // Told under the normal cursor, not the one of the start that failed.
-    EXPECT_EQ(ui.waitCursorUses, 1);
-    EXPECT_FALSE(ui.BoxStates()[0].waitCursor);
 }
 
 TEST_F(DocumentTest, NewDocumentKeepsTheFolderListsAndTheResults)

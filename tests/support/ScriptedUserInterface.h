@@ -70,6 +70,14 @@ public:
         return IDOK;
     }
 
+    // The files given to the desktop's viewer, and whether the wait cursor
+    // showed at each.
+    void OpenFileWithViewer(const std::string& path) override
+    {
+        viewedFiles.push_back(path);
+        viewedUnderWaitCursor.push_back(waitCursorDepth > 0);
+    }
+
     // --- the window itself ---
     void BeginWaitCursor() override
     {
@@ -121,6 +129,8 @@ public:
     bool mainWindowEnabled = true;
     std::vector<bool> enableCalls;
     int closeRequests = 0;
+    std::vector<std::string> viewedFiles;
+    std::vector<bool> viewedUnderWaitCursor;
 
 private:
     mutable std::mutex m_boxMutex;

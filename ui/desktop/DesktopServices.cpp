@@ -14,18 +14,32 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
 // Names listed under each reason of a message about several files.
 constexpr std::size_t kNamesPerReason = 8;
 
-QString SingleFailureText(const ClDesktopServices::Failure& failure)
+// The words a message uses for what a request opened.
+struct TargetNouns {
+    QString one;
+    QString many;
+};
+
+TargetNouns NounsOf(bool folders)
+{
+    if (folders)
+        return {QStringLiteral("folder"), QStringLiteral("folders")};
+    return {QStringLiteral("file"), QStringLiteral("files")};
+}
+
+QString SingleFailureText(const ClDesktopServices::Failure& failure, const TargetNouns& nouns)
 {
     const QString name = ShownName(failure.path);
     switch (failure.kind) {
     case ClDesktopServices::FailureKind::kNoProgram:
-        return QStringLiteral("There is no program to open this file:\n\n%1").arg(name);
+        return QStringLiteral("There is no program to open this %1:\n\n%2").arg(nouns.one, name);
     case ClDesktopServices::FailureKind::kNotStarted:
         return QStringLiteral("Unable to open %1:\n\n%2").arg(name, TextFromBytes(failure.systemError));
     case ClDesktopServices::FailureKind::kFailed:
@@ -34,38 +48,39 @@ QString SingleFailureText(const ClDesktopServices::Failure& failure)
     return QStringLiteral("Unable to open %1.").arg(name);
 }
 
-QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::string& opener)
+QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::string& opener, const TargetNouns& nouns)
 {
     switch (failure.kind) {
     case ClDesktopServices::FailureKind::kNoProgram:
-        return QStringLiteral("There is no program to open these files:");
+        return QStringLiteral("There is no program to open these %1:").arg(nouns.many);
     case ClDesktopServices::FailureKind::kNotStarted:
-        return QStringLiteral("%1 could not be started (%2) for these files:")
-            .arg(ShownName(opener), TextFromBytes(failure.systemError));
+        return QStringLiteral("%1 could not be started (%2) for these %3:")
+            .arg(ShownName(opener), TextFromBytes(failure.systemError), nouns.many);
     case ClDesktopServices::FailureKind::kFailed:
         break;
     }
-    return QStringLiteral("The program that opens these files reported an error:");
+    return QStringLiteral("The program that opens these %1 reported an error:").arg(nouns.many);
 }
 
-// The message for files that could not be opened: one file as its own
+// The message for files or folders that could not be opened: one as its own
 // sentence, several as a count with the names under each reason (the first few
 // of each reason, then how many more).
-QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener)
+QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener,
+                         const TargetNouns& nouns)
 {
     if (failures.size() == 1)
-        return SingleFailureText(failures.front());
-    // The reasons in the order they first occurred, each with its files.
+        return SingleFailureText(failures.front(), nouns);
+    // The reasons in the order they first occurred, each with its targets.
     std::vector<std::pair<QString, std::vector<const std::string*>>> reasons;
     for (const ClDesktopServices::Failure& failure : failures) {
-        QString heading = ReasonHeading(failure, opener);
+        QString heading = ReasonHeading(failure, opener, nouns);
         auto reason = std::find_if(reasons.begin(), reasons.end(),
                                    [&heading](const auto& known) { return known.first == heading; });
         if (reason == reasons.end())
             reason = reasons.insert(reasons.end(), {std::move(heading), {}});
         reason->second.push_back(&failure.path);
     }
-    QString text = QStringLiteral("Unable to open %1 files.").arg(failures.size());
+    QString text = QStringLiteral("Unable to open %1 %2.").arg(QString::number(failures.size()), nouns.many);
     for (const auto& [heading, paths] : reasons) {
         text += QStringLiteral("\n\n") + heading;
         const std::size_t listed = std::min(paths.size(), kNamesPerReason);
@@ -75,6 +90,19 @@ QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures
             text += QStringLiteral("\nand %1 more").arg(paths.size() - listed);
     }
     return text;
+}
+
+// The first of the files in each folder, in the order the folders first come.
+std::vector<ClDesktopServices::FileInFolder> FirstFileOfEachFolder(
+    const std::vector<ClDesktopServices::FileInFolder>& files)
+{
+    std::vector<ClDesktopServices::FileInFolder> firsts;
+    std::unordered_set<std::string> seen;
+    for (const ClDesktopServices::FileInFolder& file : files) {
+        if (seen.insert(file.folder).second)
+            firsts.push_back(file);
+    }
+    return firsts;
 }
 
 } // namespace
@@ -91,12 +119,17 @@ QString ClDesktopServices::FileUri(const std::string& path)
 
 void ClDesktopServices::OpenFiles(const std::vector<std::string>& paths)
 {
-    if (paths.empty())
+    QueueRequest(paths, TargetKind::kFiles);
+}
+
+void ClDesktopServices::QueueRequest(const std::vector<std::string>& targets, TargetKind kind)
+{
+    if (targets.empty())
         return;
     const std::uint64_t request = m_nextRequestId++;
-    m_requests.push_back({request, paths.size(), {}});
-    for (const std::string& path : paths)
-        m_queue.push_back({path, request});
+    m_requests.push_back({request, kind, targets.size(), {}});
+    for (const std::string& target : targets)
+        m_queue.push_back({target, request});
     StartQueuedFiles();
     TellSettledRequests();
 }
@@ -106,23 +139,45 @@ void ClDesktopServices::OpenTrash()
     OpenOther("trash:///");
 }
 
-void ClDesktopServices::ShowInFolder(const std::string& path, const std::string& folder)
+// Explorer was asked once per file; here each folder is shown once, whatever
+// number of its files is selected. The file manager gets one file per folder
+// too: some open a window for every item they are given.
+void ClDesktopServices::ShowInFolders(const std::vector<FileInFolder>& files)
+{
+    const std::vector<FileInFolder> firsts = FirstFileOfEachFolder(files);
+    if (firsts.empty() || AskFileManagerToShow(firsts))
+        return;
+    OpenFolders(firsts);
+}
+
+bool ClDesktopServices::AskFileManagerToShow(const std::vector<FileInFolder>& files)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (m_fileManager.isEmpty() || !bus.isConnected() || !bus.interface()->isServiceRegistered(m_fileManager).value()) {
-        OpenOther(folder);
-        return;
-    }
+    if (m_fileManager.isEmpty() || !bus.isConnected() || !bus.interface()->isServiceRegistered(m_fileManager).value())
+        return false;
+    QStringList uris;
+    for (const FileInFolder& file : files)
+        uris << FileUri(file.path);
     QDBusMessage call =
         QDBusMessage::createMethodCall(m_fileManager, QStringLiteral("/org/freedesktop/FileManager1"),
                                        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{FileUri(path)} << QString();
+    call << uris << QString();
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, folder](QDBusPendingCallWatcher* done) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, files](QDBusPendingCallWatcher* done) {
         if (done->isError())
-            OpenOther(folder);
+            OpenFolders(files);
         done->deleteLater();
     });
+    return true;
+}
+
+void ClDesktopServices::OpenFolders(const std::vector<FileInFolder>& files)
+{
+    std::vector<std::string> folders;
+    folders.reserve(files.size());
+    for (const FileInFolder& file : files)
+        folders.push_back(file.folder);
+    QueueRequest(folders, TargetKind::kFolders);
 }
 
 bool ClDesktopServices::MayStartAnotherFile() const
@@ -137,7 +192,7 @@ void ClDesktopServices::StartQueuedFiles()
         m_queue.pop_front();
         Launch launch;
         launch.target = file.path;
-        launch.fileHandler = true;
+        launch.queued = true;
         launch.request = file.request;
         const int error = StartOpener(std::move(launch));
         if (error != 0) {
@@ -212,7 +267,7 @@ void ClDesktopServices::OnOpenerEnded(std::uint64_t id, int exitCode)
     Launch launch = std::move(*found);
     m_launches.erase(found);
     GiveBackPlace(launch);
-    if (launch.fileHandler) {
+    if (launch.queued) {
         std::optional<Failure> failure;
         if (exitCode == kOpenerFoundNoProgram || exitCode == kOpenerProgramFailed)
             failure = Failure{launch.target, FailureKind::kNoProgram, {}};
@@ -256,7 +311,8 @@ void ClDesktopServices::TellSettledRequests()
             continue;
         }
         if (!request->failures.empty())
-            m_untold.push_back(OpenFailuresText(request->failures, m_opener));
+            m_untold.push_back(OpenFailuresText(request->failures, m_opener,
+                                                NounsOf(request->kind == TargetKind::kFolders)));
         request = m_requests.erase(request);
     }
     while (!m_telling && !m_untold.empty()) {

@@ -4,11 +4,12 @@
 // through a QString, so a name that is not UTF-8 is still the right file.
 //
 // The opener (xdg-open) is started with the path as one argument, without a
-// shell. Files are opened through a short queue, a few openers at a time and
-// never more than a fixed number alive, so a long selection neither floods the
-// desktop with programs nor the user with boxes: every file of one request that
-// could not be opened is told in one message, once the last opener of that
-// request has ended. A folder or the trash that cannot be opened is told at once.
+// shell. Files, and the folders of files to show, are opened through a short
+// queue, a few openers at a time and never more than a fixed number alive, so a
+// long selection neither floods the desktop with programs nor the user with
+// boxes: every file or folder of one request that could not be opened is told
+// in one message, once the last opener of that request has ended. The trash
+// that cannot be opened is told at once.
 
 #include "ui/desktop/DesktopOpener.h"
 #include "ui/desktop/ProgramLauncher.h"
@@ -55,9 +56,17 @@ public:
     // files that fail are told in one message after the last of them has ended.
     void OpenFiles(const std::vector<std::string>& paths);
     void OpenFile(const std::string& path) { OpenFiles({path}); }
-    // Asks the file manager to show the file selected; else opens `folder`,
-    // the file's own folder as the scan recorded it.
-    void ShowInFolder(const std::string& path, const std::string& folder);
+    // A file to show in its folder, and that folder as the scan recorded it.
+    struct FileInFolder {
+        std::string path;
+        std::string folder;
+    };
+    // Shows each distinct folder of the files once, however many of its files
+    // are given. With a file manager on the bus: one request to it, with the
+    // first given file of each folder selected. Else, or when it refuses, the
+    // folders go through the queue as one request, as files do.
+    void ShowInFolders(const std::vector<FileInFolder>& files);
+    void ShowInFolder(const std::string& path, const std::string& folder) { ShowInFolders({{path, folder}}); }
     void OpenTrash();
 
     // Files waiting for an opener, openers of files holding a place, and
@@ -86,21 +95,31 @@ private:
     struct Launch {
         std::uint64_t id = 0;
         std::string target;
-        bool fileHandler = false;
+        bool queued = false; // started from the queue, for a request
         bool holdsPlace = false;
-        std::uint64_t request = 0; // of a file handler
+        std::uint64_t request = 0; // of a queued launch
     };
+    // What a request opens, for its message.
+    enum class TargetKind { kFiles, kFolders };
     struct QueuedFile {
         std::string path;
         std::uint64_t request = 0;
     };
-    // One call of OpenFiles: how many of its files have not ended yet, and
-    // those that failed.
+    // One call of OpenFiles (or the folders of one ShowInFolders): how many of
+    // its targets have not ended yet, and those that failed.
     struct Request {
         std::uint64_t id = 0;
+        TargetKind kind = TargetKind::kFiles;
         std::size_t unsettled = 0;
         std::vector<Failure> failures;
     };
+    // Queues the targets as one request, starts what may start and tells what
+    // has already settled.
+    void QueueRequest(const std::vector<std::string>& targets, TargetKind kind);
+    // Asks the file manager to show the files selected, each of them in its own
+    // folder; false when there is none. When it refuses, the folders are opened.
+    bool AskFileManagerToShow(const std::vector<FileInFolder>& files);
+    void OpenFolders(const std::vector<FileInFolder>& files);
     bool MayStartAnotherFile() const;
     void StartQueuedFiles();
     void FailEveryQueuedFile(const std::string& reason);

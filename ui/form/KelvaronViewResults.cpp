@@ -23,6 +23,15 @@ bool AskToRecycle(QWidget* parent, std::size_t files, std::size_t groupsLosingEv
                             groupsLosingEveryCopy > 0 ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+std::vector<ClDesktopServices::FileInFolder> FilesInTheirFolders(const std::vector<ClFileInfo*>& records)
+{
+    std::vector<ClDesktopServices::FileInFolder> files;
+    files.reserve(records.size());
+    for (const ClFileInfo* record : records)
+        files.push_back({record->GetPath(), record->GetFolder()});
+    return files;
+}
+
 } // namespace
 
 void ClKelvaronView::OnRClickList(const QPoint& globalPos)
@@ -52,9 +61,14 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
         OpenSelected(records);
         break;
     case kResultsShowInFolder: {
-        const ClWaitCursor wait(m_doc.GetMainWindow());
-        for (const ClFileInfo* record : records)
-            m_desktop->ShowInFolder(record->GetPath(), record->GetFolder());
+        // Each folder once, however many of its files are selected; as with
+        // opening files, any message about them comes once the wait cursor is gone.
+        std::vector<ClDesktopServices::FileInFolder> files;
+        {
+            const ClWaitCursor wait(m_doc.GetMainWindow());
+            files = FilesInTheirFolders(records);
+        }
+        m_desktop->ShowInFolders(files);
         break;
     }
     case kResultsOpenTrash:

@@ -1,15 +1,17 @@
 // What the document asks of the user through the main window: message boxes,
-// file and folder dialogs, the modal dialogs, the wait cursor.
+// file and folder dialogs, the modal dialogs, opening a file, the wait cursor.
 
 #include "ui/frame/MainFrame.h"
 
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/AutoSelectDlg.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/SettingsDlg.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
+#include "ui/form/KelvaronView.h"
 #include "ui/frame/RibbonStatusBar.h"
 
 #include <QApplication>
@@ -151,6 +153,13 @@ int ClMainFrame::RunUpdateDialog(bool automatic)
     const int answer = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
     m_updateDialogOpen = false;
     return answer;
+}
+
+// Through the view's desktop services: the one launcher that hears how each
+// opener ended, so a report without a viewer is told like any other file.
+void ClMainFrame::OpenFileWithViewer(const std::string& path)
+{
+    m_view->GetDesktop().OpenFile(path);
 }
 
 void ClMainFrame::BeginWaitCursor()

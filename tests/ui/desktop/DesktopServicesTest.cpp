@@ -26,9 +26,21 @@ namespace {
 struct DesktopServices : ::testing::Test {
     DesktopServices() { owner.show(); }
 
+    // Waits until `condition` holds, noting the most openers alive at any look.
+    bool waitFor(const std::function<bool()>& condition, int milliseconds)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                mostAlive = std::max(mostAlive, desktop.LiveOpeners());
+                return condition();
+            },
+            milliseconds);
+    }
+
     TempTree tree;
     QWidget owner;
     ClDesktopServices desktop{&owner};
+    int mostAlive = 0;
 };
 
 TEST_F(DesktopServices, AFileWithoutAHandlerIsToldAsSuch)
@@ -112,15 +124,6 @@ TEST_F(DesktopServices, SlowFailingOpenersStayFewAndAreToldInOneMessageAtTheEnd)
     driver.AnswerEvery(QMessageBox::Ok);
     QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
     const std::string opened = tree.PathOf("bin/opened");
-    int mostAlive = 0;
-    const auto waitFor = [&](const std::function<bool()>& condition, int milliseconds) {
-        return QTest::qWaitFor(
-            [&] {
-                mostAlive = std::max(mostAlive, desktop.LiveOpeners());
-                return condition();
-            },
-            milliseconds);
-    };
 
     desktop.OpenFiles(paths);
     ASSERT_TRUE(waitFor([&] { return desktop.OpenersAtWork() == 0 && Lines(opened).size() == kLive; }, 20000));
@@ -165,6 +168,86 @@ TEST_F(DesktopServices, AnOpenerThatCannotStartIsToldOnceForAllTheFiles)
         SystemErrorText(ENOENT) + ") for these files:\n" + paths[0] + "\n" + paths[1] + "\n" + paths[2];
     EXPECT_EQ(driver.Boxes()[0].text.toStdString(), expected);
     EXPECT_EQ(desktop.QueuedFiles(), 0u);
+}
+
+// Many selected files in a few folders, shown in their folders with no file
+// manager on the bus: every folder's opener is slow and fails.
+struct FoldersCase {
+    const char* name;
+    int folders;
+    int filesPerFolder;
+};
+
+class ShowingInFolders : public DesktopServices, public ::testing::WithParamInterface<FoldersCase> {};
+
+TEST_P(ShowingInFolders, EachFolderOpensOnceUnderTheCapAndAllFailuresAreToldInOneBox)
+{
+    constexpr int kLive = ClDesktopServices::kLiveOpenersAtMost;
+    const FoldersCase& c = GetParam();
+    std::vector<ClDesktopServices::FileInFolder> files;
+    std::vector<std::string> folders;
+    for (int f = 0; f < c.folders; ++f) {
+        folders.push_back(tree.MakeFolder("broken" + std::to_string(f)) + "/");
+        for (int i = 0; i < c.filesPerFolder; ++i)
+            files.push_back({tree.Write("broken" + std::to_string(f) + "/" + std::to_string(i) + ".dat", "x"),
+                             folders.back()});
+    }
+    // The rows come in list order, the folders of a group mixed.
+    std::ranges::rotate(files, files.begin() + static_cast<long>(files.size() / 2));
+    desktop.SetOpener(WriteGatedOpener(tree));
+    desktop.SetFileManagerService(QString());
+    desktop.SetHandOverTime(0);
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+    const std::string opened = tree.PathOf("bin/opened");
+
+    desktop.ShowInFolders(files);
+    const std::size_t firstStarted = std::min<std::size_t>(folders.size(), kLive);
+    ASSERT_TRUE(waitFor([&] { return Lines(opened).size() == firstStarted && desktop.OpenersAtWork() == 0; }, 20000));
+    EXPECT_EQ(desktop.QueuedFiles(), folders.size() - firstStarted);
+    tree.Write("bin/gate", "");
+    ASSERT_TRUE(waitFor([&] { return finished.count() == c.folders; }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !driver.Boxes().empty(); }, 5000));
+
+    std::vector<std::string> tried = Lines(opened);
+    std::ranges::sort(tried);
+    std::ranges::sort(folders);
+    EXPECT_EQ(tried, folders) << "every folder is opened once";
+    EXPECT_LE(mostAlive, kLive);
+    for (const std::string& count : Lines(tree.PathOf("bin/at-once")))
+        EXPECT_LE(std::stoi(count), kLive);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    const QString text = driver.Boxes()[0].text;
+    if (c.folders == 1) {
+        EXPECT_EQ(text.toStdString(), "Unable to open " + folders[0] + ".");
+    } else {
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Unable to open %1 folders.\n\nThe program that opens these folders "
+                                                   "reported an error:\n")
+                                        .arg(c.folders)))
+            << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ShowingInFolders,
+                         ::testing::Values(FoldersCase{"OneFolder", 1, 78}, FoldersCase{"AFewFolders", 3, 10},
+                                           FoldersCase{"MoreFoldersThanMayBeAlive", 12, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopServices, AFolderWithoutAProgramIsToldAsAFolder)
+{
+    const std::string folder = tree.MakeFolder("unknown") + "/";
+    const std::string opener = tree.Write("bin/no-handler", "#!/bin/sh\nexit 3\n");
+    ::chmod(opener.c_str(), 0755);
+    desktop.SetOpener(opener);
+    desktop.SetFileManagerService(QString());
+    ModalDriver driver;
+    driver.Answer(QMessageBox::Ok);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+    desktop.ShowInFolders({{folder + "a.txt", folder}, {folder + "b.txt", folder}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(), "There is no program to open this folder:\n\n" + folder);
 }
 
 TEST_F(DesktopServices, AFileAddressKeepsEveryByteOfThePath)

@@ -435,6 +435,32 @@ TEST_F(ViewFixture, ANameThatIsNotUtf8IsShownReplacedAndActedOnExactly)
     EXPECT_TRUE(doc.m_engine.m_results.empty());
 }
 
+TEST_F(ViewFixture, ShowingManyRowsOfOneFolderOpensItOnceAndTellsOneFailure)
+{
+    constexpr int kRows = 78;
+    for (int i = 0; i < kRows; ++i)
+        AddRecord(tree.Write("same/" + std::to_string(i) + ".dat", "x"), i / 2 + 1);
+    view.OnUpdate(nullptr, 0, nullptr);
+    // A slow opener that fails, and notes each folder it was given.
+    const std::string opener = tree.Write("bin/slow-failing-opener",
+                                          "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.args\"\nsleep 0.3\nexit 1\n");
+    ::chmod(opener.c_str(), 0755);
+    ClDesktopServices& desktop = view.GetDesktop();
+    desktop.SetOpener(opener);
+    desktop.SetFileManagerService(QString());
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+
+    view.GetForm().results->selectAll();
+    view.OnResultsCommand(kResultsShowInFolder);
+    EXPECT_EQ(desktop.LiveOpeners(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1 && !driver.Boxes().empty(); }, 20000));
+    EXPECT_EQ(Lines(opener + ".args"), std::vector<std::string>{tree.PathOf("same") + "/"});
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(), "Unable to open " + tree.PathOf("same") + "/.");
+}
+
 TEST_F(ViewFixture, OpeningManyFilesRunsAFewOpenersAtOnceAndTellsEveryFailureInOneMessage)
 {
     constexpr int kFiles = 300;

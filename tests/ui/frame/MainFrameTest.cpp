@@ -6,7 +6,9 @@
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
 #include "ui/app/StartedApp.h"
+#include "platform/Process.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/form/KelvaronViewForm.h"
 #include "ui/form/LocationsPage.h"
@@ -41,6 +43,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -271,6 +275,58 @@ TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
     QApplication::sendEvent(&Frame(), &drop);
     EXPECT_EQ(Doc().GetPathName(), setup);
     EXPECT_EQ(Doc().m_includeFolders, std::vector<std::string>{tree.Folder()});
+}
+
+// The report commands start their viewer through the window's desktop
+// services, which hear how it ended.
+struct ReportViewerCase {
+    const char* name;
+    const char* opener; // the opener's script; null: an opener that is not there
+    const char* toldBefore; // the start of the box's text before the path; null: no box
+};
+
+const ReportViewerCase kReportViewerCases[] = {
+    {"NoProgram", "#!/bin/sh\nexit 3\n", "There is no program to open this file:\n\n"},
+    {"CannotStart", nullptr, "Unable to open "},
+    {"Opened", "#!/bin/sh\nexit 0\n", nullptr},
+};
+
+TEST_F(MainFrameTest, AReportViewerThatFailsIsToldOnceWithTheReason)
+{
+    const std::string summary = tree.Write("reports/Kelvaron_Summary_Report.txt", "summary");
+    Doc().m_engine.m_summaryReportPath = summary;
+    ClDesktopServices& desktop = Frame().View()->GetDesktop();
+    for (const ReportViewerCase& c : kReportViewerCases) {
+        SCOPED_TRACE(c.name);
+        std::string opener = tree.PathOf(std::string("bin/") + c.name);
+        if (c.opener) {
+            opener = tree.Write(std::string("bin/") + c.name, c.opener);
+            std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        }
+        desktop.SetOpener(opener);
+        ModalDriver driver;
+        bool busyAtABox = false;
+        driver.ThenEvery([&busyAtABox](QDialog& box) {
+            busyAtABox = busyAtABox || QApplication::overrideCursor() != nullptr;
+            box.accept();
+        });
+        QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+        Frame().OnCommand(ID_REPORT_SUMMARY);
+        if (c.opener) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kGateMs));
+        }
+        if (!c.toldBefore) {
+            EXPECT_TRUE(driver.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        const std::string text = driver.Boxes()[0].text.toStdString();
+        EXPECT_EQ(text.rfind(c.toldBefore + summary, 0), 0u) << text;
+        if (!c.opener) {
+            EXPECT_EQ(text, "Unable to open " + summary + ":\n\n" + SystemErrorText(ENOENT));
+        }
+        EXPECT_FALSE(busyAtABox) << "told under the normal cursor";
+    }
 }
 
 TEST_F(MainFrameTest, CloseIsRefusedWhileScanning)
