@@ -160,7 +160,7 @@ void ClKelvaronDoc::CloseAfterHandOver()
 
 bool ClKelvaronDoc::CanCloseFrame(ClUserInterface* frame)
 {
-    if (m_engine.m_runState.load() == kScanRunning)
+    if (IsScanRunning())
         return false;
     return frame == nullptr || SaveModified();
 }

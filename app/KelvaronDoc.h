@@ -84,6 +84,11 @@ public:
     // No scan runs or waits paused: the commands that change the set-up, the
     // folder lists and the results are the user's.
     bool IsIdle() const { return m_engine.IsIdle(); }
+    // A scan runs and is not paused: closing is refused.
+    bool IsScanRunning() const { return m_engine.IsRunning(); }
+    bool IsScanPaused() const { return m_engine.IsPaused(); }
+    // kScanIdle, kScanRunning or kScanPaused, for the controls that follow it.
+    int GetRunState() const { return m_engine.GetRunState(); }
     void AddIncludeFolder(const std::string& folder);
     // Removes the record from the results and frees it; unknown records change nothing.
     void RemoveFile(const ClFileInfo* record);

@@ -194,18 +194,17 @@ void ClKelvaronDoc::OnUpdateScanIdle(ClCmdUI& cmdUI)
 
 void ClKelvaronDoc::OnUpdateScanStop(ClCmdUI& cmdUI)
 {
-    const int state = m_engine.m_runState.load();
-    cmdUI.Enable(state == kScanRunning || state == kScanPaused);
+    cmdUI.Enable(!IsIdle());
 }
 
 void ClKelvaronDoc::OnUpdateScanPause(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_engine.m_runState.load() == kScanRunning);
+    cmdUI.Enable(IsScanRunning());
 }
 
 void ClKelvaronDoc::OnUpdateScanResume(ClCmdUI& cmdUI)
 {
-    cmdUI.Enable(m_engine.m_runState.load() == kScanPaused);
+    cmdUI.Enable(IsScanPaused());
 }
 
 void ClKelvaronDoc::OnUpdateReportSummary(ClCmdUI& cmdUI)

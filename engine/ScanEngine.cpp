@@ -178,11 +178,11 @@ std::intptr_t ClScanEngine::Send(unsigned message, std::intptr_t lParam)
 
 bool ClScanEngine::CheckPauseAndStop() const
 {
-    if (m_runState.load() == kScanPaused) {
+    if (IsPaused()) {
         const bool scanThread = std::this_thread::get_id() == m_scanThread.load();
         if (scanThread)
             m_scanThreadHeld = true;
-        while (m_runState.load() == kScanPaused && !IsStopRequested())
+        while (IsPaused() && !IsStopRequested())
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (scanThread)
             m_scanThreadHeld = false;

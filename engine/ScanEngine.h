@@ -77,6 +77,11 @@ public:
     bool IsStopRequested() const { return m_stopRequest.load() != 0; }
     // No scan runs or waits paused: the results and the fields are the user interface's.
     bool IsIdle() const { return m_runState.load() == kScanIdle; }
+    // A scan runs and is not paused: it keeps the program open.
+    bool IsRunning() const { return m_runState.load() == kScanRunning; }
+    bool IsPaused() const { return m_runState.load() == kScanPaused; }
+    // kScanIdle, kScanRunning or kScanPaused.
+    int GetRunState() const { return m_runState.load(); }
     // True while the scan's own thread (the one that sends its messages) waits
     // in CheckPauseAndStop: from then on nothing is sent until Resume or Stop.
     bool IsHeldByPause() const { return m_scanThreadHeld.load(); }

@@ -313,11 +313,10 @@ void ClKelvaronView::OnScanStatistics(const ClScanStatistics& s)
 
 void ClKelvaronView::OnIdleUpdateCmdUI()
 {
-    const int state = m_doc.m_engine.m_runState.load();
     if (m_form->results->Model().IsStale())
         m_form->results->Refresh();
-    m_form->locations->SetScanning(state);
-    const bool idle = state == kScanIdle;
+    m_form->locations->SetScanning(m_doc.GetRunState());
+    const bool idle = m_doc.IsIdle();
     for (QWidget* control : std::initializer_list<QWidget*>{m_form->includeFilter, m_form->excludeFilter,
                                                             m_form->minSizeOn, m_form->maxSizeOn})
         control->setEnabled(idle);

@@ -1,6 +1,7 @@
 #include "ui/form/LocationsPage.h"
 
 #include "app/CommandIds.h"
+#include "engine/ScanEngine.h"
 #include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
@@ -249,7 +250,7 @@ void ClLocationsPage::SetScanning(int state)
 void ClLocationsPage::UpdateLocationButtons()
 {
     // The same rule as the commands the buttons send; Clear sends none and is left alone.
-    const ClFolderListState list{m_scanning == 0, true, GetSel(), GetCount()};
+    const ClFolderListState list{m_scanning == kScanIdle, true, GetSel(), GetCount()};
     for (int button = MoveUp; button <= Remove; ++button)
         m_buttons[button]->setEnabled(IsFolderCommandEnabled(kButtonSetups[button].command, list));
 }
@@ -300,7 +301,7 @@ std::vector<std::string> ClLocationsProtectTab::GetChecked() const
 
 void ClLocationsProtectTab::UpdateLocationButtons()
 {
-    List()->setEnabled(GetScanning() == 0);
+    List()->setEnabled(GetScanning() == kScanIdle);
     for (int button = MoveUp; button <= Remove; ++button)
         GetButton(static_cast<Button>(button))->setEnabled(false);
 }

@@ -220,7 +220,7 @@ void ClMainFrame::OnShowUpdateDialog()
 
 bool ClMainFrame::IsScanRunning() const
 {
-    return m_doc.m_engine.m_runState.load() == kScanRunning;
+    return m_doc.IsScanRunning();
 }
 
 void ClMainFrame::ShowScanningRefusal()
