@@ -41,6 +41,7 @@ std::uint64_t ToBytes(std::uint64_t value, const std::string& unit)
 
 constexpr const char* kInvalidSizeFilters =
     "The size filters contain invalid values. The minimum file size cannot be greater that maximum file size.";
+constexpr const char* kUnknownMethod = "The comparison method %d is not known.\nChoose one in Settings.";
 constexpr const char* kWorkerNotStarted =
     "The scan could not be started: the system did not allow another thread. Close some programs and try again.";
 
@@ -53,6 +54,12 @@ void ClKelvaronDoc::OnScanStart()
     const std::uint64_t maxBytes = ToBytes(settings.m_maxSize, settings.GetMaxSizeUnit());
     if (settings.m_minSizeEnabled && settings.m_maxSizeEnabled && maxBytes < minBytes) {
         Ui().MessageBox(kInvalidSizeFilters, MB_ICONINFORMATION);
+        return;
+    }
+    // A method read from a hand-edited file or settings is kept as read; a scan
+    // under it would only report no duplicates, without saying why.
+    if (!IsKnownComparisonMethod(settings.m_checksumMethod)) {
+        Ui().MessageBox(FormatText(kUnknownMethod, settings.m_checksumMethod), MB_ICONINFORMATION);
         return;
     }
     std::vector<std::string> includeMasks;

@@ -7,7 +7,6 @@
 #include "app/UserInterface.h"
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
-#include "platform/Process.h"
 #include "platform/WholeFile.h"
 
 #include <sstream>
@@ -103,7 +102,7 @@ bool ClKelvaronDoc::OnOpenDocument(const std::string& path)
     int error = 0;
     if (!ReadWholeFile(path, kMaxConfigFileBytes, content, error)) {
         Ui().MessageBox(
-            FormatText("Unable to open the configuration file %s.\n%s", path.c_str(), SystemErrorText(error).c_str()),
+            FormatText("Unable to open the configuration file %s.\n%s", path.c_str(), ReadingErrorText(error).c_str()),
             MB_OK);
         return false;
     }

@@ -2,6 +2,7 @@
 // The ten ways a scan can compare files, numbered 0 to 9.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 inline constexpr std::array<std::string_view, 10> g_comparisonMethodNames = {
@@ -22,6 +23,12 @@ inline constexpr int kMethodCrcFastest = 3;           // "CRC (Fastest)", the se
 inline constexpr int kMethodMd5 = 8;                  // "MD5 (Fast and accurate)"
 inline constexpr int kMethodBinary = 9;               // "Binary (Slow but most accurate)"
 inline constexpr int kMethodConfigurationDefault = 1; // a configuration file without the value
+
+// True for the method numbers 0 to 9; a scan under any other number can only find nothing.
+constexpr bool IsKnownComparisonMethod(int method)
+{
+    return method >= 0 && static_cast<std::size_t>(method) < g_comparisonMethodNames.size();
+}
 
 // The result code of a CRC-32 reader whose file could not be read at all.
 inline constexpr int kCrcReadFailed = 23;

@@ -15,6 +15,14 @@
 
 namespace {
 
+// Said both when a name to read and a name to write belongs to something other than a file.
+constexpr const char* kNotAFileText = "It is not a file but a folder, a named pipe or a device; choose another name.";
+
+int NotAFileError(const struct stat& status)
+{
+    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+}
+
 bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
 {
     content.clear();
@@ -99,22 +107,32 @@ int NearestExistingFolder(const std::string& path, std::string& found)
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
 {
-    // Not blocking on open, so a named pipe given as the file cannot hang us.
+    // A device is not even opened: opening some of them already does something.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error = NotAFileError(status);
+        return false;
+    }
+    // Not blocking on open, so a named pipe put in the file's place meanwhile cannot hang us.
     ClFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (file.Get() < 0) {
         error = errno;
         return false;
     }
-    struct stat status {};
     if (::fstat(file.Get(), &status) != 0) {
         error = errno;
         return false;
     }
     if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        error = NotAFileError(status);
         return false;
     }
     return ReadAll(file.Get(), maxBytes, content, error);
+}
+
+std::string ReadingErrorText(int error)
+{
+    return error == EISDIR || error == EINVAL ? kNotAFileText : SystemErrorText(error);
 }
 
 bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
@@ -152,8 +170,7 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
 
 std::string ReplacingErrorText(int error)
 {
-    return error == EEXIST ? "It is not a file but a folder, a named pipe or a device; choose another name."
-                           : SystemErrorText(error);
+    return error == EEXIST ? kNotAFileText : SystemErrorText(error);
 }
 
 int ProbeReplacing(const std::string& givenPath)

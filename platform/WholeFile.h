@@ -7,7 +7,14 @@
 // Reads a regular file of at most `maxBytes` bytes into `content`. Anything else
 // (missing, unreadable, a folder, a pipe or device, a larger file) gives false and
 // the errno that says why (EFBIG for a file over the limit).
+// A pipe or device (also behind a link) gives EINVAL and is never read, nor a
+// device opened.
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error);
+
+// What to tell the user when ReadWholeFile failed with `error`: for a folder,
+// a named pipe or a device that the name is not a file, as a save says it;
+// else the system's text.
+std::string ReadingErrorText(int error);
 
 // Replaces the file with `content` so that it is never seen half-written: the
 // bytes go to a new file beside it, reach the disk, and the new file is renamed

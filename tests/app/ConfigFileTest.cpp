@@ -542,6 +542,30 @@ TEST_F(ConfigFileTest, WhatIsNoConfigurationFileIsRefusedAndChangesNothing)
     EXPECT_EQ(view.updates, 0);
 }
 
+TEST_F(ConfigFileTest, OpeningAPipeADeviceOrAFolderSaysItIsNotAFile)
+{
+    FillSetUp();
+    const NotFileNames names(tree, "", ".kvr");
+    const std::string toNull = tree.PathOf("null.kvr");
+    const std::string toZero = tree.PathOf("zero.kvr");
+    fs::create_symlink("/dev/null", toNull);
+    fs::create_symlink("/dev/zero", toZero);
+    doc.SetModifiedFlag(true);
+    for (const std::string& path : {names.pipe, names.link, names.folder, toNull, toZero}) {
+        SCOPED_TRACE(path);
+        ui.QueueAnswer(IDNO); // the modified set-up is not saved first
+        ui.openAnswers.push_back(path);
+        doc.OnFileOpen();
+        EXPECT_EQ(ui.Boxes().back(),
+                  "Unable to open the configuration file " + path +
+                      ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
+    }
+    EXPECT_TRUE(names.Unchanged());
+    EXPECT_EQ(GetAppSettings().m_checksumMethod, 9);
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(view.updates, 0);
+}
+
 TEST_F(ConfigFileTest, SavingReplacesTheFileWholeAndKeepsItsPermissions)
 {
     const std::string path = tree.Write("kept.kvr", "old content");

@@ -159,6 +159,51 @@ TEST_F(DocumentTest, StartConvertsUnitsAndRefusesAMinimumAboveTheMaximum)
     }
 }
 
+TEST_F(DocumentTest, StartWithAnUnknownMethodSaysSoAndRunsNoScan)
+{
+    UseScanFolder();
+    AddRecord(tree.Write("earlier.txt", "x"));
+    for (const int method : {42, 10, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(method);
+        GetAppSettings().m_checksumMethod = method;
+        const std::size_t boxesBefore = ui.Boxes().size();
+
+        doc.OnScanStart();
+
+        ASSERT_EQ(ui.Boxes().size(), boxesBefore + 1);
+        EXPECT_EQ(ui.Boxes().back(),
+                  "The comparison method " + std::to_string(method) + " is not known.\nChoose one in Settings.");
+        EXPECT_EQ(ui.BoxTypes().back(), MB_ICONINFORMATION);
+        EXPECT_EQ(doc.m_engine.m_runState.load(), kScanIdle);
+        // Kept as read, and the earlier results stay.
+        EXPECT_EQ(GetAppSettings().m_checksumMethod, method);
+    }
+    EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
+    EXPECT_EQ(view.updates, 0);
+    EXPECT_TRUE(ui.target.Messages().empty());
+}
+
+TEST_F(DocumentTest, StartRunsUnderEveryKnownMethod)
+{
+    UseScanFolder();
+    for (int method = 0; method <= 9; ++method) {
+        SCOPED_TRACE(method);
+        ScriptedUserInterface user;
+        ClKelvaronDoc document;
+        document.SetMainWindow(&user);
+        document.m_includeFolders = doc.m_includeFolders;
+        GetAppSettings().m_checksumMethod = method;
+
+        document.OnScanStart();
+
+        EXPECT_TRUE(user.Boxes().empty());
+        EXPECT_EQ(document.m_engine.m_comparisonMethod, method);
+        ASSERT_TRUE(user.target.WaitFor(WM_SCAN_FINISHED));
+        // a.txt and b.txt hold the same bytes under every method.
+        EXPECT_EQ(document.m_engine.m_results.size(), 2u);
+    }
+}
+
 TEST_F(DocumentTest, StartHandsTheSetUpToTheEngineAndEmptiesTheListFirst)
 {
     UseScanFolder();

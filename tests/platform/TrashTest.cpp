@@ -178,6 +178,64 @@ TEST_F(TrashTest, LongestNameStillGetsItsRecord)
     EXPECT_EQ(ReadFileText(m_trash / "files" / info.stem()), "long");
 }
 
+std::string Repeated(const std::string& piece, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// A name of 255 bytes, cut to make room for ".trashinfo" (245 bytes left) and,
+// the second time, also for the random suffix (236 bytes left).
+struct ClLongNameCase {
+    const char* label;
+    std::string name;
+    std::size_t firstCut;
+    std::size_t secondCut;
+};
+
+TEST_F(TrashTest, LongNameIsCutBetweenCharactersNeverPastTheLimit)
+{
+    const std::string e = "\xC3\xA9";              // two bytes
+    const std::string euro = "\xE2\x82\xAC";       // three bytes
+    const std::string emoji = "\xF0\x9F\x98\x80";  // four bytes
+    const ClLongNameCase cases[] = {
+        {"two-byte, cut inside", Repeated(e, 127) + "a", 244, 236},
+        {"two-byte, cut between", "a" + Repeated(e, 127), 245, 235},
+        {"three-byte", Repeated(euro, 85), 243, 234},
+        {"four-byte, cut inside", Repeated(emoji, 63) + "abc", 244, 236},
+        {"four-byte, shifted", "x" + Repeated(emoji, 63) + "ab", 245, 233},
+        {"stray continuation bytes", std::string(255, '\x80'), 245, 236},
+        {"bytes that are never UTF-8", std::string(255, '\xFF'), 245, 236},
+    };
+    int folder = 0;
+    for (const ClLongNameCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(c.name.size(), 255u);
+        const std::string first = m_tree.Write("first" + std::to_string(folder) + "/" + c.name, "first");
+        const std::string second = m_tree.Write("second" + std::to_string(folder) + "/" + c.name, "second");
+        const std::string firstFolder = first.substr(0, first.size() - c.name.size());
+        const std::string secondFolder = second.substr(0, second.size() - c.name.size());
+        ++folder;
+
+        ASSERT_EQ(MoveToTrash(first), 0);
+        ASSERT_EQ(MoveToTrash(second), 0);
+
+        const std::string firstName = c.name.substr(0, c.firstCut);
+        EXPECT_EQ(ReadFileText(m_trash / "files" / firstName), "first");
+        // The record names the file's own place (its name percent-encoded).
+        EXPECT_EQ(InfoPathLine(m_trash / "info" / (firstName + ".trashinfo")).rfind(firstFolder, 0), 0u);
+        const std::string secondPrefix = c.name.substr(0, c.secondCut) + ".";
+        std::vector<std::string> seconds = NamesOtherThan(m_trash / "files", firstName);
+        std::erase_if(seconds, [&](const std::string& n) { return n.rfind(secondPrefix, 0) != 0; });
+        ASSERT_EQ(seconds.size(), 1u);
+        EXPECT_EQ(seconds[0].size(), c.secondCut + 9);
+        EXPECT_EQ(ReadFileText(m_trash / "files" / seconds[0]), "second");
+        EXPECT_EQ(InfoPathLine(m_trash / "info" / (seconds[0] + ".trashinfo")).rfind(secondFolder, 0), 0u);
+    }
+}
+
 TEST_F(TrashTest, HomeTrashKeptElsewhereThroughALinkIsUsed)
 {
     const std::string elsewhere = m_tree.MakeFolder("elsewhere/Trash");
