@@ -36,15 +36,14 @@ constexpr int kMethodCount = static_cast<int>(g_comparisonMethodNames.size());
 // ends after the walk and the size pass, with no group.
 constexpr int kWalkOnlyMethod = kMethodCount;
 
-const char* const kUsage =
-    "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
-    "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
-    "  N is a comparison method, 0 to 9 (3 when not given).\n"
-    "  --walk-only stops after the walk and the size pass, to time them: no file\n"
-    "  is read and no group is found.\n"
-    "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
-    "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
-    "  is the program's default report folder.\n";
+const char* const kUsage = "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
+                           "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
+                           "  N is a comparison method, 0 to 9 (3 when not given).\n"
+                           "  --walk-only stops after the walk and the size pass, to time them: no file\n"
+                           "  is read and no group is found.\n"
+                           "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
+                           "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
+                           "  is the program's default report folder.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
 // none is given.
@@ -169,12 +168,15 @@ const char* MaskParseError(const std::string& mask)
 // A mask that does not parse would match nothing: the scan is refused instead.
 bool AllMasksParse(const ClScanSetup& setup, Refusal& refusal)
 {
-    for (const auto& [kind, masks] : {std::pair{"include", &setup.includeMasks}, std::pair{"exclude", &setup.excludeMasks}})
-        for (const auto& mask : *masks)
+    for (const auto& [kind, masks] :
+         {std::pair{"include", &setup.includeMasks}, std::pair{"exclude", &setup.excludeMasks}}) {
+        for (const auto& mask : *masks) {
             if (const char* error = MaskParseError(mask)) {
                 refusal.reason = FormatText("the %s mask \"%s\" does not parse: %s", kind, mask.c_str(), error);
                 return false;
             }
+        }
+    }
     return true;
 }
 
