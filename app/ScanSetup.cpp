@@ -1,13 +1,25 @@
 #include "app/ScanSetup.h"
 
+#include "app/AppSettings.h"
 #include "engine/ScanEngine.h"
 
 #include <utility>
 
+namespace {
+
+// Where the reports of the scan go: the folder named, or, when none is, the
+// settings' default report folder (never the current folder).
+std::string ReportFolderFor(const std::string& named)
+{
+    return named.empty() ? ClAppSettings().GetReportDir() : named;
+}
+
+} // namespace
+
 void ApplyScanSetup(ClScanSetup setup, ClScanEngine& engine)
 {
     engine.ClearResults();
-    engine.SetReportDir(setup.reportDir);
+    engine.SetReportDir(ReportFolderFor(setup.reportDir));
     engine.m_includeFolders = std::move(setup.includeFolders);
     engine.m_excludeFolders = std::move(setup.excludeFolders);
     engine.m_protectedFolders = std::move(setup.protectedFolders);

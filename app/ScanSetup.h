@@ -12,6 +12,7 @@
 class ClScanEngine;
 
 struct ClScanSetup {
+    // Taken as a folder whether or not it ends in "/"; empty: the default report folder.
     std::string reportDir;
     std::vector<std::string> includeFolders;
     std::vector<std::string> excludeFolders;

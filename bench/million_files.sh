@@ -2,8 +2,8 @@
 # Times the scan of a million tiny files, warm: 1,000 folders of 1,000 files
 # of 1 to 200 bytes (made by make_tree.py --flat 1000 1000), so that nearly
 # every file shares its size and must be read. Rows: find -printf, which looks
-# at the same files on one thread; kelvaron-scan method 10 (walk and size pass
-# only); method 3 (the whole scan); and jdupes when asked. Prints the median
+# at the same files on one thread; kelvaron-scan --walk-only (the walk and the
+# size pass only); method 3 (the whole scan); and jdupes when asked. Prints the median
 # wall time, the peak memory and the peak memory per file.
 #
 # usage: bench/million_files.sh [TREE]
@@ -29,14 +29,14 @@ mkdir -p "$work/reports"
 run_program() {
   case $1 in
     find-printf) find "$tree" -type f -printf '%s %T@ %p\n' ;;
-    kelvaron-m10) "$scan" --method 10 --report-dir "$work/reports/" "$tree" ;;
+    kelvaron-walk) "$scan" --walk-only --report-dir "$work/reports/" "$tree" ;;
     kelvaron-m3) "$scan" --method 3 --report-dir "$work/reports/" "$tree" ;;
     jdupes) jdupes -r -q "$tree" ;;
   esac
 }
 export -f run_program
 export tree scan work
-names=(find-printf kelvaron-m10 kelvaron-m3)
+names=(find-printf kelvaron-walk kelvaron-m3)
 [ "${JDUPES:-0}" = 1 ] && names+=(jdupes)
 
 # Warm-up: every folder and inode in the cache.

@@ -3,6 +3,8 @@
 
 #include "app/FileFilterMask.h"
 #include "app/ScanSetup.h"
+#include "engine/ComparisonMethods.h"
+#include "engine/FileFindEx.h"
 #include "engine/MessageTarget.h"
 #include "engine/PathHelpers.h"
 #include "engine/ResultGroups.h"
@@ -21,7 +23,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -30,17 +31,47 @@ namespace {
 
 constexpr int kExitBadArguments = 2;
 
-const char* const kUsage = "usage: kelvaron-scan [--method N] [--min BYTES] [--max BYTES] [--include MASKS]\n"
-                           "                     [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
+constexpr int kMethodCount = static_cast<int>(g_comparisonMethodNames.size());
+// No method has this number, so the engine reads no file for a key: the scan
+// ends after the walk and the size pass, with no group.
+constexpr int kWalkOnlyMethod = kMethodCount;
+
+const char* const kUsage = "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
+                           "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
+                           "  N is a comparison method, 0 to 9 (3 when not given).\n"
+                           "  --walk-only stops after the walk and the size pass, to time them: no file\n"
+                           "  is read and no group is found.\n"
                            "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
-                           "  Without --report-dir the reports go to a new temporary folder.\n";
+                           "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
+                           "  is the program's default report folder.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
 // none is given.
 struct ScanOptions {
     ClScanSetup setup;
     std::optional<std::string> reportDir;
+    bool walkOnly = false;
 };
+
+// Arguments that cannot be scanned: why, or nothing when the usage tells it.
+struct Refusal {
+    std::string reason;
+};
+
+// The lines of a message box's text joined by blanks, empty ones left out, so
+// that each message is one line of the log.
+std::string OnOneLine(const std::string& text)
+{
+    std::string line;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            line += (line.empty() ? "" : " ") + text.substr(start, end - start);
+        start = end + 1;
+    }
+    return line;
+}
 
 // The worker blocks in every send until it returns, so everything is answered at
 // once on the worker's own thread; there is no window to wait for.
@@ -59,7 +90,7 @@ public:
 
     int MessageBox(const std::string& text, unsigned) override
     {
-        std::fprintf(stderr, "kelvaron-scan: message: %s\n", text.c_str());
+        std::fprintf(stderr, "kelvaron-scan: message: %s\n", OnOneLine(text).c_str());
         return IDOK;
     }
 
@@ -91,13 +122,17 @@ std::optional<Number> ParseNumber(std::string_view text)
     return value;
 }
 
-// Applies one "--name value" option; false when the name or the value is wrong.
-bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& options)
+// Applies one "--name value" option; false when the name or the value is wrong,
+// with the reason in `refusal` when the usage alone would not tell it.
+bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& options, Refusal& refusal)
 {
     if (name == "--method") {
         const auto method = ParseNumber<int>(value);
-        if (!method)
+        if (!method || *method < 0 || *method >= kMethodCount) {
+            refusal.reason = FormatText("--method %.*s: no such comparison method; the methods are 0 to %d",
+                                        static_cast<int>(value.size()), value.data(), kMethodCount - 1);
             return false;
+        }
         options.setup.comparisonMethod = *method;
     } else if (name == "--min" || name == "--max") {
         const auto bytes = ParseNumber<std::uint64_t>(value);
@@ -111,29 +146,61 @@ bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& opt
     } else if (name == "--exclude") {
         options.setup.excludeMasks = SplitMasks(value);
     } else if (name == "--report-dir") {
-        options.reportDir = WithTrailingSeparator(std::string(value));
+        options.reportDir = std::string(value);
     } else {
         return false;
     }
     return true;
 }
 
-std::optional<ScanOptions> ParseArguments(int argc, char** argv)
+// Why the walk cannot parse the mask, or null when it can: the mask goes through
+// the walk's own conversion and matcher, as the scan would give it to them.
+const char* MaskParseError(const std::string& mask)
+{
+    CFileFindEx finder;
+    finder.FindInEntries({}, {}, mask, {}, false);
+    for (const auto& pattern : finder.GetMaskPatterns()->include)
+        if (pattern.parseResult != kRegexOk)
+            return GetRegexErrorText(pattern.parseResult);
+    return nullptr;
+}
+
+// A mask that does not parse would match nothing: the scan is refused instead.
+bool AllMasksParse(const ClScanSetup& setup, Refusal& refusal)
+{
+    for (const auto& [kind, masks] :
+         {std::pair{"include", &setup.includeMasks}, std::pair{"exclude", &setup.excludeMasks}}) {
+        for (const auto& mask : *masks) {
+            if (const char* error = MaskParseError(mask)) {
+                refusal.reason = FormatText("the %s mask \"%s\" does not parse: %s", kind, mask.c_str(), error);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusal)
 {
     ScanOptions options;
     int i = 1;
-    for (; i < argc && std::string_view(argv[i]).starts_with("--"); i += 2) {
-        if (std::string_view(argv[i]) == "--") {
-            ++i;
+    while (i < argc && std::string_view(argv[i]).starts_with("--")) {
+        const std::string_view name = argv[i++];
+        if (name == "--")
             break;
+        if (name == "--walk-only") {
+            options.walkOnly = true;
+            continue;
         }
-        if (i + 1 >= argc || !ApplyOption(argv[i], argv[i + 1], options))
+        if (i >= argc || !ApplyOption(name, argv[i++], options, refusal))
             return std::nullopt;
     }
     for (; i < argc; ++i)
         options.setup.includeFolders.push_back(WithTrailingSeparator(argv[i]));
-    if (options.setup.includeFolders.empty())
+    if (options.setup.includeFolders.empty() || !AllMasksParse(options.setup, refusal))
         return std::nullopt;
+    if (options.walkOnly)
+        options.setup.comparisonMethod = kWalkOnlyMethod;
     return options;
 }
 
@@ -170,24 +237,15 @@ void PrintWalkTrace(const ClWalkTrace& trace)
         std::fprintf(stderr, "  %s: %s\n", skipped.path.c_str(), std::strerror(skipped.error));
 }
 
-bool IsRegularFile(const std::string& path)
-{
-    std::error_code ignored;
-    return std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored));
-}
-
-// The reports that stand under their names; for reports that could not be
-// written in full, what failed and why.
+// The reports this scan put in place. What failed was told by the scan itself,
+// in its message.
 void PrintReports(const ClScanEngine& engine)
 {
     const std::pair<const char*, std::string> reports[] = {{"summary report:  ", engine.GetSummaryReportPath()},
                                                            {"detailed report: ", engine.GetDetailedReportPath()}};
     for (const auto& [label, path] : reports)
-        if (IsRegularFile(path))
+        if (!path.empty())
             std::fprintf(stderr, "%s%s\n", label, path.c_str());
-    if (engine.m_reportError != 0)
-        std::fprintf(stderr, "kelvaron-scan: the scan reports could not be written in %s: %s\n",
-                     engine.m_reportDir.c_str(), std::strerror(engine.m_reportError));
 }
 
 void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, double elapsedSeconds)
@@ -210,9 +268,13 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
 
 int main(int argc, char** argv)
 {
-    auto options = ParseArguments(argc, argv);
+    Refusal refusal;
+    auto options = ParseArguments(argc, argv, refusal);
     if (!options) {
-        std::fputs(kUsage, stderr);
+        if (refusal.reason.empty())
+            std::fputs(kUsage, stderr);
+        else
+            std::fprintf(stderr, "kelvaron-scan: %s\n", refusal.reason.c_str());
         return kExitBadArguments;
     }
     const auto reportDir = options->reportDir ? std::optional(*options->reportDir) : MakeTemporaryReportDir();

@@ -98,6 +98,22 @@ std::set<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// An engine that tells a recording target, set to scan a folder of two equal files.
+struct TwoEqualFilesScan {
+    TwoEqualFilesScan()
+    {
+        tree.Write("data/a.txt", "same");
+        tree.Write("data/b.txt", "same");
+        engine.SetMessageTarget(&target);
+        engine.m_includeFolders = {tree.Folder() + "data/"};
+    }
+
+    TempTree tree;
+    RecordingTarget target;
+    // Last, so that it goes first: its worker is joined while the target lives.
+    ClScanEngine engine;
+};
+
 } // namespace
 
 TEST(ScanReportData, SummaryCountsGroupsAndBytesFromTheResultList)
@@ -256,20 +272,34 @@ TEST(ScanEngineReports, WriteReportsNamesBothFilesAfterOneStampAndCreatesMissing
     EXPECT_TRUE(std::filesystem::is_regular_file(engine.GetDetailedReportPath()));
 }
 
+TEST(ScanEngineReports, AReportFolderWithoutAClosingSlashIsTheFolderTheReportsGoInto)
+{
+    TwoEqualFilesScan scan;
+    auto& [tree, target, engine] = scan;
+    engine.SetReportDir(tree.Folder() + "reports");
+
+    ASSERT_TRUE(engine.StartWorker());
+    engine.WaitForWorker();
+
+    const std::string reports = tree.Folder() + "reports/";
+    for (const std::string& path : {engine.GetSummaryReportPath(), engine.GetDetailedReportPath()}) {
+        EXPECT_EQ(FolderPart(path), reports) << path;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    }
+    // Nothing beside the folder: no "reportsKelvaron_..." in its parent.
+    EXPECT_EQ(NamesIn(tree.Folder()), (std::set<std::string>{"data", "reports"}));
+    EXPECT_TRUE(target.Boxes().empty());
+}
+
 TEST(ScanEngineReports, AStoppedScanStillWritesBothReportsWithoutFiles)
 {
-    TempTree tree;
-    tree.Write("data/a.txt", "same");
-    tree.Write("data/b.txt", "same");
-    RecordingTarget target;
-    ClScanEngine engine;
-    engine.SetMessageTarget(&target);
+    TwoEqualFilesScan scan;
+    auto& [tree, target, engine] = scan;
     // Stop as soon as the worker says it is starting.
-    target.OnSend([&engine](const RecordedMessage& m) {
+    target.OnSend([&scan](const RecordedMessage& m) {
         if (m.message == WM_STATUS_TEXT)
-            engine.Stop();
+            scan.engine.Stop();
     });
-    engine.m_includeFolders = {tree.Folder() + "data/"};
     engine.SetReportDir(tree.Folder() + "reports/");
 
     ASSERT_TRUE(engine.StartWorker());
@@ -303,8 +333,8 @@ TEST(ScanEngineReports, ReportsThatCannotBeWrittenAreToldOnceAScan)
         ASSERT_TRUE(engine.StartWorker());
         engine.WaitForWorker();
         EXPECT_EQ(engine.m_results.size(), 2u);
-        EXPECT_FALSE(std::filesystem::exists(engine.GetSummaryReportPath()));
-        EXPECT_FALSE(std::filesystem::exists(engine.GetDetailedReportPath()));
+        EXPECT_EQ(engine.GetSummaryReportPath(), "");
+        EXPECT_EQ(engine.GetDetailedReportPath(), "");
     }
     const std::string told = "The scan reports could not be written in " + reportDir + ":\n" +
         std::error_code(ENOTDIR, std::generic_category()).message();
@@ -346,18 +376,26 @@ protected:
                 ::close(fd);
     }
 
-    // Plants `kind` at both report names of each of the next seconds in a new
-    // report folder, and makes it the engine's.
-    void Plant(Planted kind, const std::string& folderName)
+    // Plants `kind` at the names of the reports given (both by default) of each
+    // of the next seconds in a new report folder, and makes it the engine's.
+    void Plant(Planted kind, const std::string& folderName,
+               std::initializer_list<const char*> reports = {"Summary", "Detail"})
     {
         m_reportDir = m_tree.MakeFolder(folderName);
         m_engine.SetReportDir(m_reportDir);
         const auto now = system_clock::now();
         for (int second = 0; second < kPlantedSeconds; ++second) {
             const std::string stamp = ClDateTime{now + seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
-            for (const char* report : {"Summary", "Detail"})
+            for (const char* report : reports)
                 PlantAt(kind, m_reportDir + "Kelvaron_" + report + "_Report_" + stamp + ".txt");
         }
+    }
+
+    // Every folder planted is still there, and empty.
+    void ExpectPlantedFoldersEmpty() const
+    {
+        for (const auto& path : m_planted)
+            EXPECT_TRUE(std::filesystem::is_directory(path) && std::filesystem::is_empty(path)) << path;
     }
 
     void PlantAt(Planted kind, const std::string& path)
@@ -464,19 +502,46 @@ TEST_F(ReportNamesTaken, APipeAtAReportNameIsReplacedWithoutWaitingOnIt)
     ExpectNothingElseIn();
 }
 
-TEST_F(ReportNamesTaken, AFolderAtAReportNameIsToldWithItsRealReason)
+TEST_F(ReportNamesTaken, FoldersAtBothReportNamesAreToldWithTheirRealReasonAndNoPathIsKept)
 {
     Plant(Planted::folder, "folders");
 
     ASSERT_TRUE(Scan());
 
-    EXPECT_TRUE(WasPlanted(m_engine.GetSummaryReportPath()));
-    EXPECT_TRUE(std::filesystem::is_empty(m_engine.GetSummaryReportPath()));
+    // What stands at the names is no report of this scan: nothing may list or open it.
+    EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
+    EXPECT_EQ(m_engine.GetDetailedReportPath(), "");
+    ExpectPlantedFoldersEmpty();
     EXPECT_EQ(m_engine.m_reportError, EISDIR);
     const std::string told = "The scan reports could not be written in " + m_reportDir + ":\n" +
         std::error_code(EISDIR, std::generic_category()).message();
     EXPECT_EQ(m_target.Boxes(), std::vector<std::string>{told});
     ExpectNothingElseIn();
+}
+
+TEST_F(ReportNamesTaken, AFolderAtTheSummaryNameIsToldByNameAndTheDetailedReportKept)
+{
+    Plant(Planted::folder, "summary-taken", {"Summary"});
+
+    ASSERT_TRUE(Scan());
+
+    EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
+    ExpectPlantedFoldersEmpty();
+    const std::string detail = m_engine.GetDetailedReportPath();
+    ASSERT_FALSE(detail.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(detail))) << detail;
+    EXPECT_EQ(m_engine.m_reportError, EISDIR);
+
+    // One message, naming the summary report that failed and only it.
+    const auto boxes = m_target.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::regex told("The summary report could not be written to (.*):\n" +
+                          std::error_code(EISDIR, std::generic_category()).message());
+    std::smatch named;
+    ASSERT_TRUE(std::regex_match(boxes[0], named, told)) << boxes[0];
+    EXPECT_TRUE(WasPlanted(named[1])) << named[1];
+    EXPECT_EQ(FolderPart(named[1]), FolderPart(detail));
+    EXPECT_EQ(m_target.BoxTypes(), std::vector<unsigned>{MB_OK | MB_ICONWARNING});
 }
 
 TEST(ScanEngineReports, AReportFolderThatCannotBeMadeIsToldWithTheReasonOfTheFailedStep)

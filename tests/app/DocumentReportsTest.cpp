@@ -1,0 +1,102 @@
+// Where the reports of a scan started by the document land, and what its report
+// commands open when a report could not be put in place.
+
+#include "DocumentFixture.h"
+
+#include "app/CmdUI.h"
+#include "app/CommandIds.h"
+#include "engine/DateTime.h"
+#include "platform/FilePath.h"
+#include "support/ScopedEnvironment.h"
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+class DocumentReportsTest : public DocumentFixture {
+protected:
+    DocumentReportsTest()
+    {
+        tree.Write("scan/a.txt", "same");
+        tree.Write("scan/b.txt", "same");
+        doc.m_includeFolders = {tree.Folder() + "scan/"};
+    }
+
+    // Starts the scan as the Start command (and -autoscan) does and waits for its end.
+    bool Scan()
+    {
+        const std::size_t finished = ui.target.Count(WM_SCAN_FINISHED) + 1;
+        doc.OnScanStart();
+        if (!ui.target.WaitFor(WM_SCAN_FINISHED, finished))
+            return false;
+        doc.m_engine.WaitForWorker();
+        return true;
+    }
+
+    bool IsEnabled(unsigned id)
+    {
+        ClCmdUI cmdUI(id);
+        EXPECT_TRUE(doc.OnUpdateCommand(cmdUI)) << id;
+        return cmdUI.IsEnabled();
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentReportsTest, TheReportFolderOfTheSettingsIsAFolderAndAnEmptyOneIsTheDefault)
+{
+    // The documents folder of a home of our own, without a user-dirs file.
+    const std::string home = tree.MakeFolder("home");
+    ScopedEnvironment homeVariable("HOME", home);
+    ScopedEnvironment configVariable("XDG_CONFIG_HOME", home + ".config");
+    struct Case {
+        std::string settingsFolder;
+        std::string reportFolder;
+    };
+    const Case cases[] = {
+        {tree.Folder() + "reports", tree.Folder() + "reports/"},
+        {"", home + "Tessaryn/Reports/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("report folder \"" + c.settingsFolder + "\"");
+        GetAppSettings().SetReportDir(c.settingsFolder);
+
+        ASSERT_TRUE(Scan());
+
+        EXPECT_EQ(doc.m_engine.m_results.size(), 2u);
+        for (const std::string& path : {doc.m_engine.GetSummaryReportPath(), doc.m_engine.GetDetailedReportPath()}) {
+            EXPECT_EQ(FolderPart(path), c.reportFolder) << path;
+            EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        }
+        // The settings keep what the user gave.
+        EXPECT_EQ(GetAppSettings().GetReportDir(), c.settingsFolder);
+    }
+    EXPECT_TRUE(ui.Boxes().empty());
+}
+
+TEST_F(DocumentReportsTest, ASummaryThatCouldNotBePutInPlaceIsNotOpenedAndTheDetailedReportIsKept)
+{
+    // A folder at the summary report's name for each of the next seconds.
+    const std::string reports = tree.MakeFolder("reports");
+    GetAppSettings().SetReportDir(reports);
+    const auto now = std::chrono::system_clock::now();
+    for (int second = 0; second < 10; ++second) {
+        const std::string stamp = ClDateTime{now + std::chrono::seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
+        tree.MakeFolder("reports/Kelvaron_Summary_Report_" + stamp + ".txt");
+    }
+
+    ASSERT_TRUE(Scan());
+
+    EXPECT_EQ(doc.m_engine.GetSummaryReportPath(), "");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind("The summary report could not be written to " + reports, 0), 0u) << ui.Boxes()[0];
+    EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
+    doc.OnReportSummary();
+    EXPECT_EQ(ui.Boxes().back(), "Summary report was not found.");
+
+    // The detailed report, which this scan put in place, is there to be opened.
+    EXPECT_EQ(ui.Boxes().size(), 2u);
+    EXPECT_EQ(FolderPart(doc.m_engine.GetDetailedReportPath()), reports);
+    EXPECT_TRUE(IsEnabled(ID_REPORT_DETAILED));
+}
