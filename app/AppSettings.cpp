@@ -173,9 +173,16 @@ void ClAppSettings::SetProfileInfo(const std::string& organization, const std::s
     m_section = section;
 }
 
+ClProfileSection ClAppSettings::OpenProfileSection(const std::string& section) const
+{
+    if (!MayWrite())
+        return ClProfileSection::OfUnreadableFile(m_unreadableFile);
+    return ClProfileSection(m_organization, m_application, section);
+}
+
 ClProfileSection ClAppSettings::OpenSection() const
 {
-    return ClProfileSection(m_organization, m_application, m_section);
+    return OpenProfileSection(m_section);
 }
 
 void ClAppSettings::Load()
@@ -347,8 +354,6 @@ int ClAppSettings::ReadProfileInt(const std::string& key, int defaultValue) cons
 
 void ClAppSettings::WriteProfileString(const std::string& key, const std::string& value) const
 {
-    if (!MayWrite())
-        return;
     ClProfileSection section = OpenSection();
     section.WriteString(key, value);
     section.Sync();
@@ -356,8 +361,6 @@ void ClAppSettings::WriteProfileString(const std::string& key, const std::string
 
 void ClAppSettings::WriteProfileInt(const std::string& key, int value) const
 {
-    if (!MayWrite())
-        return;
     ClProfileSection section = OpenSection();
     section.WriteInt(key, value);
     section.Sync();

@@ -42,6 +42,12 @@ public:
     // when Save left alone a file that Load could not read (told at start).
     std::string GetSaveFailureMessage() const { return m_saveFailure; }
 
+    // One section of the bound settings file; the look and the recent files
+    // keep theirs beside the program's own. The only way to the file: once Load
+    // found it unreadable, every section opened here reads its defaults and
+    // drops its writes, so nothing of the run is written over the file.
+    ClProfileSection OpenProfileSection(const std::string& section) const;
+
     // Single values of the bound section. A missing value, or one of the wrong
     // type, gives the default. Each write reaches the file before returning,
     // unless Load could not read the file.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,16 @@ ClProfileSection::ClProfileSection(const std::string& organization, const std::s
         m_unreadable = true;
         m_settings.reset();
     }
+}
+
+ClProfileSection::ClProfileSection(std::string unreadableFileName)
+    : m_fileName(std::move(unreadableFileName)), m_unreadable(true)
+{
+}
+
+ClProfileSection ClProfileSection::OfUnreadableFile(const std::string& fileName)
+{
+    return ClProfileSection(fileName);
 }
 
 ClProfileSection::~ClProfileSection() = default;

@@ -18,6 +18,12 @@ public:
     // permission, a broken file): what it holds is unknown, so nothing may be
     // written over it.
     ClProfileSection(const std::string& organization, const std::string& application, const std::string& section);
+    // A section of a file already found unreadable: bound to nothing, as above,
+    // without reading the file again. A second reader would not learn it is
+    // unreadable: QSettings keeps what it made of the file and hands that,
+    // without the error, to every later object of the same file, whose first
+    // write would then replace the file with it.
+    static ClProfileSection OfUnreadableFile(const std::string& fileName);
     ~ClProfileSection();
     ClProfileSection(const ClProfileSection&) = delete;
     ClProfileSection& operator=(const ClProfileSection&) = delete;
@@ -47,6 +53,7 @@ public:
     const std::string& FileName() const { return m_fileName; }
 
 private:
+    explicit ClProfileSection(std::string unreadableFileName);
     QVariant Value(const std::string& key) const;
 
     std::unique_ptr<QSettings> m_settings;

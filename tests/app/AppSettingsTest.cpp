@@ -1,6 +1,7 @@
 #include "app/AppSettings.h"
 
 #include "app/FileFilterStore.h"
+#include "app/ProfileSection.h"
 #include "app/SystemFolders.h"
 #include "engine/TextHelpers.h"
 #include "platform/Process.h"
@@ -78,6 +79,16 @@ void Store(const Values& values)
 ClAppSettings LoadedFrom(const Values& values)
 {
     Store(values);
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    return settings;
+}
+
+// Settings loaded from a settings file holding exactly `bytes`.
+ClAppSettings LoadedFromBytes(SettingsSandbox& sandbox, const std::string& bytes)
+{
+    sandbox.Tree().Write("config/Orvantis/Kelvaron.conf", bytes);
     ClAppSettings settings;
     SettingsSandbox::Bind(settings);
     settings.Load();
@@ -552,6 +563,41 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
     const ClAppSettings next = LoadedFrom({{"ScanIncludeFolderCount", 1}, {"ScanIncludeFolder0", "/back/"}});
     EXPECT_EQ(next.GetLoadFailureMessage(), "");
     EXPECT_EQ(next.m_includeFolders, std::vector<std::string>{"/back/"});
+}
+
+TEST_F(AppSettingsTest, AFileThatCannotBeParsedIsNeitherReadNorWrittenThroughAnySection)
+{
+    // QSettings reads past the broken line; the values behind it must still not count.
+    const std::string bytes = "[Broken\n[KELVAR]\nLastMoveDir=/kept/\n[Workspace]\nApplicationLook=212\n";
+    const std::string file = m_sandbox.SettingsFile();
+    const ClAppSettings settings = LoadedFromBytes(m_sandbox, bytes);
+    ASSERT_NE(settings.GetLoadFailureMessage(), "");
+
+    ClProfileSection workspace = settings.OpenProfileSection("Workspace");
+    EXPECT_FALSE(workspace.IsReadable());
+    EXPECT_EQ(workspace.FileName(), file);
+    EXPECT_EQ(workspace.ReadInt("ApplicationLook", 216), 216);
+    EXPECT_EQ(settings.ReadProfileString("LastMoveDir", "/"), "/");
+    workspace.WriteInt("ApplicationLook", 217);
+    EXPECT_FALSE(workspace.Sync());
+    settings.WriteProfileString("LastMoveDir", "/elsewhere/");
+    EXPECT_FALSE(settings.Save());
+
+    EXPECT_EQ(ReadWholeFile(file), bytes);
+}
+
+TEST_F(AppSettingsTest, ReadingAGoodFileNeverRewritesIt)
+{
+    // A rewrite would drop the comment and the blanks around "=".
+    const std::string bytes = "; kept by hand\n[KELVAR]\nChecksumMethod = 8\n\n[Workspace]\nApplicationLook = 215\n";
+    const std::string file = m_sandbox.SettingsFile();
+    const ClAppSettings settings = LoadedFromBytes(m_sandbox, bytes);
+    EXPECT_EQ(settings.m_checksumMethod, 8);
+    EXPECT_EQ(settings.OpenProfileSection("Workspace").ReadInt("ApplicationLook", 216), 215);
+    EXPECT_EQ(settings.ReadProfileString("LastMoveDir", "/"), "/");
+    EXPECT_EQ(settings.OpenProfileSection("Recent File List").ReadString("File1", ""), "");
+
+    EXPECT_EQ(ReadWholeFile(file), bytes);
 }
 
 TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviousFile)

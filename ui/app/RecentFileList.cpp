@@ -19,7 +19,7 @@ std::string EntryKey(std::size_t index)
 
 void ClRecentFileList::Load(const ClAppSettings& settings)
 {
-    const ClProfileSection section(settings.m_organization, settings.m_application, kSection);
+    const ClProfileSection section = settings.OpenProfileSection(kSection);
     m_entries.clear();
     for (std::size_t index = 0; index < kMaxEntries; ++index) {
         const std::string path = section.ReadString(EntryKey(index), "");
@@ -30,7 +30,7 @@ void ClRecentFileList::Load(const ClAppSettings& settings)
 
 void ClRecentFileList::Save(const ClAppSettings& settings) const
 {
-    ClProfileSection section(settings.m_organization, settings.m_application, kSection);
+    ClProfileSection section = settings.OpenProfileSection(kSection);
     for (std::size_t index = 0; index < kMaxEntries; ++index)
         section.WriteString(EntryKey(index), index < m_entries.size() ? m_entries[index] : std::string());
     section.Sync();

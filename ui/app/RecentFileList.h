@@ -11,7 +11,8 @@ class ClRecentFileList {
 public:
     static constexpr std::size_t kMaxEntries = 4;
 
-    // Reads the stored list from the settings file the settings are bound to.
+    // Reads the stored list from the settings file the settings are bound to;
+    // none from a file that could not be read, and nothing is saved into it.
     void Load(const ClAppSettings& settings);
     void Save(const ClAppSettings& settings) const;
 

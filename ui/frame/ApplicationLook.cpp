@@ -104,13 +104,13 @@ void ApplyApplicationLook(int id)
 
 int ReadApplicationLook(const ClAppSettings& settings)
 {
-    const ClProfileSection section(settings.m_organization, settings.m_application, kWorkspaceSection);
+    const ClProfileSection section = settings.OpenProfileSection(kWorkspaceSection);
     return section.ReadInt(kLookValue, kDefaultApplicationLook);
 }
 
 void WriteApplicationLook(const ClAppSettings& settings, int id)
 {
-    ClProfileSection section(settings.m_organization, settings.m_application, kWorkspaceSection);
+    ClProfileSection section = settings.OpenProfileSection(kWorkspaceSection);
     section.WriteInt(kLookValue, id);
     section.Sync();
 }

@@ -19,6 +19,8 @@ QPalette ApplicationLookPalette(int id);
 // Sets the look's style and palette on the whole application.
 void ApplyApplicationLook(int id);
 
-// The stored look as it is, or the default when none is stored.
+// The stored look as it is, or the default when none is stored or the
+// settings file could not be read.
 int ReadApplicationLook(const ClAppSettings& settings);
+// Dropped when the settings file could not be read.
 void WriteApplicationLook(const ClAppSettings& settings, int id);

@@ -234,6 +234,89 @@ TEST(KelvaronApp, TheFolderListsReachTheSettingsOnceAtExitBeforeTheSave)
     EXPECT_EQ(GetAppSettings().m_includeFolders, std::vector<std::string>{saved});
 }
 
+// Every way the run writes settings: the look chosen, a set-up opened (a
+// recent file), the last folder of a Move, the settings dialog confirmed (the
+// next step of `driver`); the exit comes after.
+void WriteSettingsEveryWay(StartedApp& started, ModalDriver& driver, const std::string& setup)
+{
+    started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->trigger();
+    started.App().OpenDocumentFile(setup);
+    GetAppSettings().WriteProfileString("LastMoveDir", "/moved/");
+    driver.Then(CloseTheBox);
+    started.Frame().OnCommand(ID_SETTINGS);
+    EXPECT_TRUE(driver.AllStepsRan());
+}
+
+TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun)
+{
+    TempTree files;
+    const std::string setup = files.PathOf("setup.kvr");
+    {
+        ClKelvaronDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+    }
+    const std::string settingsPath = "config/Orvantis/Kelvaron.conf";
+    struct {
+        const char* what;
+        std::function<void(TempTree&)> write;
+        bool readable;
+    } const cases[] = {
+        {"random bytes", [&](TempTree& tree) { tree.WriteSized(settingsPath, 200 * 1024, 7); }, false},
+        {"a stray section start on the first line",
+         [&](TempTree& tree) {
+             tree.Write(settingsPath, "[Broken\n[KELVAR]\nEnableAutoUpdate=0\n"
+                                      "ScanIncludeFolderCount=1\nScanIncludeFolder0=/kept/\n"
+                                      "[Workspace]\nApplicationLook=212\n"
+                                      "[Recent%20File%20List]\nFile1=/kept/old.kvr\n");
+         },
+         false},
+        // The same run on a good file writes every one of them.
+        {"a readable file", [&](TempTree& tree) { tree.Write(settingsPath, "[KELVAR]\nEnableAutoUpdate=0\n"); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedApp started;
+        c.write(started.Sandbox().Tree());
+        const std::string settingsFile = started.Sandbox().SettingsFile();
+        const std::string bytes = ReadFileText(settingsFile);
+        ModalDriver driver;
+        std::string whileTold;
+        if (!c.readable) {
+            driver.Then([&](QDialog& box) {
+                whileTold = ReadFileText(settingsFile);
+                box.accept();
+            });
+        }
+
+        ASSERT_TRUE(started.Start());
+        EXPECT_TRUE(driver.AllStepsRan());
+        // Nothing of a broken file is taken: the default look, no recent files.
+        EXPECT_EQ(started.Frame().GetApplicationLook(), 216);
+        EXPECT_TRUE(started.App().RecentFiles().Entries().empty());
+        // A box no step expects is recorded and closed, so the run never waits.
+        driver.AnswerEvery(QMessageBox::Ok);
+        WriteSettingsEveryWay(started, driver, setup);
+        EXPECT_EQ(started.App().ExitInstance(), 0);
+
+        if (c.readable) {
+            EXPECT_TRUE(driver.Boxes().empty());
+            QSettings stored(QString::fromStdString(settingsFile), QSettings::IniFormat);
+            EXPECT_EQ(stored.value("Workspace/ApplicationLook").toInt(), 217);
+            EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
+            EXPECT_EQ(stored.value("KELVAR/LastMoveDir").toString().toStdString(), "/moved/");
+            EXPECT_EQ(stored.value("KELVAR/MasksInRegistry").toInt(), 1);
+            continue;
+        }
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_TRUE(driver.Boxes()[0].text.startsWith(
+            QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+        // Compared whole, not printed: 200 KB of random bytes tell nothing.
+        EXPECT_TRUE(whileTold == bytes) << "rewritten while the box was up";
+        EXPECT_TRUE(ReadFileText(settingsFile) == bytes) << "rewritten by the run";
+    }
+}
+
 TEST(RecentFileList, NewestFirstFourAtMostNoRepeats)
 {
     ClRecentFileList list;
