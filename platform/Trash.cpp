@@ -1,5 +1,7 @@
 #include "platform/Trash.h"
 
+#include "platform/Utf8Text.h"
+
 #include "platform/FileDescriptor.h"
 #include "platform/FileMover.h"
 #include "platform/FilePath.h"
@@ -204,40 +206,13 @@ std::string RandomSuffix(std::mt19937_64& random)
     return suffix;
 }
 
-// The number of bytes of a UTF-8 character that starts with `lead`; 1 for a
-// byte that starts none (plain ASCII, a continuation, an invalid byte).
-std::size_t Utf8SequenceLength(unsigned char lead)
-{
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
-
-bool IsUtf8Continuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
 // The name cut to at most `room` bytes, never inside a UTF-8 character: a
 // character that would not fit whole is left out, so a file manager shows the
-// cut name without a broken last character. Bytes that are not UTF-8 are cut
-// at `room` itself. (platform/ reaches no text helper of the engine, so the
-// lead-byte rule is written here.)
+// cut name without a broken last character. Bytes that are not UTF-8 count as
+// characters of one byte each.
 std::string CutToCharacters(const std::string& name, std::size_t room)
 {
-    if (name.size() <= room)
-        return name;
-    // A character is at most four bytes: its lead is at most three bytes back.
-    std::size_t start = room;
-    while (start > 0 && room - start < 3 && IsUtf8Continuation(static_cast<unsigned char>(name[start])))
-        --start;
-    const bool leadCutOff =
-        start < room && Utf8SequenceLength(static_cast<unsigned char>(name[start])) > room - start;
-    return name.substr(0, leadCutOff ? start : room);
+    return name.substr(0, Utf8PrefixLength(name, room));
 }
 
 // The name in the trash: the file's own at the first attempt, then with a
