@@ -15,13 +15,14 @@ public:
     void SetText(const QString& text);
 
     QSize minimumSizeHint() const override;
+    // The text as drawn at the label's present width.
+    QString ShownText() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QString ShownText() const;
     void UpdateToolTip();
 
     Qt::TextElideMode m_mode;

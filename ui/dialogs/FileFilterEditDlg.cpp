@@ -9,8 +9,113 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+namespace {
+
+// Shown after every ";": a line of masks breaks there and at blanks, never
+// inside a mask. Qt's line breaking reads "*.a;*.b;*.c" as one word and, when
+// it does not fit, cuts it wherever the line ends (after "*.", say). The mark
+// lives only in the field: whatever is read from it or copied goes without.
+constexpr QChar kBreakMark(0x200B);
+
+QString WithBreakMarks(const QString& masks)
+{
+    QString marked;
+    marked.reserve(masks.size() + masks.count(u';'));
+    for (const QChar c : masks) {
+        if (c == kBreakMark)
+            continue;
+        marked += c;
+        if (c == u';')
+            marked += kBreakMark;
+    }
+    return marked;
+}
+
+QString WithoutBreakMarks(QString masks)
+{
+    return masks.remove(kBreakMark);
+}
+
+// The masks field: a separator is typed, pasted and deleted together with its
+// mark (one undo step each), and the caret steps over a mark as if it were not
+// there.
+class ClMaskTextEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        QTextCursor cursor = textCursor();
+        if (event->text() == QStringLiteral(";")) {
+            cursor.insertText(WithBreakMarks(event->text()));
+            setTextCursor(cursor);
+            return;
+        }
+        if (!cursor.hasSelection() && DeleteSeparatorAndMark(cursor, *event))
+            return;
+        const int before = cursor.position();
+        QPlainTextEdit::keyPressEvent(event);
+        StepOverMark(before);
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (!source->hasText())
+            return QPlainTextEdit::insertFromMimeData(source);
+        textCursor().insertText(WithBreakMarks(source->text()));
+        ensureCursorVisible();
+    }
+
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+        if (data)
+            data->setText(WithoutBreakMarks(data->text()));
+        return data;
+    }
+
+private:
+    bool IsMarkAt(int position) const { return position >= 0 && document()->characterAt(position) == kBreakMark; }
+
+    // Backspace after a mark or Delete before a separator removes both.
+    bool DeleteSeparatorAndMark(QTextCursor& cursor, const QKeyEvent& key)
+    {
+        const int at = cursor.position();
+        int from = -1;
+        if (key.key() == Qt::Key_Backspace && IsMarkAt(at - 1))
+            from = at - 2;
+        else if (key.matches(QKeySequence::Delete) && IsMarkAt(at))
+            from = at - 1;
+        else if (key.matches(QKeySequence::Delete) && IsMarkAt(at + 1))
+            from = at;
+        if (from < 0 || document()->characterAt(from) != u';')
+            return false;
+        cursor.setPosition(from);
+        cursor.setPosition(from + 2, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+        return true;
+    }
+
+    // A caret moved between a separator and its mark goes on past the mark.
+    void StepOverMark(int before)
+    {
+        QTextCursor cursor = textCursor();
+        if (cursor.position() == before || !IsMarkAt(cursor.position()))
+            return;
+        const auto mode = cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        cursor.movePosition(cursor.position() > before ? QTextCursor::NextCharacter : QTextCursor::PreviousCharacter,
+                            mode);
+        setTextCursor(cursor);
+    }
+};
+
+} // namespace
 
 std::string FilterTextFromEdit(const std::string& text)
 {
@@ -25,7 +130,7 @@ std::string FilterTextFromEdit(const std::string& text)
 }
 
 ClFileFilterEditDlg::ClFileFilterEditDlg(QWidget* parent)
-    : QDialog(parent), m_nameEdit(new QLineEdit(this)), m_filterEdit(new QPlainTextEdit(this))
+    : QDialog(parent), m_nameEdit(new QLineEdit(this)), m_filterEdit(new ClMaskTextEdit(this))
 {
     setWindowTitle("File Filter Edit Dialog");
     MakeControls();
@@ -63,9 +168,14 @@ void ClFileFilterEditDlg::SetName(const std::string& name)
     m_nameEdit->setText(TextFromBytes(name));
 }
 
+QString ClFileFilterEditDlg::FilterText() const
+{
+    return WithoutBreakMarks(m_filterEdit->toPlainText());
+}
+
 void ClFileFilterEditDlg::SetFilterText(const std::string& text)
 {
-    m_filterEdit->setPlainText(TextFromBytes(text));
+    m_filterEdit->setPlainText(WithBreakMarks(TextFromBytes(text)));
 }
 
 bool ClFileFilterEditDlg::eventFilter(QObject* watched, QEvent* event)
@@ -84,9 +194,9 @@ bool ClFileFilterEditDlg::eventFilter(QObject* watched, QEvent* event)
 void ClFileFilterEditDlg::accept()
 {
     m_name = Trim(BytesFromText(m_nameEdit->text()));
-    m_filterText = FilterTextFromEdit(BytesFromText(m_filterEdit->toPlainText()));
+    m_filterText = FilterTextFromEdit(BytesFromText(FilterText()));
     m_nameEdit->setText(TextFromBytes(m_name));
-    m_filterEdit->setPlainText(TextFromBytes(m_filterText));
+    SetFilterText(m_filterText);
     // Separators alone ("\n\n" became ";;") hold no mask either.
     ClFileFilterMask masks;
     masks.SetFilters(m_filterText);

@@ -24,6 +24,9 @@ public:
     std::string GetName() const { return m_name; }
     std::string GetFilterText() const { return m_filterText; }
 
+    // The masks as the field shows them now, as typed.
+    QString FilterText() const;
+
     QLineEdit* NameEdit() const { return m_nameEdit; }
     QPlainTextEdit* FilterEdit() const { return m_filterEdit; }
 

@@ -4,6 +4,7 @@
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
 #include "platform/FileStatus.h"
+#include "ui/controls/ElidedLabel.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QDialogButtonBox>
@@ -80,7 +81,7 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
         total += file.status.size;
     AddRow(QStringLiteral("Name:"),
            one ? TextFromBytes(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
-    AddRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
+    AddElidedRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
     AddRow(QStringLiteral("Size:"), TextFromBytes(SizeText(total)));
     AddRow(QStringLiteral("Created:"),
            Shared(files, [](const ClFileFacts& f) { return FormatFileTime(f.status.created); }));
@@ -95,7 +96,7 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
 }
 
 // A value is a line of its own that can be selected and scrolled: a long name
-// or folder keeps the dialog's width, and nothing of it is cut off.
+// keeps the dialog's width, and nothing of it is cut off.
 void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
 {
     auto* text = new QLineEdit(value, this);
@@ -106,18 +107,44 @@ void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
     QPalette palette = text->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     text->setPalette(palette);
-    text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 40);
+    text->setMinimumWidth(MinimumValueWidth(*text));
     m_rows->addRow(label, text);
+}
+
+// A value that may be longer than the dialog is wide (a deep folder): what does
+// not fit gives way to "…" in its middle, and the whole text is its tooltip.
+void ClFilePropertiesDlg::AddElidedRow(const QString& label, const QString& value)
+{
+    auto* text = new ClElidedLabel(Qt::ElideMiddle, this);
+    text->SetText(value);
+    // As wide as the other values; a long text never widens the dialog.
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    text->setMinimumWidth(MinimumValueWidth(*text));
+    m_rows->addRow(label, text);
+}
+
+int ClFilePropertiesDlg::MinimumValueWidth(const QWidget& value)
+{
+    return value.fontMetrics().averageCharWidth() * 40;
+}
+
+QWidget* ClFilePropertiesDlg::Field(const QString& label) const
+{
+    for (int row = 0; row < m_rows->rowCount(); ++row) {
+        const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
+        if (name && name->text() == label)
+            return m_rows->itemAt(row, QFormLayout::FieldRole)->widget();
+    }
+    return nullptr;
 }
 
 QString ClFilePropertiesDlg::Value(const QString& label) const
 {
-    for (int row = 0; row < m_rows->rowCount(); ++row) {
-        const auto* name = qobject_cast<QLabel*>(m_rows->itemAt(row, QFormLayout::LabelRole)->widget());
-        const auto* value = qobject_cast<QLineEdit*>(m_rows->itemAt(row, QFormLayout::FieldRole)->widget());
-        if (name && value && name->text() == label)
-            return value->text();
-    }
+    const QWidget* field = Field(label);
+    if (const auto* value = qobject_cast<const QLineEdit*>(field))
+        return value->text();
+    if (const auto* value = qobject_cast<const QLabel*>(field))
+        return value->text();
     return {};
 }
 

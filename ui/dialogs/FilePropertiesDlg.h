@@ -21,8 +21,13 @@ public:
     // The value shown for a label such as "Size:"; empty when there is none.
     QString Value(const QString& label) const;
 
+    // The field that shows the value of a label such as "Folder:"; null when none.
+    QWidget* Field(const QString& label) const;
+
 private:
     void AddRow(const QString& label, const QString& value);
+    void AddElidedRow(const QString& label, const QString& value);
+    static int MinimumValueWidth(const QWidget& value);
 
     QFormLayout* m_rows;
     int m_fileCount = 0;

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole + 1;
+// Free pixels above and below a protect row's check box.
+constexpr int kRowGap = 2;
 
 struct ButtonSetup {
     ClFolderButton picture;
@@ -42,6 +44,13 @@ const ButtonSetup kButtonSetups[] = {
 class ClProtectItemDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Rows a little taller than their box, as the program's check-box lists
+    // have them, so the boxes of neighbouring rows never touch.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2 * kRowGap);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override
     {

@@ -1,5 +1,6 @@
 #include "ui/ribbon/RibbonBar.h"
 
+#include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonPanel.h"
 
@@ -83,6 +84,7 @@ QToolButton* ClRibbonBar::SetApplicationButton(const QIcon& image, const QString
     m_applicationButton->setAccessibleName(name);
     m_applicationButton->setMenu(menu);
     m_applicationButton->setPopupMode(QToolButton::InstantPopup);
+    KeepLookAfterMenu(*m_applicationButton);
     // Without a caption the button has no mnemonic of its own.
     auto* keyTipShortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + keyTip.toUpper()), this);
     connect(keyTipShortcut, &QShortcut::activated, m_applicationButton, &QToolButton::showMenu);
@@ -115,6 +117,8 @@ void ClRibbonBar::SetQuickAccessActions(const std::vector<QAction*>& actions)
 void ClRibbonBar::AddToTabs(QWidget* widget)
 {
     widget->setParent(this);
+    if (auto* button = qobject_cast<QToolButton*>(widget))
+        KeepLookAfterMenu(*button);
     m_tabRow->addWidget(widget, 0, Qt::AlignVCenter);
 }
 

@@ -1,6 +1,12 @@
 #include "ui/ribbon/RibbonButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 
 #include <cstdlib>
 
@@ -9,7 +15,59 @@ namespace {
 constexpr int kLargeIcon = 32;
 constexpr int kSmallIcon = 16;
 
+// Watches a button and its menu. After the menu has closed, whatever its
+// item started (a modal dialog, say) and the enter event Qt may send on the way
+// back, the button looks hovered only if the pointer is really on it.
+class ClMenuLookKeeper : public QObject {
+public:
+    explicit ClMenuLookKeeper(QToolButton& button) : QObject(&button), m_button(&button)
+    {
+        button.installEventFilter(this);
+        button.menu()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool menuClosed = watched != m_button && event->type() == QEvent::Hide;
+        if (menuClosed)
+            m_afterMenu = true;
+        if (menuClosed || (m_afterMenu && watched == m_button && event->type() == QEvent::Enter))
+            QTimer::singleShot(0, this, &ClMenuLookKeeper::Refresh);
+        else if (watched == m_button && event->type() == QEvent::MouseMove)
+            m_afterMenu = false; // the pointer really moves on the button
+        return false;
+    }
+
+private:
+    void Refresh()
+    {
+        if (!m_button)
+            return;
+        QToolButton& button = *m_button;
+        const bool blocked = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+        if (!blocked)
+            m_afterMenu = false;
+        const bool pointerOn =
+            !blocked && button.isVisible() && button.rect().contains(button.mapFromGlobal(QCursor::pos()));
+        if (!pointerOn)
+            button.setAttribute(Qt::WA_UnderMouse, false);
+        if (button.isDown() && !button.menu()->isVisible())
+            button.setDown(false);
+        button.update();
+    }
+
+    QPointer<QToolButton> m_button;
+    bool m_afterMenu = false;
+};
+
 } // namespace
+
+void KeepLookAfterMenu(QToolButton& button)
+{
+    if (button.menu())
+        new ClMenuLookKeeper(button); // owned by the button
+}
 
 QString BreakLabel(const QString& label)
 {

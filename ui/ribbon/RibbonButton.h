@@ -28,3 +28,11 @@ private:
 // The label broken at the blank nearest its middle, for a large button's two
 // lines; a label without a blank gets an empty second line.
 QString BreakLabel(const QString& label);
+
+class QToolButton;
+
+// A button whose menu, once closed, leaves no stale look behind: the pointer
+// that chose an item (or the dialog the item opened) left the button without
+// the button being told, so it would look hovered until the pointer passed
+// over it again. Call once the button has its menu.
+void KeepLookAfterMenu(QToolButton& button);

@@ -42,6 +42,7 @@ ClRibbonPanel::ClRibbonPanel(const QString& caption, const QIcon& collapsedIcon,
     m_collapsed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_collapsedMenu = new QMenu(this);
     m_collapsed->setMenu(m_collapsedMenu);
+    KeepLookAfterMenu(*m_collapsed);
     connect(m_collapsedMenu, &QMenu::aboutToShow, this, &ClRibbonPanel::FillCollapsedMenu);
     m_collapsed->hide();
 
@@ -58,6 +59,7 @@ ClRibbonButton* ClRibbonPanel::AddButton(QAction* action, const QString& label, 
     if (menu) {
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        KeepLookAfterMenu(*button);
     }
     m_buttons.push_back(button);
     m_buttonMenus.push_back(menu);
@@ -95,6 +97,9 @@ void ClRibbonPanel::Relayout()
         else
             m_grid->addWidget(button, index % kSmallRows, index / kSmallRows, Qt::AlignLeft | Qt::AlignVCenter);
     }
+    // The panel's own layout keeps the size it measured for the former form
+    // until told: without this the category would fit its panels by stale sizes.
+    layout()->invalidate();
     updateGeometry();
 }
 

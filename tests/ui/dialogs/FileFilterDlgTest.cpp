@@ -9,10 +9,14 @@
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +180,86 @@ TEST(FileFilterEditDlg, EnterInTheMaskFieldPressesOk)
     QTest::keyClick(edit.FilterEdit(), Qt::Key_Return);
     EXPECT_EQ(edit.result(), QDialog::Accepted);
     EXPECT_EQ(edit.GetFilterText(), "*.txt");
+}
+
+// Where the lines of the masks field end, each as the last character shown
+// before the break (a mark after a separator reads as the separator).
+QString CharactersBeforeLineEnds(const QPlainTextEdit& field)
+{
+    QString ends;
+    for (QTextBlock block = field.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int line = 0; line + 1 < layout->lineCount(); ++line) {
+            const QTextLine shown = layout->lineAt(line);
+            const QString text = block.text().mid(shown.textStart(), shown.textLength()).remove(QChar(0x200B));
+            ends += text.isEmpty() ? QChar(u'?') : text.back();
+        }
+    }
+    return ends;
+}
+
+TEST(FileFilterEditDlg, LongMasksWrapOnlyAtSeparatorsOrBlanks)
+{
+    const std::string masks[] = {
+        "*.BMP;*.GIF;*.ICO;*.JNG;*.JPG;*.JPEG;*.JPE;*.JP2;*.JPC;*.J2K;*.PNG;*.TIF;*.TIFF;*.EPS;*.CLP;*.CRW;*.CR2;"
+        "*.DCX;*.EXR;*.KDC;*.PCX;*.PSD;*.RAW;*.SFW;*.WMF",
+        "*.photograph; *.picture; *.drawing; *.painting; *.sketch; *.illustration; *.diagram; *.scan",
+    };
+    for (const std::string& text : masks) {
+        ClFileFilterEditDlg edit;
+        edit.SetFilterText(text);
+        edit.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+        const QString ends = CharactersBeforeLineEnds(*edit.FilterEdit());
+        EXPECT_FALSE(ends.isEmpty()) << text << ": the masks are longer than one line";
+        for (const QChar end : ends)
+            EXPECT_TRUE(end == u';' || end == u' ') << text << ": a line ends in " << QString(end).toStdString();
+        EXPECT_EQ(edit.FilterText().toStdString(), text);
+        SaveScreenshot(edit, "filter-edit-long-masks");
+    }
+}
+
+TEST(FileFilterEditDlg, TheMasksFieldEditsAsPlainText)
+{
+    // Keys typed at the end of "*.a;*.b" after the given caret moves.
+    struct KeyCase {
+        const char* name;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char* typed;
+        const char* expected;
+    };
+    const KeyCase cases[] = {
+        {"type a separator", {}, ";*.c", "*.a;*.b;*.c"},
+        {"backspace over a separator", {{Qt::Key_Left, {}}, {Qt::Key_Left, {}}, {Qt::Key_Left, {}},
+                                        {Qt::Key_Backspace, {}}}, "", "*.a*.b"},
+        {"delete a separator", {{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}},
+                                {Qt::Key_Delete, {}}}, "", "*.a*.b"},
+        {"one step past a separator", {{Qt::Key_Home, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}},
+                                       {Qt::Key_Right, {}}, {Qt::Key_Right, {}}, {Qt::Key_Right, {}}}, "x",
+         "*.a;*x.b"},
+        {"one step back past a separator", {{Qt::Key_Left, {}}, {Qt::Key_Left, {}}, {Qt::Key_Left, {}},
+                                            {Qt::Key_Left, {}}}, "x", "*.ax;*.b"},
+        {"undo a separator", {}, ";", "*.a;*.b"},
+    };
+    for (const KeyCase& keyCase : cases) {
+        ClFileFilterEditDlg edit;
+        edit.SetFilterText("*.a;*.b");
+        QPlainTextEdit* field = edit.FilterEdit();
+        field->moveCursor(QTextCursor::End);
+        for (const auto& [key, modifiers] : keyCase.keys)
+            QTest::keyClick(field, key, modifiers);
+        QTest::keyClicks(field, QString::fromLatin1(keyCase.typed));
+        if (std::string_view(keyCase.name) == "undo a separator")
+            field->undo();
+        EXPECT_EQ(edit.FilterText().toStdString(), keyCase.expected) << keyCase.name;
+    }
+
+    // What is copied is the masks as they read.
+    ClFileFilterEditDlg edit;
+    edit.SetFilterText("*.a;*.b");
+    edit.FilterEdit()->selectAll();
+    edit.FilterEdit()->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("*.a;*.b"));
 }
 
 TEST(AnyFileRule, ClearsOnlyWhatTheCheckedFilterExcludes)

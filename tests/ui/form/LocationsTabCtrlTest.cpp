@@ -175,6 +175,11 @@ TEST_F(LocationsTabCtrlTest, ProtectRowsShowTheProgramsOwnCheckBoxAndAClickOnItT
     EXPECT_GT(count(kCheckMarkColor, top(checked), bottom(checked)), 10);
     EXPECT_GT(count(kCheckBoxFrameColor, top(unchecked), bottom(unchecked)), 20);
     EXPECT_EQ(count(kCheckMarkColor, top(unchecked), bottom(unchecked)), 0);
+    // Each box keeps clear of its row's edges, so neighbouring boxes never touch.
+    for (const QRect& row : {checked, unchecked}) {
+        EXPECT_EQ(count(kCheckBoxFrameColor, top(row), top(row) + 1), 0);
+        EXPECT_EQ(count(kCheckBoxFrameColor, bottom(row) - 1, bottom(row)), 0);
+    }
     SaveScreenshot(tabs, "locations-protect-dark");
 
     QSignalSpy spy(tabs.ProtectTab(), &ClLocationsProtectTab::ProtectListChanged);

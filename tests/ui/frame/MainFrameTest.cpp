@@ -245,6 +245,7 @@ TEST_F(MainFrameTest, TheRowsOfAScanShowInTheListWhenItEnds)
         const auto cell = [&](int column) { return model.index(row, column).data().toString().toStdString(); };
         byGroup[cell(ClResultsModel::kGroup)].insert(cell(ClResultsModel::kFolder) + cell(ClResultsModel::kName));
     }
+    ASSERT_EQ(byGroup.size(), 2u) << "the scan's end shows its two groups in the list";
     std::set<std::set<std::string>> groups;
     for (const auto& [number, files] : byGroup)
         groups.insert(files);
@@ -599,15 +600,18 @@ TEST_F(MainFrameTest, EveryCommandTheWindowShowsHasItsPromptAndTooltip)
         AddMenuCommands(*menu, commands);
     commands.erase(nullptr);
 
-    std::set<const QAction*> table;
-    for (const unsigned id : Frame().Actions().Ids())
-        table.insert(Frame().Actions().Action(id));
+    // Each command's own tooltip, as the table of commands gives it. A tooltip
+    // left unset reads as the label, so comparing with the table is what tells.
+    std::map<const QAction*, QString> ownTooltip;
+    for (const ClCommandInfo& info : GetCommands())
+        ownTooltip[Frame().Actions().Action(info.id)] = QString::fromUtf8(info.tooltip);
     ASSERT_GE(commands.size(), 30u) << "the ribbon and its menus show every command";
     for (const QAction* command : commands) {
-        EXPECT_TRUE(table.contains(command)) << command->text().toStdString() << " is not one of the commands";
-        // A tooltip left unset reads as the label: the title must be its own text.
-        EXPECT_FALSE(command->statusTip().isEmpty()) << command->text().toStdString();
-        EXPECT_NE(command->toolTip(), QString()) << command->text().toStdString();
+        const std::string name = command->text().toStdString();
+        ASSERT_TRUE(ownTooltip.contains(command)) << name << " is not one of the commands";
+        EXPECT_FALSE(command->statusTip().isEmpty()) << name;
+        EXPECT_FALSE(ownTooltip[command].isEmpty()) << name << " has no tooltip of its own";
+        EXPECT_EQ(command->toolTip(), ownTooltip[command]) << name;
     }
 }
 

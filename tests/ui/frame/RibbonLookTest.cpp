@@ -1,0 +1,182 @@
+// The ribbon as the user sees it in the window: menu buttons that look pressed
+// only while their menu is open, and labels that are never cut once they fit.
+
+#include "ui/app/StartedApp.h"
+#include "ui/frame/MainFrame.h"
+#include "ui/ribbon/RibbonBar.h"
+#include "ui/ribbon/RibbonButton.h"
+#include "ui/support/ModalDriver.h"
+#include "ui/support/Screenshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QStyleOptionToolButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+constexpr int kGateMs = 60000;
+
+// What the style is told when it draws the button.
+QStyle::State DrawnState(const QToolButton& button)
+{
+    struct Access : QToolButton {
+        static void Init(const QToolButton& shown, QStyleOptionToolButton* option)
+        {
+            (shown.*(&Access::initStyleOption))(option);
+        }
+    };
+    QStyleOptionToolButton option;
+    Access::Init(button, &option);
+    return option.state;
+}
+
+bool LooksPressed(const QToolButton& button)
+{
+    return DrawnState(button) & (QStyle::State_Sunken | QStyle::State_On);
+}
+
+bool LooksHovered(const QToolButton& button)
+{
+    return DrawnState(button) & QStyle::State_MouseOver;
+}
+
+// Chooses the item of a given text in the next menu shown (none: closes the
+// menu with Escape), and records how the button looked while it was open.
+class MenuChooser : public QObject {
+public:
+    MenuChooser(QToolButton& button, QString item) : m_button(button), m_item(std::move(item))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~MenuChooser() override { qApp->removeEventFilter(this); }
+
+    std::optional<bool> pressedWhileOpen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::Show || pressedWhileOpen)
+            return false;
+        pressedWhileOpen = false;
+        QPointer<QMenu> target(menu);
+        QMetaObject::invokeMethod(
+            this,
+            [this, target] {
+                if (!target)
+                    return;
+                pressedWhileOpen = LooksPressed(m_button);
+                for (QAction* action : target->actions()) {
+                    if (!m_item.isEmpty() && action->text() == m_item) {
+                        const QPoint at = target->actionGeometry(action).center();
+                        QTest::mouseMove(target, at);
+                        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+                        return;
+                    }
+                }
+                QTest::keyClick(target, Qt::Key_Escape);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QToolButton& m_button;
+    QString m_item;
+};
+
+class RibbonLookTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(started.Start()); }
+
+    ClMainFrame& Frame() { return started.Frame(); }
+
+    void ResizeFrame(int width, int height)
+    {
+        Frame().resize(width, height);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        Frame().layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+    // The visible button of the ribbon whose text (key tip and line break
+    // aside) reads `text`.
+    QToolButton* RibbonButton(const QString& text)
+    {
+        for (QToolButton* button : Frame().Ribbon()->findChildren<QToolButton*>()) {
+            QString shown = button->text();
+            shown.remove(u'&');
+            if (button->isVisible() && shown.simplified() == text)
+                return button;
+        }
+        return nullptr;
+    }
+
+    StartedApp started;
+};
+
+struct MenuCase {
+    const char* button;
+    const char* item; // empty: the menu is closed with Escape
+};
+
+const MenuCase kMenuCases[] = {
+    {"Options", "Settings"},
+    {"Cleanup", ""},
+    {"Export", ""},
+    {"Style", ""},
+};
+
+TEST_F(RibbonLookTest, AMenuButtonLooksPressedOnlyWhileItsMenuIsOpen)
+{
+    ResizeFrame(600, 560);
+    ModalDriver driver;
+    driver.ThenEvery([](QDialog& dialog) { dialog.reject(); });
+    QWidget* away = Frame().centralWidget();
+    for (const MenuCase& menuCase : kMenuCases) {
+        QToolButton* button = RibbonButton(QString::fromLatin1(menuCase.button));
+        ASSERT_NE(button, nullptr) << menuCase.button;
+        ASSERT_NE(button->menu(), nullptr) << menuCase.button;
+        QTest::mouseMove(button);
+        EXPECT_TRUE(LooksHovered(*button)) << menuCase.button;
+        {
+            MenuChooser chooser(*button, QString::fromLatin1(menuCase.item));
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !button->menu()->isVisible() && !QApplication::activeModalWidget(); },
+                                        kGateMs));
+            EXPECT_EQ(chooser.pressedWhileOpen, std::optional<bool>(true)) << menuCase.button;
+        }
+        QTest::mouseMove(away, away->rect().center());
+        QApplication::processEvents();
+        EXPECT_FALSE(LooksPressed(*button)) << menuCase.button;
+        EXPECT_FALSE(LooksHovered(*button)) << menuCase.button;
+    }
+    SaveScreenshot(*Frame().Ribbon(), "ribbon-after-menus");
+}
+
+TEST_F(RibbonLookTest, NoLabelThatFitsIsCutAfterTheWindowChangesWidth)
+{
+    const int height = 560;
+    const std::pair<int, int> resizes[] = {{700, 1000}, {1270, 1000}, {500, 1270}, {1000, 700}};
+    for (const auto& [from, to] : resizes) {
+        ResizeFrame(from, height);
+        ResizeFrame(to, height);
+        for (const ClRibbonButton* button : Frame().Ribbon()->findChildren<ClRibbonButton*>()) {
+            if (!button->isVisible())
+                continue;
+            EXPECT_GE(button->width(), button->sizeHint().width())
+                << button->Label().toStdString() << " from " << from << " to " << to;
+        }
+    }
+    SaveScreenshot(*Frame().Ribbon(), "ribbon-widened");
+}
+
+} // namespace
