@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -405,15 +406,25 @@ TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
     }
     engine.m_runState = kScanRunning;
     const std::string passLine = "Scanning Engine : Calculating checksum....";
+    const std::string firstItemLine = "Scanning Engine : Calculating checksum - 1/25";
     std::vector<std::string> sentWhilePaused;
+    // Set by anything the scan does after the pause but the first item's line:
+    // a pause that does not hold shows at once, not after the whole wait.
+    std::atomic<bool> paused{false};
+    std::atomic<bool> wentOn{false};
     std::jthread resumer;
     target.OnSend([&](const RecordedMessage& m) {
+        if (paused.load() && m.text.rfind(firstItemLine, 0) != 0)
+            wentOn = true;
         if (m.text != passLine)
             return;
         // Paused before the pass starts: no file may be read until the resume.
         engine.Pause();
+        paused = true;
         resumer = std::jthread([&] {
-            EXPECT_TRUE(WaitUntil([&] { return engine.IsHeldByPause(); })) << "the pause never took hold";
+            EXPECT_TRUE(WaitUntil([&] { return engine.IsHeldByPause() || wentOn.load(); }))
+                << "the pause never took hold";
+            EXPECT_FALSE(wentOn.load()) << "the scan went on past the pause";
             // Taken away while paused: a key read now would still find it.
             std::filesystem::remove(files.back());
             const auto texts = target.StatusTexts();
@@ -422,6 +433,7 @@ TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
         });
     });
     Run(3);
+    wentOn = true;
     resumer.join();
 
     // The first item's line goes out before the pass first looks at the pause.
