@@ -433,6 +433,7 @@ TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
         });
     });
     Run(3);
+    // Ended: a resumer still waiting for the pause to hold fails at once.
     wentOn = true;
     resumer.join();
 
