@@ -3,6 +3,9 @@
 // only in the middle, so that their edges do not tell them apart and all three
 // must be read whole. The ideal is 192 MiB and the edges.
 //
+// BM_BytesReadOfTenNames: one file of 64 MiB with ten names and a copy of it.
+// The names of one file are one file: the ideal is 128 MiB and the edges.
+//
 // The count wraps the calls that bring file bytes in: read and pread, and the
 // length of every file mapping (methods 2 and 6 read through mapped views).
 //
@@ -22,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -96,10 +100,10 @@ std::string RandomBytes(std::size_t size, unsigned seed)
     return bytes;
 }
 
-// The three files in a folder of their own, removed at exit.
-class ThreeFiles {
+// A folder of its own for the bench's files, which `fill` writes; removed at exit.
+class BenchFolder {
 public:
-    ThreeFiles()
+    explicit BenchFolder(const std::function<void(const BenchFolder&)>& fill)
     {
         const char* base = std::getenv("KELVARON_BENCH_DIR");
         std::string pattern = (std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) /
@@ -108,23 +112,18 @@ public:
         if (!::mkdtemp(pattern.data()))
             throw std::runtime_error("mkdtemp failed");
         m_folder = pattern + "/";
-        std::string content = RandomBytes(kFileSize, 7);
-        Write("equal-1.bin", content);
-        Write("equal-2.bin", content);
-        content[kFileSize / 2] = static_cast<char>(content[kFileSize / 2] ^ 0x5A);
-        Write("middle.bin", content);
+        fill(*this);
     }
-    ~ThreeFiles()
+    ~BenchFolder()
     {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
     }
-    ThreeFiles(const ThreeFiles&) = delete;
-    ThreeFiles& operator=(const ThreeFiles&) = delete;
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
 
     const std::string& Folder() const { return m_folder; }
 
-private:
     void Write(const std::string& name, const std::string& content) const
     {
         std::ofstream file(m_folder + name, std::ios::binary);
@@ -133,26 +132,47 @@ private:
             throw std::runtime_error("cannot write " + m_folder + name);
     }
 
+private:
     std::string m_folder;
 };
 
-const ThreeFiles& Files()
+const BenchFolder& ThreeFiles()
 {
-    static const ThreeFiles files;
+    static const BenchFolder files([](const BenchFolder& folder) {
+        std::string content = RandomBytes(kFileSize, 7);
+        folder.Write("equal-1.bin", content);
+        folder.Write("equal-2.bin", content);
+        content[kFileSize / 2] = static_cast<char>(content[kFileSize / 2] ^ 0x5A);
+        folder.Write("middle.bin", content);
+    });
     return files;
 }
 
-void BM_BytesRead(benchmark::State& state)
+const BenchFolder& TenNamesAndACopy()
+{
+    static const BenchFolder files([](const BenchFolder& folder) {
+        const std::string content = RandomBytes(kFileSize, 11);
+        folder.Write("name-0.bin", content);
+        for (int i = 1; i < 10; ++i)
+            std::filesystem::create_hard_link(folder.Folder() + "name-0.bin",
+                                              folder.Folder() + "name-" + std::to_string(i) + ".bin");
+        folder.Write("copy.bin", content);
+    });
+    return files;
+}
+
+// Scans the folder under the method given by the bench's argument and reports
+// the bytes read, also as a multiple of `wholeFiles` files read once.
+void MeasureBytesRead(benchmark::State& state, const BenchFolder& files, double wholeFiles)
 {
     const int method = static_cast<int>(state.range(0));
     const std::string_view name = g_comparisonMethodNames.at(static_cast<std::size_t>(method));
     state.SetLabel(std::string(name.data(), name.size()));
-    Files();
     std::uint64_t bytes = 0;
     std::size_t groups = 0;
     for (auto _ : state) {
         ClScanEngine engine;
-        engine.m_includeFolders = {Files().Folder()};
+        engine.m_includeFolders = {files.Folder()};
         engine.m_comparisonMethod = method;
         g_bytesRead = 0;
         g_counting = true;
@@ -162,11 +182,22 @@ void BM_BytesRead(benchmark::State& state)
         groups = static_cast<std::size_t>(engine.m_statistics.m_groupCount);
     }
     if (groups != 1)
-        state.SkipWithError("the two equal files were not found");
+        state.SkipWithError("the equal files were not found");
     state.counters["MiB_read"] = static_cast<double>(bytes) / kMiB;
-    state.counters["times_whole_files"] = static_cast<double>(bytes) / (3.0 * kFileSize);
+    state.counters["times_whole_files"] = static_cast<double>(bytes) / (wholeFiles * kFileSize);
+}
+
+void BM_BytesRead(benchmark::State& state)
+{
+    MeasureBytesRead(state, ThreeFiles(), 3.0);
 }
 BENCHMARK(BM_BytesRead)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_BytesReadOfTenNames(benchmark::State& state)
+{
+    MeasureBytesRead(state, TenNamesAndACopy(), 2.0);
+}
+BENCHMARK(BM_BytesReadOfTenNames)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

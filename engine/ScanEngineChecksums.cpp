@@ -12,6 +12,10 @@
 #include "platform/FileHandle.h"
 #include "platform/FileStamp.h"
 
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
 namespace {
 
 // The key every empty file shares; empty files are never read.
@@ -46,6 +50,79 @@ const Crc32SliceTables* CrcTablesOf(int method)
     const bool fastest = method == 3 || method == 7 || IsDigestMethod(method);
     return fastest ? nullptr : &kCrc32SliceTables;
 }
+
+using ResultList = std::vector<std::unique_ptr<ClFileInfo>>;
+
+// The file a record names as the walk saw it: its identity, size and last
+// write. Names that agree in all of them hold the same bytes.
+auto WalkedFileOf(const ClFileInfo& record)
+{
+    return std::tie(record.m_device, record.m_inode, record.m_size, record.m_lastWritten);
+}
+
+// Hands every byte of a file to the key pass once, however many names it
+// has: the pool keys the first name of each file in list order, and the
+// scan's thread gives that key to the later names when their turn comes, so
+// the first name is always done by then.
+class ClKeysOfOneFile {
+public:
+    explicit ClKeysOfOneFile(const ResultList& records) : m_firstName(FirstNamesOf(records)), m_keyed(m_firstName) {}
+
+    // Read by the pool: true for the names whose key is read from the file.
+    bool IsFirstName(std::size_t item) const { return m_firstName[item] == item; }
+
+    // On the scan's thread, once the item was handed out: a later name takes
+    // the key of the name last read. When that read failed, the failure may
+    // be the path's own (a name removed or moved since the walk), so this
+    // name is read, and on success it keys the names after it.
+    void GiveKey(std::size_t item, const ClScanEngine& engine, ClFileInfo& record, const ResultList& records)
+    {
+        const std::size_t first = m_firstName[item];
+        if (first == item || record.m_knownUnique)
+            return;
+        const ClFileInfo& keyed = *records[m_keyed[first]];
+        if (keyed.m_valid && !keyed.m_knownUnique) {
+            CopyKey(keyed, record);
+            return;
+        }
+        engine.ComputeKey(record);
+        if (record.m_valid)
+            m_keyed[first] = item;
+    }
+
+private:
+    static std::vector<std::size_t> FirstNamesOf(const ResultList& records)
+    {
+        std::vector<std::size_t> first(records.size());
+        std::iota(first.begin(), first.end(), std::size_t{0});
+        // Inode 0 is an identity not known; empty files are never read.
+        std::vector<std::size_t> named;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i]->m_inode != 0 && records[i]->m_size != 0)
+                named.push_back(i);
+        const auto byFileThenPosition = [&](std::size_t a, std::size_t b) {
+            return std::tuple_cat(WalkedFileOf(*records[a]), std::tie(a)) <
+                std::tuple_cat(WalkedFileOf(*records[b]), std::tie(b));
+        };
+        std::sort(named.begin(), named.end(), byFileThenPosition);
+        for (std::size_t k = 1; k < named.size(); ++k)
+            if (WalkedFileOf(*records[named[k - 1]]) == WalkedFileOf(*records[named[k]]))
+                first[named[k]] = first[named[k - 1]];
+        return first;
+    }
+
+    static void CopyKey(const ClFileInfo& from, ClFileInfo& to)
+    {
+        to.m_crc32 = from.m_crc32;
+        to.m_checksumText = from.m_checksumText;
+        to.m_contentHash = from.m_contentHash;
+        to.m_valid = from.m_valid;
+    }
+
+    const std::vector<std::size_t> m_firstName;
+    // Scan's thread only: for each first name, the name whose key the later ones take.
+    std::vector<std::size_t> m_keyed;
+};
 
 } // namespace
 
@@ -164,7 +241,11 @@ void ClScanEngine::CalculateChecksums()
         // Files whose edges no other file of their size shares are never read whole.
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
     }
-    jobs.compute = [&](std::size_t item) { ComputeKey(*m_results[item]); };
+    ClKeysOfOneFile names(m_results);
+    jobs.compute = [&](std::size_t item) {
+        if (names.IsFirstName(item))
+            ComputeKey(*m_results[item]);
+    };
     jobs.mustStop = [this] { return CheckPauseAndStop(); };
     ClKeyWorkers workers(count, std::move(jobs));
     // The keys are computed ahead by the pool; this thread reports in item order.
@@ -173,7 +254,9 @@ void ClScanEngine::CalculateChecksums()
             SendStatusText(FormatText("Scanning Engine : Calculating checksum - %ld/%ld - %s", static_cast<long>(i + 1),
                                       static_cast<long>(count), m_results[i]->Path().c_str()));
         // While the workers hold in a pause, this thread holds with them.
-        if (!workers.WaitFor(i, [this] { (void)CheckPauseAndStop(); }) && !IsStopRequested())
+        if (workers.WaitFor(i, [this] { (void)CheckPauseAndStop(); }))
+            names.GiveKey(i, *this, *m_results[i], m_results);
+        else if (!IsStopRequested())
             m_results[i]->m_valid = false;
         if (CheckPauseAndStop())
             break;

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,14 @@ protected:
     ClScanEngine engine;
     RecordingTarget target;
 };
+
+// Gives the file `to` one more name in the tree; returns its path.
+std::string LinkName(TempTree& tree, const std::string& to, const std::string& name)
+{
+    std::filesystem::create_directories(std::filesystem::path(tree.PathOf(name)).parent_path());
+    std::filesystem::create_hard_link(to, tree.PathOf(name));
+    return tree.PathOf(name);
+}
 
 std::string Changed(std::string content, std::size_t at)
 {
@@ -397,15 +406,25 @@ TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
     }
     engine.m_runState = kScanRunning;
     const std::string passLine = "Scanning Engine : Calculating checksum....";
+    const std::string firstItemLine = "Scanning Engine : Calculating checksum - 1/25";
     std::vector<std::string> sentWhilePaused;
+    // Set by anything the scan does after the pause but the first item's line:
+    // a pause that does not hold shows at once, not after the whole wait.
+    std::atomic<bool> paused{false};
+    std::atomic<bool> wentOn{false};
     std::jthread resumer;
     target.OnSend([&](const RecordedMessage& m) {
+        if (paused.load() && m.text.rfind(firstItemLine, 0) != 0)
+            wentOn = true;
         if (m.text != passLine)
             return;
         // Paused before the pass starts: no file may be read until the resume.
         engine.Pause();
+        paused = true;
         resumer = std::jthread([&] {
-            EXPECT_TRUE(WaitUntil([&] { return engine.IsHeldByPause(); })) << "the pause never took hold";
+            EXPECT_TRUE(WaitUntil([&] { return engine.IsHeldByPause() || wentOn.load(); }))
+                << "the pause never took hold";
+            EXPECT_FALSE(wentOn.load()) << "the scan went on past the pause";
             // Taken away while paused: a key read now would still find it.
             std::filesystem::remove(files.back());
             const auto texts = target.StatusTexts();
@@ -414,6 +433,8 @@ TEST_F(PipelineTest, APauseHoldsTheChecksumsUntilResumed)
         });
     });
     Run(3);
+    // Ended: a resumer still waiting for the pause to hold fails at once.
+    wentOn = true;
     resumer.join();
 
     // The first item's line goes out before the pass first looks at the pause.
@@ -458,12 +479,7 @@ TEST(PipelineScanTest, TheNamesOfOneFileAreOneFile)
 {
     // Hard links name one file: deleting one of them frees nothing, so names
     // of one file alone are no duplicates, and the counts count files.
-    namespace fs = std::filesystem;
-    const auto link = [](TempTree& tree, const std::string& to, const std::string& name) {
-        fs::create_directories(fs::path(tree.PathOf(name)).parent_path());
-        fs::create_hard_link(to, tree.PathOf(name));
-        return tree.PathOf(name);
-    };
+    const auto link = LinkName;
     struct Case {
         const char* name;
         std::function<Groups(TempTree&)> build;
@@ -679,6 +695,67 @@ TEST(PipelineScanTest, AStopWhilePausedEndsTheReadsOfLargeFilesMidway)
         engine.WaitForWorker();
         EXPECT_TRUE(engine.m_results.empty());
         EXPECT_LT(BytesReadByThisProcess() - before, kFileSize / 4);
+    }
+}
+
+TEST(PipelineScanTest, EveryNameOfAFileTakesTheKeyOfOneRead)
+{
+    // Ten names of one file and a copy of it. The file is read by one name,
+    // the copy by its own: two reads under every method, and eleven names of
+    // one key side by side but for the copy.
+    constexpr std::uint64_t kSize = 4 << 20;
+    TempTree tree;
+    const std::string file = tree.WriteSized("0/file.bin", kSize, 5);
+    std::vector<std::string> names = {file};
+    for (int i = 1; i < 10; ++i)
+        names.push_back(LinkName(tree, file, std::to_string(i) + "/name.bin"));
+    const std::string copy = tree.PathOf("copy.bin");
+    std::filesystem::copy_file(file, copy);
+    Group group(names.begin(), names.end());
+    group.insert(copy);
+    for (int method = 0; method <= kMethodBinary; ++method) {
+        SCOPED_TRACE(method);
+        ClScanEngine engine;
+        engine.m_includeFolders = {tree.Folder()};
+        engine.m_comparisonMethod = method;
+        const std::uint64_t before = BytesReadByThisProcess();
+        engine.FindDuplicates();
+        const std::uint64_t read = BytesReadByThisProcess() - before;
+
+        EXPECT_EQ(ResultGroups(engine), (Groups{group}));
+        ASSERT_EQ(engine.m_results.size(), 11u);
+        const ClFileInfo& first = *engine.m_results.front();
+        for (const auto& record : engine.m_results) {
+            EXPECT_EQ(record->m_crc32, first.m_crc32) << record->GetPath();
+            EXPECT_EQ(record->GetChecksumText(), first.GetChecksumText()) << record->GetPath();
+        }
+        EXPECT_TRUE(first.GetPath() == copy || engine.m_results.back()->GetPath() == copy);
+        // The mapping methods bring the bytes in without read calls.
+        if (method == 2 || method == 6)
+            continue;
+        EXPECT_GE(read, 2 * kSize);
+        EXPECT_LT(read, 3 * kSize);
+    }
+}
+
+TEST(PipelineScanTest, ANameGoneSinceTheWalkLeavesTheFileToItsOtherNames)
+{
+    // The name that would be read first is removed after the walk: the next
+    // name is read instead, and gives its key to the one after it.
+    const std::string content(100 * 1024, 'n');
+    for (const int method : {3, 6, kMethodMd5, kMethodBinary}) {
+        SCOPED_TRACE(method);
+        TempTree tree;
+        const std::string gone = tree.Write("a", content);
+        const Group kept = {LinkName(tree, gone, "b"), LinkName(tree, gone, "sub/c"), tree.Write("d", content)};
+        ClScanEngine engine;
+        AddFile(engine, gone);
+        for (const auto& path : kept)
+            AddFile(engine, path);
+        std::filesystem::remove(gone);
+        engine.m_comparisonMethod = method;
+        engine.FindDuplicates();
+        EXPECT_EQ(ResultGroups(engine), (Groups{kept}));
     }
 }
 
