@@ -32,7 +32,9 @@ public:
     // must outlive the document, whose end still handles the worker's messages,
     // or be taken away with null first.
     void SetMainWindow(ClUserInterface* ui);
-    ClUserInterface* GetMainWindow() const { return m_ui; }
+    // Who the commands ask and tell: the main window, or nobody (NoUserInterface)
+    // while none shows the document.
+    ClUserInterface& Ui() { return m_ui ? *m_ui : m_noUserInterface; }
     void AddView(ClDocumentView* view);
     void RemoveView(ClDocumentView* view);
     void UpdateAllViews(ClDocumentView* sender, long hint = 0, void* hintObject = nullptr);
@@ -191,9 +193,6 @@ private:
     // The include folders of the last scan start with their links resolved
     // then: the file operations reach the scanned files through them.
     ClResolvedFolders m_scanFolders;
-    // Who the commands ask and tell: the main window, or nobody (NoUserInterface)
-    // while none shows the document.
-    ClUserInterface& Ui() { return m_ui ? *m_ui : m_noUserInterface; }
     ClUserInterface* m_ui = nullptr;
     ClNoUserInterface m_noUserInterface;
     std::vector<ClDocumentView*> m_views;

@@ -135,9 +135,6 @@ bool ClKelvaronDoc::ReportExists(ClKnownReport& known, const std::string& path)
 // and a failure may be told during it, so no wait cursor is shown around it.
 void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, const char* missingText)
 {
-    // A viewer is started only for someone to read the report.
-    if (!m_ui)
-        return;
     // Looked for afresh: the file may have gone since the scan's end.
     known = {};
     if (!ReportExists(known, path)) {

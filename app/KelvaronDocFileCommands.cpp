@@ -180,7 +180,7 @@ void ClKelvaronDoc::OnDeletePermanently()
 void ClKelvaronDoc::OnDeleteRecycle()
 {
     // The trash takes the files without a question: only on the user's command.
-    if (m_ui)
+    if (Ui().HasUser())
         DeleteCheckedFiles(false);
 }
 

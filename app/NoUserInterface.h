@@ -27,4 +27,5 @@ public:
     void EndWaitCursor() override {}
     void EnableMainWindow(bool) override {}
     void CloseMainWindow() override {}
+    bool HasUser() const override { return false; }
 };

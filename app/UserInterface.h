@@ -47,48 +47,32 @@ public:
     // The document was closed: the main window that shows it goes, and with it
     // this single-document program.
     virtual void CloseMainWindow() = 0;
+
+    // A user stands behind the commands: a command that acts without asking
+    // first, such as sending files to the trash, acts only then.
+    virtual bool HasUser() const { return true; }
 };
 
-// The wait cursor for as long as the object lives. Without a main window
-// (null) there is no cursor to change.
+// The wait cursor for as long as the object lives.
 class ClWaitCursor {
 public:
-    explicit ClWaitCursor(ClUserInterface& ui) : ClWaitCursor(&ui) {}
-    explicit ClWaitCursor(ClUserInterface* ui) : m_ui(ui)
-    {
-        if (m_ui)
-            m_ui->BeginWaitCursor();
-    }
-    ~ClWaitCursor()
-    {
-        if (m_ui)
-            m_ui->EndWaitCursor();
-    }
+    explicit ClWaitCursor(ClUserInterface& ui) : m_ui(ui) { m_ui.BeginWaitCursor(); }
+    ~ClWaitCursor() { m_ui.EndWaitCursor(); }
     ClWaitCursor(const ClWaitCursor&) = delete;
     ClWaitCursor& operator=(const ClWaitCursor&) = delete;
 
 private:
-    ClUserInterface* m_ui;
+    ClUserInterface& m_ui;
 };
 
-// The main window disabled for as long as the object lives; nothing without
-// a main window (null).
+// The main window disabled for as long as the object lives.
 class ClMainWindowDisabled {
 public:
-    explicit ClMainWindowDisabled(ClUserInterface& ui) : ClMainWindowDisabled(&ui) {}
-    explicit ClMainWindowDisabled(ClUserInterface* ui) : m_ui(ui)
-    {
-        if (m_ui)
-            m_ui->EnableMainWindow(false);
-    }
-    ~ClMainWindowDisabled()
-    {
-        if (m_ui)
-            m_ui->EnableMainWindow(true);
-    }
+    explicit ClMainWindowDisabled(ClUserInterface& ui) : m_ui(ui) { m_ui.EnableMainWindow(false); }
+    ~ClMainWindowDisabled() { m_ui.EnableMainWindow(true); }
     ClMainWindowDisabled(const ClMainWindowDisabled&) = delete;
     ClMainWindowDisabled& operator=(const ClMainWindowDisabled&) = delete;
 
 private:
-    ClUserInterface* m_ui;
+    ClUserInterface& m_ui;
 };

@@ -70,7 +70,7 @@ void ClKelvaronView::OnAddMultipleFolders()
         return;
     ClFolderLines lines;
     {
-        const ClWaitCursor wait(m_doc.GetMainWindow());
+        const ClWaitCursor wait(m_doc.Ui());
         lines = SplitFolderLines(dialog.GetFolderText(), existing);
         for (const std::string& folder : lines.added)
             locations->AddToCurrentList(folder);

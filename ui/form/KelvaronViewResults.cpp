@@ -65,7 +65,7 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
         // opening files, any message about them comes once the wait cursor is gone.
         std::vector<ClDesktopServices::FileInFolder> files;
         {
-            const ClWaitCursor wait(m_doc.GetMainWindow());
+            const ClWaitCursor wait(m_doc.Ui());
             files = FilesInTheirFolders(records);
         }
         m_desktop->ShowInFolders(files);
@@ -89,7 +89,7 @@ void ClKelvaronView::OpenSelected(const std::vector<ClFileInfo*>& records)
 {
     std::vector<std::string> paths;
     {
-        const ClWaitCursor wait(m_doc.GetMainWindow());
+        const ClWaitCursor wait(m_doc.Ui());
         paths.reserve(records.size());
         for (const ClFileInfo* record : records)
             paths.push_back(record->GetPath());
@@ -101,7 +101,7 @@ void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)
 {
     bool shown = false;
     {
-        const ClWaitCursor wait(m_doc.GetMainWindow());
+        const ClWaitCursor wait(m_doc.Ui());
         shown = paths.size() == 1 ? ShowFileProperties(paths.front(), this) : ShowFilesProperties(paths, this);
     }
     if (!shown)
@@ -119,8 +119,8 @@ void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
         return;
     std::string report;
     {
-        const ClWaitCursor wait(m_doc.GetMainWindow());
-        const ClMainWindowDisabled disabled(m_doc.GetMainWindow());
+        const ClWaitCursor wait(m_doc.Ui());
+        const ClMainWindowDisabled disabled(m_doc.Ui());
         report = m_doc.RecycleFiles(chosen);
     }
     m_doc.SetModifiedFlag();
