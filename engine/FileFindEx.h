@@ -88,9 +88,6 @@ public:
     FileTime GetLastWriteTime() const { return Current().lastWritten; }
     // The current entry as the folder was read.
     const DirectoryEntry& GetEntry() const { return Current(); }
-    // The file the entry named when the folder was read.
-    std::uint64_t GetDevice() const { return Current().device; }
-    std::uint64_t GetInode() const { return Current().inode; }
 
     // The acceptance test of the look-ahead entry: folders always, files by the masks.
     bool MatchesMasks();

@@ -21,11 +21,6 @@ namespace {
 // The key every empty file shares; empty files are never read.
 constexpr const char* kEmptyFileChecksumText = "0000000000000";
 
-bool IsKnownMethod(int method)
-{
-    return method >= 0 && method <= kMethodBinary;
-}
-
 bool IsDigestMethod(int method)
 {
     return method == kMethodMd5 || method == kMethodBinary;
@@ -179,7 +174,7 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
         record.SetChecksumText(kEmptyFileChecksumText);
         return;
     }
-    if (record.m_knownUnique || !IsKnownMethod(m_comparisonMethod))
+    if (record.m_knownUnique || !IsKnownComparisonMethod(m_comparisonMethod))
         return;
     record.m_valid = ReadKey(record);
 }
@@ -237,7 +232,7 @@ void ClScanEngine::CalculateChecksums()
     const std::size_t count = m_results.size();
     ClUniqueFileSurvey survey(m_results);
     ClKeyWorkers::Jobs jobs;
-    if (IsKnownMethod(m_comparisonMethod)) {
+    if (IsKnownComparisonMethod(m_comparisonMethod)) {
         // Files whose edges no other file of their size shares are never read whole.
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
     }

@@ -128,7 +128,7 @@ bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& opt
 {
     if (name == "--method") {
         const auto method = ParseNumber<int>(value);
-        if (!method || *method < 0 || *method >= kMethodCount) {
+        if (!method || !IsKnownComparisonMethod(*method)) {
             refusal.reason = FormatText("--method %.*s: no such comparison method; the methods are 0 to %d",
                                         static_cast<int>(value.size()), value.data(), kMethodCount - 1);
             return false;

@@ -66,7 +66,6 @@ public:
     // first given file of each folder selected. Else, or when it refuses, the
     // folders go through the queue as one request, as files do.
     void ShowInFolders(const std::vector<FileInFolder>& files);
-    void ShowInFolder(const std::string& path, const std::string& folder) { ShowInFolders({{path, folder}}); }
     void OpenTrash();
 
     // Files waiting for an opener, openers of files holding a place, and

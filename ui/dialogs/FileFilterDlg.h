@@ -23,7 +23,6 @@ public:
 
     ClListCtrl* FilterList() const { return m_list; }
     QPushButton* AddButton() const { return m_add; }
-    QPushButton* EditButton() const { return m_edit; }
     QPushButton* DeleteButton() const { return m_delete; }
     QPushButton* DefaultsButton() const { return m_defaults; }
     const ClFileFilterList& WorkingCopy() const { return m_working; }
