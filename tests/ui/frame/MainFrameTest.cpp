@@ -22,6 +22,7 @@
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/support/ModalDriver.h"
+#include "ui/support/NextMenu.h"
 #include "ui/support/Screenshot.h"
 
 #include <QAction>
@@ -458,30 +459,12 @@ TEST_F(MainFrameTest, ProgressFromTheWorkerNeverWaitsForTheWindow)
 namespace {
 
 // Records the geometry of the next menu shown, then closes it.
-class MenuCatcher : public QObject {
-public:
-    MenuCatcher() { qApp->installEventFilter(this); }
-    ~MenuCatcher() override { qApp->removeEventFilter(this); }
+struct MenuCatcher {
     std::optional<QRect> shown;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::Show || shown)
-            return false;
-        QPointer<QMenu> target(menu);
-        QMetaObject::invokeMethod(
-            menu,
-            [this, target] {
-                if (!target)
-                    return;
-                shown = target->geometry();
-                target->close();
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
+    NextMenu next{[this](QMenu& menu) {
+        shown = menu.geometry();
+        menu.close();
+    }};
 };
 
 TEST_F(MainFrameTest, TheStyleMenuDropsRightAlignedUnderItsButton)

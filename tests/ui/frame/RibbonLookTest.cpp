@@ -6,6 +6,7 @@
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/support/ModalDriver.h"
+#include "ui/support/NextMenu.h"
 #include "ui/support/Screenshot.h"
 
 #include <QAction>
@@ -50,47 +51,25 @@ bool LooksHovered(const QToolButton& button)
 
 // Chooses the item of a given text in the next menu shown (none: closes the
 // menu with Escape), and records how the button looked while it was open.
-class MenuChooser : public QObject {
-public:
-    MenuChooser(QToolButton& button, QString item) : m_button(button), m_item(std::move(item))
+struct MenuChooser {
+    MenuChooser(QToolButton& button, const QString& item)
+        : next([this, &button, item](QMenu& menu) {
+              pressedWhileOpen = LooksPressed(button);
+              for (QAction* action : menu.actions()) {
+                  if (!item.isEmpty() && action->text() == item) {
+                      const QPoint at = menu.actionGeometry(action).center();
+                      QTest::mouseMove(&menu, at);
+                      QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+                      return;
+                  }
+              }
+              QTest::keyClick(&menu, Qt::Key_Escape);
+          })
     {
-        qApp->installEventFilter(this);
     }
-    ~MenuChooser() override { qApp->removeEventFilter(this); }
 
     std::optional<bool> pressedWhileOpen;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (!menu || event->type() != QEvent::Show || pressedWhileOpen)
-            return false;
-        pressedWhileOpen = false;
-        QPointer<QMenu> target(menu);
-        QMetaObject::invokeMethod(
-            this,
-            [this, target] {
-                if (!target)
-                    return;
-                pressedWhileOpen = LooksPressed(m_button);
-                for (QAction* action : target->actions()) {
-                    if (!m_item.isEmpty() && action->text() == m_item) {
-                        const QPoint at = target->actionGeometry(action).center();
-                        QTest::mouseMove(target, at);
-                        QTest::mouseClick(target, Qt::LeftButton, {}, at);
-                        return;
-                    }
-                }
-                QTest::keyClick(target, Qt::Key_Escape);
-            },
-            Qt::QueuedConnection);
-        return false;
-    }
-
-private:
-    QToolButton& m_button;
-    QString m_item;
+    NextMenu next;
 };
 
 class RibbonLookTest : public ::testing::Test {
