@@ -1,6 +1,7 @@
 #include "engine/FileInfo.h"
 
 #include "engine/PathHelpers.h"
+#include "platform/DirectoryReader.h"
 
 void ClFileInfo::SetPath(const std::string& path)
 {
@@ -34,4 +35,18 @@ std::string ClFileInfo::GetName() const
 std::string ClFileInfo::GetFolder() const
 {
     return GetFileFolderPrefix(GetPath());
+}
+
+std::unique_ptr<ClFileInfo> MakeWalkedFileRecord(std::shared_ptr<const std::string> folder,
+                                                 const DirectoryEntry& entry)
+{
+    auto record = std::make_unique<ClFileInfo>();
+    record->SetPath(std::move(folder), entry.name);
+    record->m_size = entry.size;
+    record->m_created = entry.created;
+    record->m_lastWritten = entry.lastWritten;
+    record->m_statusChanged = entry.statusChanged;
+    record->m_device = entry.device;
+    record->m_inode = entry.inode;
+    return record;
 }

@@ -8,6 +8,8 @@
 // 100-nanosecond intervals since 1601-01-01 UTC, compared as plain numbers.
 using FileTime = std::uint64_t;
 
+struct DirectoryEntry;
+
 // A 128-bit content hash that backs every key: two files only pair when both
 // their key (CRC-32, digest) and this hash agree.
 struct ClContentHash {
@@ -66,6 +68,12 @@ public:
     // (their first and last bytes differ): it has no key and pairs with nothing.
     bool m_knownUnique = false;
 };
+
+// A record of a file as the walk saw it: the folder text (up to and including
+// its last "/", shared by the folder's files) and the entry's name, size, times
+// and identity; every other field as a new record has it.
+std::unique_ptr<ClFileInfo> MakeWalkedFileRecord(std::shared_ptr<const std::string> folder,
+                                                 const DirectoryEntry& entry);
 
 // True when the two identities name one file: the same device and inode. Inode
 // 0 stands for an identity that is not known, which is never the same as any.

@@ -166,15 +166,7 @@ void ClScanEngine::KeepFile(const std::shared_ptr<const std::string>& folder, co
         m_walkTrace.AddSkippedPath(*folder + entry.name, ENAMETOOLONG, false);
         return;
     }
-    auto info = std::make_unique<ClFileInfo>();
-    info->SetPath(folder, entry.name);
-    info->m_size = size;
-    info->m_created = entry.created;
-    info->m_lastWritten = entry.lastWritten;
-    info->m_statusChanged = entry.statusChanged;
-    info->m_device = entry.device;
-    info->m_inode = entry.inode;
-    ClFileInfo& record = *m_results.emplace_back(std::move(info));
+    ClFileInfo& record = *m_results.emplace_back(MakeWalkedFileRecord(folder, entry));
     ++m_statistics.m_filesWalked;
     m_statistics.m_bytesWalked += size;
     if (m_statistics.m_filesWalked % 10 == 0) {

@@ -6,7 +6,7 @@
 #include "app/DocumentView.h"
 #include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
-#include "platform/DirectoryReader.h"
+#include "support/FileRecord.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempTree.h"
 #include "SettingsSandbox.h"
@@ -35,19 +35,11 @@ protected:
         doc.AddView(&view);
     }
 
-    // A result record for a real file, with the identity, size and time the scan would see.
+    // A result record for a real file as the scan would see it (a missing path
+    // has only its path).
     ClFileInfo& AddRecord(const std::string& path, int group = 1, bool checked = false)
     {
-        auto record = std::make_unique<ClFileInfo>();
-        record->SetPath(path);
-        if (const auto entry = ReadEntry(path)) {
-            record->m_size = entry->size;
-            record->m_lastWritten = entry->lastWritten;
-            record->m_created = entry->created;
-            record->m_device = entry->device;
-            record->m_inode = entry->inode;
-            record->m_statusChanged = entry->statusChanged;
-        }
+        auto record = RecordOfPath(path);
         record->m_group = group;
         record->m_checked = checked;
         doc.m_engine.m_results.push_back(std::move(record));

@@ -1,6 +1,7 @@
 #include "app/FileOperations.h"
 
 #include "support/ChildProcess.h"
+#include "support/FileRecord.h"
 #include "support/FileText.h"
 #include "support/OtherFileSystem.h"
 #include "support/RewriteInPlace.h"
@@ -31,16 +32,14 @@ void SetModificationTime(const std::string& path, const struct timespec& time)
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-// The file at `path` as the scan records it now.
+// The file at `path` as the scan records it now, with the last-write time the
+// scan recorded (the file's own, when the test set it to kScanTime).
 ClFileOperationSource AsScanned(const std::string& path)
 {
-    struct stat status {};
-    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
-    const FileTime statusChanged = static_cast<FileTime>(status.st_ctim.tv_sec + 11644473600LL) * 10000000u +
-        static_cast<FileTime>(status.st_ctim.tv_nsec) / 100u;
-    return {
-        path, static_cast<std::uint64_t>(status.st_size), kScanFileTime, status.st_dev, status.st_ino, statusChanged,
-        {}};
+    const auto record = RecordOfPath(path);
+    EXPECT_NE(record->m_inode, 0u) << "nothing the scan records at " << path;
+    record->m_lastWritten = kScanFileTime;
+    return MakeSource(*record);
 }
 
 // A file as a finished scan left it: which file, its size and last-write time recorded.

@@ -8,8 +8,8 @@
 #include "engine/ScanReportData.h"
 #include "engine/TextHelpers.h"
 #include "engine/UniqueFileSurvey.h"
-#include "platform/DirectoryReader.h"
 #include "platform/FileHandle.h"
+#include "support/FileRecord.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
 #include "support/WaitUntil.h"
@@ -35,25 +35,21 @@ namespace {
 using Group = std::set<std::string>;
 using Groups = std::set<Group>;
 
-// A record as the walk makes it: the given size, and the file's times and
-// identity when it exists.
+// A record as the walk makes it of whatever is at the path (a missing path has
+// only its path), with the given size in place of the one read.
 void AddRecord(ClScanEngine& engine, const std::string& path, std::uint64_t size)
 {
-    auto record = std::make_unique<ClFileInfo>();
-    record->SetPath(path);
+    auto record = RecordOfPath(path);
     record->m_size = size;
-    if (const auto entry = ReadEntry(path)) {
-        record->m_lastWritten = entry->lastWritten;
-        record->m_created = entry->created;
-        record->m_device = entry->device;
-        record->m_inode = entry->inode;
-    }
     engine.m_results.push_back(std::move(record));
 }
 
+// The walk's record of an existing file.
 void AddFile(ClScanEngine& engine, const std::string& path)
 {
-    AddRecord(engine, path, std::filesystem::file_size(path));
+    auto record = RecordOfFile(path);
+    ASSERT_NE(record, nullptr) << path;
+    engine.m_results.push_back(std::move(record));
 }
 
 // The groups of the result list; checks on the way that they are numbered

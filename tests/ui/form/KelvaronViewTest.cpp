@@ -5,9 +5,9 @@
 #include "app/FileOperations.h"
 #include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
-#include "platform/DirectoryReader.h"
 #include "platform/Process.h"
 #include "platform/Trash.h"
+#include "support/FileRecord.h"
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
@@ -65,15 +65,8 @@ struct ViewFixture : ::testing::Test {
     // A scanned record of a real file, in group `group`.
     void AddRecord(const std::string& path, int group)
     {
-        const auto entry = ReadEntry(path);
-        ASSERT_TRUE(entry.has_value()) << path;
-        auto record = std::make_unique<ClFileInfo>();
-        record->SetPath(path);
-        record->m_size = entry->size;
-        record->m_lastWritten = entry->lastWritten;
-        record->m_device = entry->device;
-        record->m_inode = entry->inode;
-        record->m_statusChanged = entry->statusChanged;
+        auto record = RecordOfFile(path);
+        ASSERT_NE(record, nullptr) << path;
         record->m_group = group;
         doc.m_engine.m_results.push_back(std::move(record));
     }
