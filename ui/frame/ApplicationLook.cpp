@@ -4,6 +4,7 @@
 #include "app/ProfileSection.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -48,6 +49,22 @@ QColor Mix(const QColor& a, const QColor& b, double share)
                             static_cast<float>(a.greenF() * (1 - share) + b.greenF() * share),
                             static_cast<float>(a.blueF() * (1 - share) + b.blueF() * share));
 }
+
+// A look's style with plain text on the buttons of every dialog and message
+// box: some desktops hand the standard buttons small pictures that blur when
+// scaled, while the program's own dialogs have none.
+class ClLookStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 constexpr const char* kWorkspaceSection = "Workspace";
 constexpr const char* kLookValue = "ApplicationLook";
@@ -98,7 +115,7 @@ QPalette ApplicationLookPalette(int id)
 void ApplyApplicationLook(int id)
 {
     if (QStyle* style = QStyleFactory::create(ApplicationLookStyle(id)))
-        QApplication::setStyle(style);
+        QApplication::setStyle(new ClLookStyle(style)); // the proxy owns the style
     QApplication::setPalette(ApplicationLookPalette(id));
 }
 

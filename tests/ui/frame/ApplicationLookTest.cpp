@@ -9,6 +9,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -26,6 +30,13 @@ struct LookCase {
 
 class ApplicationLookTest : public ::testing::TestWithParam<LookCase> {};
 
+// The style the look chose, under the look's own adjustments.
+const QStyle& LookBaseStyle()
+{
+    const auto* proxy = qobject_cast<const QProxyStyle*>(QApplication::style());
+    return proxy && proxy->baseStyle() ? *proxy->baseStyle() : *QApplication::style();
+}
+
 int StoredLook()
 {
     const ClProfileSection section(kCompanyName, kProductName, "Workspace");
@@ -38,7 +49,7 @@ TEST_P(ApplicationLookTest, StoredValueGivesTheLook)
     StartedApp started(c.stored);
     ASSERT_TRUE(started.Start());
     EXPECT_EQ(started.Frame().GetApplicationLook(), c.applied);
-    EXPECT_EQ(QApplication::style()->name().toLower(), QString(c.style).toLower());
+    EXPECT_EQ(LookBaseStyle().name().toLower(), QString(c.style).toLower());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, c.dark);
     EXPECT_EQ(StoredLook(), c.applied);
     // The applied look's item carries the radio mark; an id without an item, none.
@@ -69,6 +80,21 @@ TEST(ApplicationLook, ChoosingFromTheStyleMenuWritesTheId)
     EXPECT_EQ(StoredLook(), 217);
     EXPECT_TRUE(started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->isChecked());
     EXPECT_FALSE(started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_BLACK)->isChecked());
+}
+
+TEST(ApplicationLook, DialogAndMessageButtonsShowTextOnly)
+{
+    for (int id = 210; id <= 218; ++id) {
+        ApplyApplicationLook(id);
+        EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_DialogButtonBox_ButtonsHaveIcons), 0) << id;
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+        for (QAbstractButton* button : box.buttons())
+            EXPECT_TRUE(button->icon().isNull()) << id << " " << button->text().toStdString();
+        QMessageBox message(QMessageBox::Warning, "Kelvaron", "text", QMessageBox::Yes | QMessageBox::No);
+        for (QAbstractButton* button : message.buttons())
+            EXPECT_TRUE(button->icon().isNull()) << id << " " << button->text().toStdString();
+    }
+    ApplyApplicationLook(kDefaultApplicationLook);
 }
 
 TEST(ApplicationLook, EveryLookKeepsTextReadable)
