@@ -136,8 +136,11 @@ bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& opt
         options.setup.comparisonMethod = *method;
     } else if (name == "--min" || name == "--max") {
         const auto bytes = ParseNumber<std::uint64_t>(value);
-        if (!bytes)
+        if (!bytes) {
+            refusal.reason = FormatText("%.*s %.*s: not a whole number of bytes", static_cast<int>(name.size()),
+                                        name.data(), static_cast<int>(value.size()), value.data());
             return false;
+        }
         const bool isMin = name == "--min";
         (isMin ? options.setup.minSizeOn : options.setup.maxSizeOn) = true;
         (isMin ? options.setup.minSize : options.setup.maxSize) = *bytes;

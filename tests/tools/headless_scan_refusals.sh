@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The headless scan refuses what it cannot do before it walks a single file: a
-# comparison method outside 0 to 9 and a mask the walk cannot parse, each named
+# comparison method outside 0 to 9, a mask the walk cannot parse and a size
+# limit that is no number of bytes, each named
 # with the reason, with the status of wrong arguments. --walk-only, which the
 # million-file bench times, walks and sizes the files and finds no group.
 set -uo pipefail
@@ -13,6 +14,8 @@ cases=(
   "--method|10|--method 10: no such comparison method"
   "--include|[|the include mask \"[\" does not parse: "
   "--exclude|*.txt;a(b|the exclude mask \"a(b\" does not parse: "
+  "--min|10KB|--min 10KB: not a whole number of bytes"
+  "--max|-1|--max -1: not a whole number of bytes"
 )
 for case in "${cases[@]}"; do
   IFS='|' read -r option value expected <<< "$case"
