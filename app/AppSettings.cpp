@@ -156,7 +156,7 @@ std::vector<std::string> BuildDefaultProtectFolders()
 
 ClAppSettings::ClAppSettings()
     : m_defaultProtectFolders(BuildDefaultProtectFolders()),
-      m_reportDir(ReportFolderUnder(GetMyDocumentsFolder())),
+      m_reportDir(GetDefaultReportDir()),
       m_autoSelection(GetDefaultAutoSelectionRules()),
       m_latestVersionUrl(MakerAddress("http://", "/activate/zelmar_get_product_latest_version.php?")),
       m_supportUrl(MakerAddress("", "/%s/support/")),
@@ -171,6 +171,11 @@ void ClAppSettings::SetProfileInfo(const std::string& organization, const std::s
     m_organization = organization;
     m_application = application;
     m_section = section;
+}
+
+std::string ClAppSettings::GetDefaultReportDir()
+{
+    return ReportFolderUnder(GetMyDocumentsFolder());
 }
 
 ClProfileSection ClAppSettings::OpenProfileSection(const std::string& section) const

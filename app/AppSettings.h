@@ -59,6 +59,8 @@ public:
     std::string GetExportDir() const { return m_exportDir; }
     void SetExportDir(const std::string& folder) { m_exportDir = folder; }
     std::string GetReportDir() const { return m_reportDir; }
+    // Where reports go until the user names a folder: under the documents folder.
+    static std::string GetDefaultReportDir();
     void SetReportDir(const std::string& folder) { m_reportDir = folder; }
     std::string GetMinSizeUnit() const { return m_minSizeUnit; }
     void SetMinSizeUnit(const std::string& unit) { m_minSizeUnit = unit; }

@@ -11,7 +11,7 @@ namespace {
 // settings' default report folder (never the current folder).
 std::string ReportFolderFor(const std::string& named)
 {
-    return named.empty() ? ClAppSettings().GetReportDir() : named;
+    return named.empty() ? ClAppSettings::GetDefaultReportDir() : named;
 }
 
 } // namespace

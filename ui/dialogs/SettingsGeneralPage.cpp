@@ -146,7 +146,7 @@ bool ClSettingsGeneralPage::ShowsStatusBar() const
 
 void ClSettingsGeneralPage::OnRestoreDefaults()
 {
-    ShowValues(ComparisonMethodToChoice(kMethodCrcFastest), ClAppSettings().GetReportDir(), true);
+    ShowValues(ComparisonMethodToChoice(kMethodCrcFastest), ClAppSettings::GetDefaultReportDir(), true);
 }
 
 void ClSettingsGeneralPage::OnBrowseReportDir()

@@ -29,8 +29,6 @@ private:
 // lines; a label without a blank gets an empty second line.
 QString BreakLabel(const QString& label);
 
-class QToolButton;
-
 // A button whose menu, once closed, leaves no stale look behind: the pointer
 // that chose an item (or the dialog the item opened) left the button without
 // the button being told, so it would look hovered until the pointer passed
