@@ -7,6 +7,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionHeader>
 
 #include <algorithm>
 #include <iterator>
@@ -52,10 +53,25 @@ QColor Mix(const QColor& a, const QColor& b, double share)
 
 // A look's style with plain text on the buttons of every dialog and message
 // box: some desktops hand the standard buttons small pictures that blur when
-// scaled, while the program's own dialogs have none.
+// scaled, while the program's own dialogs have none. A heading aligned right
+// keeps the header's margin before the next heading, which some styles leave
+// out, so that "No" and "File Name" never read as one.
 class ClLookStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element == CE_HeaderLabel && header && (header->textAlignment & Qt::AlignRight)) {
+            QStyleOptionHeader inset(*header);
+            inset.rect.setRight(inset.rect.right() - pixelMetric(PM_HeaderMargin, option, widget));
+            QProxyStyle::drawControl(element, &inset, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override

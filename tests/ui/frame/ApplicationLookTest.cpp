@@ -10,10 +10,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QMessageBox>
 #include <QProxyStyle>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,6 +97,42 @@ TEST(ApplicationLook, DialogAndMessageButtonsShowTextOnly)
         QMessageBox message(QMessageBox::Warning, "Kelvaron", "text", QMessageBox::Yes | QMessageBox::No);
         for (QAbstractButton* button : message.buttons())
             EXPECT_TRUE(button->icon().isNull()) << id << " " << button->text().toStdString();
+    }
+    ApplyApplicationLook(kDefaultApplicationLook);
+}
+
+// A heading aligned right ends the header's margin before the next heading, in
+// every look: drawn across a whole section, its last columns stay empty.
+TEST(ApplicationLook, AHeadingAlignedRightKeepsTheHeadersMargin)
+{
+    for (int id = 210; id <= 218; ++id) {
+        ApplyApplicationLook(id);
+        const QStyle& style = *QApplication::style();
+        QHeaderView header(Qt::Horizontal);
+        QStyleOptionHeader option;
+        option.initFrom(&header);
+        option.text = QStringLiteral("Group");
+        option.textAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        QImage image(80, 24, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        option.rect = image.rect();
+        QPainter painter(&image);
+        style.drawControl(QStyle::CE_HeaderLabel, &option, &painter, &header);
+        painter.end();
+
+        const int margin = style.pixelMetric(QStyle::PM_HeaderMargin, &option, &header);
+        ASSERT_GT(margin, 0) << id;
+        bool drawn = false;
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                const bool ink = image.pixel(x, y) != QColor(Qt::white).rgb();
+                drawn = drawn || ink;
+                if (x >= image.width() - margin) {
+                    EXPECT_FALSE(ink) << "look " << id << " draws at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_TRUE(drawn) << "look " << id << " drew no heading";
     }
     ApplyApplicationLook(kDefaultApplicationLook);
 }
