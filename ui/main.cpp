@@ -25,11 +25,13 @@ int main(int argc, char** argv)
     // and reports keep "." as their decimal point, dates follow the user.
     std::setlocale(LC_NUMERIC, "C");
 
-    ClKelvaronApp app(GetAppSettings(), GetUpdateChecker());
-    if (!app.InitInstance(commandLine)) {
-        app.ExitInstance();
+    // The one application object. It lives in main rather than as a static:
+    // its windows need the QApplication above, and must go before it.
+    ClKelvaronApp theApp(GetAppSettings(), GetUpdateChecker());
+    if (!theApp.InitInstance(commandLine)) {
+        theApp.ExitInstance();
         return 1;
     }
     QApplication::exec();
-    return app.ExitInstance();
+    return theApp.ExitInstance();
 }
