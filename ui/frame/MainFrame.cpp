@@ -214,7 +214,7 @@ void ClMainFrame::StartTimers()
 {
     m_autoScanTimer.setObjectName(QStringLiteral("autoScanTimer"));
     m_autoScanTimer.setInterval(kAutoScanIntervalMs);
-    connect(&m_autoScanTimer, &QTimer::timeout, this, &ClMainFrame::OnAutoScanTimer);
+    connect(&m_autoScanTimer, &QTimer::timeout, this, &ClMainFrame::OnTimer);
     m_repaintTimer.setSingleShot(true);
     m_repaintTimer.setInterval(kRepaintIntervalMs);
     connect(&m_repaintTimer, &QTimer::timeout, this, &ClMainFrame::FlushRepaint);

@@ -72,7 +72,9 @@ public:
     void OnScanStatistics(const ClScanStatistics* statistics);
     void OnAutoScan();
     void OnScanFolder(const char* folder);
-    void OnAutoScanTimer();
+    // The auto-scan timer, its only timer: the first tick starts the scan,
+    // later ones close the window once the scan is idle.
+    void OnTimer();
     void OnShowUpdateDialog();
     // Log-off or shutdown: false (after telling the user) while a scan runs.
     bool OnQueryEndSession();

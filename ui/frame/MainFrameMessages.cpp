@@ -175,7 +175,7 @@ void ClMainFrame::OnAutoScan()
     m_statusBar->SetInformation(QStringLiteral("Initializing Auto Scan......."));
 }
 
-void ClMainFrame::OnAutoScanTimer()
+void ClMainFrame::OnTimer()
 {
     if (!m_autoScanStarted) {
         m_autoScanStarted = true;
