@@ -20,6 +20,8 @@
 #include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct LookCase {
@@ -122,17 +124,19 @@ TEST(ApplicationLook, AHeadingAlignedRightKeepsTheHeadersMargin)
 
         const int margin = style.pixelMetric(QStyle::PM_HeaderMargin, &option, &header);
         ASSERT_GT(margin, 0) << id;
+        const QRgb paper = QColor(Qt::white).rgb();
         bool drawn = false;
+        std::optional<QPoint> inMargin;
         for (int x = 0; x < image.width(); ++x) {
             for (int y = 0; y < image.height(); ++y) {
-                const bool ink = image.pixel(x, y) != QColor(Qt::white).rgb();
+                const bool ink = image.pixel(x, y) != paper;
                 drawn = drawn || ink;
-                if (x >= image.width() - margin) {
-                    EXPECT_FALSE(ink) << "look " << id << " draws at " << x << "," << y;
-                }
+                if (ink && x >= image.width() - margin && !inMargin)
+                    inMargin = QPoint(x, y);
             }
         }
         EXPECT_TRUE(drawn) << "look " << id << " drew no heading";
+        EXPECT_FALSE(inMargin) << "look " << id << " draws in the margin at " << inMargin->x() << "," << inMargin->y();
     }
     ApplyApplicationLook(kDefaultApplicationLook);
 }
