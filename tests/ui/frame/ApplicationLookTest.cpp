@@ -16,7 +16,9 @@
 #include <QProxyStyle>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <gtest/gtest.h>
 
@@ -137,6 +139,30 @@ TEST(ApplicationLook, AHeadingAlignedRightKeepsTheHeadersMargin)
         }
         EXPECT_TRUE(drawn) << "look " << id << " drew no heading";
         EXPECT_FALSE(inMargin) << "look " << id << " draws in the margin at " << inMargin->x() << "," << inMargin->y();
+    }
+    ApplyApplicationLook(kDefaultApplicationLook);
+}
+
+// The chosen radio button's dot is as plain as the text beside it, in every
+// look: the middle of its indicator is the look's text colour.
+TEST(ApplicationLook, TheChosenRadioButtonsDotIsTheTextColour)
+{
+    for (int id = 210; id <= 218; ++id) {
+        ApplyApplicationLook(id);
+        QRadioButton radio(QStringLiteral("CRC (Fastest)"));
+        radio.setChecked(true);
+        radio.resize(radio.sizeHint());
+        QStyleOptionButton option;
+        option.initFrom(&radio);
+        option.text = radio.text();
+        const QRect indicator = radio.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, &radio);
+        const QImage image = radio.grab().toImage();
+        const QColor middle = image.pixelColor(indicator.center() * image.devicePixelRatio());
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        const int distance = std::abs(middle.red() - text.red()) + std::abs(middle.green() - text.green()) +
+            std::abs(middle.blue() - text.blue());
+        EXPECT_LT(distance, 40) << "look " << id << " draws the dot in " << middle.name().toStdString()
+                                << " beside text in " << text.name().toStdString();
     }
     ApplyApplicationLook(kDefaultApplicationLook);
 }
