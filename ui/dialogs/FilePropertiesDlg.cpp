@@ -121,6 +121,12 @@ void ClFilePropertiesDlg::AddElidedRow(const QString& label, const QString& valu
     // As wide as the other values; a long text never widens the dialog.
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->setMinimumWidth(MinimumValueWidth(*text));
+    // A line as high as the other values', its text starting where theirs
+    // does: Qt's line edit sets its text 2 pixels in.
+    QLineEdit line;
+    line.setFrame(false);
+    text->setMinimumHeight(line.sizeHint().height());
+    text->setContentsMargins(2, 0, 0, 0);
     m_rows->addRow(label, text);
 }
 
