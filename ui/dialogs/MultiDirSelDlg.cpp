@@ -53,6 +53,7 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     m_list->setItemsExpandable(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->hideColumn(1);
+    FitColumnsToContents(*m_list->header());
     m_list->setAccessibleName("Subfolders");
 
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
