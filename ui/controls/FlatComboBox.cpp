@@ -41,8 +41,17 @@ ClFlatComboBox::ClColours ClFlatComboBox::ListColours() const
 // Field and list colours are the control's own, on every look.
 void ClFlatComboBox::ApplyColors()
 {
-    // Setting the palette reports a palette change, which would come back here.
+    // Setting a palette reports a palette change, which would come back here.
     m_applyingColours = true;
+    CtlColor();
+    OnCtlColor();
+    m_applyingColours = false;
+}
+
+// The field in its present state's colours; the editable box's edit child
+// takes them from the field's palette.
+void ClFlatComboBox::CtlColor()
+{
     // Only the enabled groups: a disabled box keeps the look's own colours.
     QPalette field = palette();
     const ClColours colours = FieldColours();
@@ -52,16 +61,19 @@ void ClFlatComboBox::ApplyColors()
         field.setColor(group, QPalette::Base, colours.background);
     }
     setPalette(field);
+}
 
-    if (view() != nullptr) {
-        const ClColours listColours = ListColours();
-        QPalette list = view()->palette();
-        list.setColor(QPalette::Text, listColours.text);
-        list.setColor(QPalette::Base, listColours.background);
-        list.setColor(QPalette::Window, listColours.background);
-        view()->setPalette(list);
-    }
-    m_applyingColours = false;
+// The drop-down list in the list colours.
+void ClFlatComboBox::OnCtlColor()
+{
+    if (view() == nullptr)
+        return;
+    const ClColours listColours = ListColours();
+    QPalette list = view()->palette();
+    list.setColor(QPalette::Text, listColours.text);
+    list.setColor(QPalette::Base, listColours.background);
+    list.setColor(QPalette::Window, listColours.background);
+    view()->setPalette(list);
 }
 
 void ClFlatComboBox::paintEvent(QPaintEvent*)

@@ -38,7 +38,10 @@ private:
     // The field's colours in its present state, and the drop-down list's.
     ClColours FieldColours() const;
     ClColours ListColours() const;
+    // Sets the field's colours and the drop-down list's.
     void ApplyColors();
+    void CtlColor();
+    void OnCtlColor();
     void PaintFlat(QPainter& painter) const;
     void PaintActive(QPainter& painter) const;
     void PaintButton(QPainter& painter, const QRect& area) const;
