@@ -16,27 +16,64 @@ bool ClFlatComboBox::IsActive() const
         (view() != nullptr && view()->isVisible());
 }
 
-// Field and list colours are the control's own, whatever the look.
+bool ClFlatComboBox::OnDarkLook() const
+{
+    return QApplication::palette(this).color(QPalette::Base).lightness() < 128;
+}
+
+ClFlatComboBox::ClColours ClFlatComboBox::FieldColours() const
+{
+    const bool active = IsActive();
+    if (!OnDarkLook())
+        return active ? ClColours{m_activeText, m_activeBackground} : ClColours{m_normalText, m_normalBackground};
+    const QPalette look = QApplication::palette(this);
+    return {look.color(active ? QPalette::Text : QPalette::Link), look.color(QPalette::Base)};
+}
+
+ClFlatComboBox::ClColours ClFlatComboBox::ListColours() const
+{
+    if (!OnDarkLook())
+        return {m_listText, m_listBackground};
+    const QPalette look = QApplication::palette(this);
+    return {look.color(QPalette::Text), look.color(QPalette::Base)};
+}
+
+// Field and list colours are the control's own, on every look.
 void ClFlatComboBox::ApplyColors()
+{
+    // Setting a palette reports a palette change, which would come back here.
+    m_applyingColours = true;
+    CtlColor();
+    OnCtlColor();
+    m_applyingColours = false;
+}
+
+// The field in its present state's colours; the editable box's edit child
+// takes them from the field's palette.
+void ClFlatComboBox::CtlColor()
 {
     // Only the enabled groups: a disabled box keeps the look's own colours.
     QPalette field = palette();
-    const QColor text = TextColor();
-    const QColor background = IsActive() ? m_activeBackground : m_normalBackground;
+    const ClColours colours = FieldColours();
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         for (const auto role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            field.setColor(group, role, text);
-        field.setColor(group, QPalette::Base, background);
+            field.setColor(group, role, colours.text);
+        field.setColor(group, QPalette::Base, colours.background);
     }
     setPalette(field);
+}
 
-    if (view() != nullptr) {
-        QPalette list = view()->palette();
-        list.setColor(QPalette::Text, m_listText);
-        list.setColor(QPalette::Base, m_listBackground);
-        list.setColor(QPalette::Window, m_listBackground);
-        view()->setPalette(list);
-    }
+// The drop-down list in the list colours.
+void ClFlatComboBox::OnCtlColor()
+{
+    if (view() == nullptr)
+        return;
+    const ClColours listColours = ListColours();
+    QPalette list = view()->palette();
+    list.setColor(QPalette::Text, listColours.text);
+    list.setColor(QPalette::Base, listColours.background);
+    list.setColor(QPalette::Window, listColours.background);
+    view()->setPalette(list);
 }
 
 void ClFlatComboBox::paintEvent(QPaintEvent*)
@@ -55,10 +92,11 @@ void ClFlatComboBox::PaintActive(QPainter& painter) const
     QStyleOptionComboBox option;
     initStyleOption(&option);
     if (isEnabled()) {
+        const ClColours colours = FieldColours();
         for (const auto role : {QPalette::Button, QPalette::Base, QPalette::Window})
-            option.palette.setColor(role, m_activeBackground);
+            option.palette.setColor(role, colours.background);
         for (const auto role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-            option.palette.setColor(role, m_activeText);
+            option.palette.setColor(role, colours.text);
     }
     style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
     style()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
@@ -69,7 +107,8 @@ void ClFlatComboBox::PaintActive(QPainter& painter) const
 void ClFlatComboBox::PaintFlat(QPainter& painter) const
 {
     const QRect outer = rect();
-    painter.fillRect(outer, isEnabled() ? m_normalBackground : palette().color(QPalette::Disabled, QPalette::Base));
+    const ClColours colours = FieldColours();
+    painter.fillRect(outer, isEnabled() ? colours.background : palette().color(QPalette::Disabled, QPalette::Base));
     painter.setPen(palette().color(QPalette::Dark));
     painter.drawRect(outer.adjusted(0, 0, -1, -1));
 
@@ -80,7 +119,7 @@ void ClFlatComboBox::PaintFlat(QPainter& painter) const
         PaintButton(painter, button);
     }
     const QRect textArea = inner.adjusted(1, 0, -(m_drawButton ? button.width() + 2 : 0), 0);
-    painter.setPen(isEnabled() ? m_normalText : palette().color(QPalette::Disabled, QPalette::Text));
+    painter.setPen(isEnabled() ? colours.text : palette().color(QPalette::Disabled, QPalette::Text));
     const QString text = fontMetrics().elidedText(currentText(), Qt::ElideRight, textArea.width());
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
@@ -142,7 +181,8 @@ void ClFlatComboBox::leaveEvent(QEvent* event)
 void ClFlatComboBox::changeEvent(QEvent* event)
 {
     QComboBox::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) {
+    // A new look brings its own colours.
+    const bool newLook = event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange;
+    if (newLook && !m_applyingColours)
         ApplyColors();
-    }
 }

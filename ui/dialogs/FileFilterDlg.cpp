@@ -39,8 +39,13 @@ ClFileFilterDlg::ClFileFilterDlg(ClFileFilterList& target, const ClFileFilterLis
       m_delete(new QPushButton("&Delete Mask", this)),
       m_defaults(new QPushButton("De&faults", this))
 {
-    setWindowTitle(caption);
     MakeControls();
+    OnInitDialog(caption);
+}
+
+void ClFileFilterDlg::OnInitDialog(const QString& caption)
+{
+    setWindowTitle(caption);
     FillRows();
     UpdateButtons();
 }
@@ -73,8 +78,9 @@ void ClFileFilterDlg::MakeControls()
     connect(m_defaults, &QPushButton::clicked, this, &ClFileFilterDlg::OnDefaults);
     connect(ok, &QPushButton::clicked, this, &ClFileFilterDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &ClFileFilterDlg::reject);
-    connect(m_list, &ClListCtrl::CheckboxClicked, this, &ClFileFilterDlg::OnCheckboxClicked);
-    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ClFileFilterDlg::UpdateButtons);
+    connect(m_list, &ClListCtrl::CheckboxClicked, this, &ClFileFilterDlg::OnClickList);
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ClFileFilterDlg::OnItemChangedList);
 }
 
 // The dialog grows to show long masks and may be smaller than its design, so
@@ -104,12 +110,12 @@ void ClFileFilterDlg::FillRows()
     m_list->DeleteAllItems();
     for (std::size_t i = 0; i < m_working.size(); ++i) {
         const int row = m_list->InsertItem(static_cast<int>(i));
-        SetRow(row);
+        OnGetDispInfoList(row);
     }
     UpdateButtons();
 }
 
-void ClFileFilterDlg::SetRow(int row)
+void ClFileFilterDlg::OnGetDispInfoList(int row)
 {
     const ClFileFilterMask& filter = m_working[static_cast<std::size_t>(row)];
     m_list->SetCheckbox(row, SetColumn, filter.m_selected ? 1 : 0);
@@ -117,7 +123,7 @@ void ClFileFilterDlg::SetRow(int row)
     m_list->SetItemText(row, FiltersColumn, TextFromBytes(filter.GetFilters()));
 }
 
-void ClFileFilterDlg::OnCheckboxClicked(int row, int column)
+void ClFileFilterDlg::OnClickList(int row, int column)
 {
     if (column != SetColumn || row < 0 || row >= static_cast<int>(m_working.size()))
         return;
@@ -126,6 +132,11 @@ void ClFileFilterDlg::OnCheckboxClicked(int row, int column)
     ApplyAnyFileRule(m_working, changed);
     for (std::size_t i = 0; i < m_working.size(); ++i)
         m_list->SetCheckbox(static_cast<int>(i), SetColumn, m_working[i].m_selected ? 1 : 0);
+}
+
+void ClFileFilterDlg::OnItemChangedList()
+{
+    UpdateButtons();
 }
 
 void ClFileFilterDlg::UpdateButtons()
@@ -146,7 +157,7 @@ void ClFileFilterDlg::OnAddMask()
     filter.SetFilters(edit.GetFilterText());
     m_working.push_back(std::move(filter));
     const int row = m_list->InsertItem(m_list->GetItemCount());
-    SetRow(row);
+    OnGetDispInfoList(row);
     m_list->SelectItem(row);
 }
 
@@ -164,7 +175,7 @@ void ClFileFilterDlg::OnEditMask()
         return;
     filter.SetName(edit.GetName());
     filter.SetFilters(edit.GetFilterText());
-    SetRow(row);
+    OnGetDispInfoList(row);
     m_list->SelectItem(row);
 }
 

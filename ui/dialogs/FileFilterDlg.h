@@ -38,10 +38,16 @@ protected:
 
 private:
     void MakeControls();
+    void OnInitDialog(const QString& caption);
     void AnchorControls(QWidget* ok, QWidget* cancel);
     void FillRows();
-    void SetRow(int row);
-    void OnCheckboxClicked(int row, int column);
+    // Gives a row the texts and check state of its filter in the working copy.
+    void OnGetDispInfoList(int row);
+    // A click on a row's Set check box: the filter takes the box's state and
+    // the any-file rule clears the filters it excludes.
+    void OnClickList(int row, int column);
+    // The list's selection changed.
+    void OnItemChangedList();
     void UpdateButtons();
 
     ClFileFilterList& m_target;

@@ -12,6 +12,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+
+#include <memory>
 
 namespace {
 
@@ -41,14 +44,66 @@ QString WithoutBreakMarks(QString masks)
 }
 
 // The masks field: a separator is typed, pasted and deleted together with its
-// mark (one undo step each), and the caret steps over a mark as if it were not
-// there.
+// mark, and the caret steps over a mark as if it were not there. What leaves
+// the field, copied or dragged, is the masks as plain text without marks, and
+// what comes in is taken as plain text. Undo takes back one edit at a time: a
+// run of typing, a paste, a deletion.
 class ClMaskTextEdit : public QPlainTextEdit {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    explicit ClMaskTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+    {
+        connect(document(), &QTextDocument::contentsChange, this, [this] {
+            if (!m_typing)
+                m_typingGoesOn = false;
+        });
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!TypesText(*event))
+            return EditByKey(event);
+        // Qt folds text typed right after a paste into the paste's undo step;
+        // typing that does not go on from typing starts a step of its own.
+        QTextCursor step = textCursor();
+        const bool ownStep = !m_typingGoesOn;
+        m_typing = true;
+        if (ownStep)
+            step.beginEditBlock();
+        EditByKey(event);
+        if (ownStep)
+            step.endEditBlock();
+        m_typing = false;
+        m_typingGoesOn = true;
+    }
+
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        QMimeData plain;
+        if (source->hasText())
+            plain.setText(WithBreakMarks(source->text()));
+        QPlainTextEdit::insertFromMimeData(&plain);
+    }
+
+    // Only the plain text: the rich forms Qt adds would carry the marks.
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const std::unique_ptr<QMimeData> rich(QPlainTextEdit::createMimeDataFromSelection());
+        if (!rich)
+            return nullptr;
+        auto* plain = new QMimeData;
+        plain->setText(WithoutBreakMarks(rich->text()));
+        return plain;
+    }
+
+private:
+    static bool TypesText(const QKeyEvent& key)
+    {
+        return !key.text().isEmpty() && key.text().front().isPrint() &&
+            !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    }
+
+    void EditByKey(QKeyEvent* event)
     {
         QTextCursor cursor = textCursor();
         if (event->text() == QStringLiteral(";")) {
@@ -63,23 +118,6 @@ protected:
         StepOverMark(before);
     }
 
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        if (!source->hasText())
-            return QPlainTextEdit::insertFromMimeData(source);
-        textCursor().insertText(WithBreakMarks(source->text()));
-        ensureCursorVisible();
-    }
-
-    QMimeData* createMimeDataFromSelection() const override
-    {
-        QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
-        if (data)
-            data->setText(WithoutBreakMarks(data->text()));
-        return data;
-    }
-
-private:
     bool IsMarkAt(int position) const { return position >= 0 && document()->characterAt(position) == kBreakMark; }
 
     // Backspace after a mark or Delete before a separator removes both.
@@ -113,6 +151,9 @@ private:
                             mode);
         setTextCursor(cursor);
     }
+
+    bool m_typing = false;
+    bool m_typingGoesOn = false;
 };
 
 } // namespace

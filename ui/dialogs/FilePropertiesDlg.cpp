@@ -79,8 +79,8 @@ ClFilePropertiesDlg::ClFilePropertiesDlg(const std::vector<std::string>& paths, 
     std::uint64_t total = 0;
     for (const ClFileFacts& file : files)
         total += file.status.size;
-    AddRow(QStringLiteral("Name:"),
-           one ? TextFromBytes(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
+    AddElidedRow(QStringLiteral("Name:"),
+                 one ? TextFromBytes(files.front().Name()) : QStringLiteral("%1 files").arg(files.size()));
     AddElidedRow(QStringLiteral("Folder:"), Shared(files, [](const ClFileFacts& f) { return f.Folder(); }));
     AddRow(QStringLiteral("Size:"), TextFromBytes(SizeText(total)));
     AddRow(QStringLiteral("Created:"),
@@ -111,8 +111,9 @@ void ClFilePropertiesDlg::AddRow(const QString& label, const QString& value)
     m_rows->addRow(label, text);
 }
 
-// A value that may be longer than the dialog is wide (a deep folder): what does
-// not fit gives way to "…" in its middle, and the whole text is its tooltip.
+// A value that may be longer than the dialog is wide (a long name, a deep
+// folder): what does not fit gives way to "…" in its middle, and the whole
+// text is its tooltip.
 void ClFilePropertiesDlg::AddElidedRow(const QString& label, const QString& value)
 {
     auto* text = new ClElidedLabel(Qt::ElideMiddle, this);
@@ -120,6 +121,12 @@ void ClFilePropertiesDlg::AddElidedRow(const QString& label, const QString& valu
     // As wide as the other values; a long text never widens the dialog.
     text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     text->setMinimumWidth(MinimumValueWidth(*text));
+    // A line as high as the other values', its text starting where theirs
+    // does: Qt's line edit sets its text 2 pixels in.
+    QLineEdit line;
+    line.setFrame(false);
+    text->setMinimumHeight(line.sizeHint().height());
+    text->setContentsMargins(2, 0, 0, 0);
     m_rows->addRow(label, text);
 }
 

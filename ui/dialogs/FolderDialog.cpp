@@ -7,6 +7,8 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTreeView>
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +56,13 @@ std::string NearestShowableFolder(const std::string& folder)
     return shown;
 }
 
+void FitColumnsToContents(QHeaderView& header)
+{
+    header.setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A last column stretched to the view's edge could be narrower than its text.
+    header.setStretchLastSection(false);
+}
+
 bool CFolderDialog::UsesWidgetDialog()
 {
     const QString platform = QGuiApplication::platformName();
@@ -74,11 +83,28 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
     if (!initialFolder.empty())
         m_dialog->setDirectory(TextFromBytes(NearestShowableFolder(initialFolder)));
     m_dialog->resize(OpeningSize(*m_dialog, m_dialog->size()));
+    // Qt sizes the date column for a shorter date than it shows.
+    if (QTreeView* list = DetailList())
+        FitColumnsToContents(*list->header());
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
 }
 
-CFolderDialog::~CFolderDialog() = default;
+CFolderDialog::~CFolderDialog()
+{
+    // Qt keeps the list's columns in the settings that every Qt program's
+    // dialog reads: what goes there is widths, as a person sets them by hand,
+    // and Qt's own stretched last column.
+    if (QTreeView* list = DetailList()) {
+        list->header()->setSectionResizeMode(QHeaderView::Interactive);
+        list->header()->setStretchLastSection(true);
+    }
+}
+
+QTreeView* CFolderDialog::DetailList() const
+{
+    return m_dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+}
 
 int CFolderDialog::DoModal()
 {

@@ -9,6 +9,8 @@
 #include <string>
 
 class QFileDialog;
+class QHeaderView;
+class QTreeView;
 class QWidget;
 
 class CFolderDialog {
@@ -28,6 +30,8 @@ public:
 
     // True where Qt's own dialog stands in for the desktop's.
     static bool UsesWidgetDialog();
+    // Qt's own dialog's list of folders in its detail view; null in the desktop's.
+    QTreeView* DetailList() const;
 
 private:
     void OnSelChanged(const QString& path);
@@ -36,6 +40,11 @@ private:
     std::string m_folderPath;
     std::unique_ptr<QFileDialog> m_dialog;
 };
+
+// Every column of a list of folders as wide as its widest text, the heading's
+// included, also as folders are read: nothing is cut, and a list wider than
+// its view scrolls.
+void FitColumnsToContents(QHeaderView& header);
 
 // Longer than 35 bytes: the first 35, less the part of a character cut in two, and "...".
 std::string ShortenPathForStatus(const std::string& text);

@@ -37,6 +37,14 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
       m_addSelection(new QPushButton("&Add Selection", this))
 {
     setWindowTitle("Select Multiple Folders");
+    OnInitDialog();
+    MakeLayout();
+}
+
+// The tree shows folders only, and the list the subfolders of the tree's
+// folder. The starting folder is set after construction: showEvent opens it.
+void ClMultiDirSelDlg::OnInitDialog()
+{
     m_model->setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_model->setReadOnly(true);
     m_model->setRootPath("/");
@@ -53,6 +61,7 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     m_list->setItemsExpandable(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->hideColumn(1);
+    FitColumnsToContents(*m_list->header());
     m_list->setAccessibleName("Subfolders");
 
     m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -62,7 +71,6 @@ ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
             &ClMultiDirSelDlg::OnTreeFolderChanged);
     connect(m_addSelection, &QPushButton::clicked, this, &ClMultiDirSelDlg::OnAddSelection);
     FollowStartFolder();
-    MakeLayout();
 }
 
 // The model reads folders in the background and sorts each one later on its

@@ -53,6 +53,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OnInitDialog();
     void MakeLayout();
     void OnTreeFolderChanged();
     void FollowStartFolder();

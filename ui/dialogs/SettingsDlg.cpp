@@ -23,7 +23,7 @@ ClSettingsDlg::ClSettingsDlg(ClAppSettings& settings, QWidget* parent, ClStatusB
     : QDialog(parent), m_settings(settings), m_statusBar(std::move(statusBar))
 {
     CreateControls();
-    ShowSettings();
+    OnInitDialog();
 }
 
 void ClSettingsDlg::CreateControls()
@@ -43,7 +43,7 @@ void ClSettingsDlg::CreateControls()
     layout->addWidget(buttons);
 }
 
-void ClSettingsDlg::ShowSettings()
+void ClSettingsDlg::OnInitDialog()
 {
     const bool statusBarShown = m_statusBar.isVisible ? m_statusBar.isVisible() : true;
     m_page->ShowValues(ComparisonMethodToChoice(m_settings.m_checksumMethod), m_settings.GetReportDir(),

@@ -38,7 +38,8 @@ public:
 
 private:
     void CreateControls();
-    void ShowSettings();
+    // Shows the settings' values on the page.
+    void OnInitDialog();
     void StoreSettings();
 
     ClAppSettings& m_settings;

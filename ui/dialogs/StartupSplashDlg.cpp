@@ -21,9 +21,14 @@ ClStartupSplashDlg::ClStartupSplashDlg(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("startupSplash"));
-    setAttribute(Qt::WA_TranslucentBackground);
     const ClDialogUnits units(font());
     setFixedSize(units.X(kWidthUnits), units.Y(kHeightUnits));
+    OnInitDialog();
+}
+
+void ClStartupSplashDlg::OnInitDialog()
+{
+    setAttribute(Qt::WA_TranslucentBackground);
     m_picture = SplashPicture(size(), devicePixelRatioF());
     // Without a compositor alpha is not seen: the mask cuts the magenta away.
     setMask(QBitmap::fromImage(m_picture.scaled(size()).createAlphaMask()));

@@ -19,5 +19,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Makes the picture's magenta see-through.
+    void OnInitDialog();
+
     QImage m_picture;
 };

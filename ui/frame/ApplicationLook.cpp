@@ -4,6 +4,7 @@
 #include "app/ProfileSection.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -55,10 +56,20 @@ QColor Mix(const QColor& a, const QColor& b, double share)
 // box: some desktops hand the standard buttons small pictures that blur when
 // scaled, while the program's own dialogs have none. A heading aligned right
 // keeps the header's margin before the next heading, which some styles leave
-// out, so that "No" and "File Name" never read as one.
+// out, so that "No" and "File Name" never read as one. The chosen radio
+// button's dot is drawn solid in the text colour: the style's own is a pale
+// shade of it, a low-contrast grey on a dark look.
 class ClLookStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element == PE_IndicatorRadioButton && (option->state & State_On))
+            DrawRadioDot(*option, *painter);
+    }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
@@ -79,6 +90,22 @@ public:
         if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
             return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    static void DrawRadioDot(const QStyleOption& option, QPainter& painter)
+    {
+        constexpr double kDotShare = 0.42; // of the indicator's width
+        const QRectF area(option.rect);
+        const double diameter = std::min(area.width(), area.height()) * kDotShare;
+        QRectF dot(0, 0, diameter, diameter);
+        dot.moveCenter(area.center());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(option.palette.color(QPalette::Text));
+        painter.drawEllipse(dot);
+        painter.restore();
     }
 };
 

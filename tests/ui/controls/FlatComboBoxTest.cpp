@@ -1,8 +1,12 @@
 #include "ui/controls/FlatComboBox.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -37,38 +41,88 @@ TEST(FlatComboBox, BlueTextWhileInactiveAndBlackWhileFocused)
     EXPECT_EQ(units.palette().color(QPalette::Text), QColor(0, 0, 0));
 }
 
-// On a look whose button face is dark, the focused box still shows black text
-// on white.
-TEST(FlatComboBox, FocusedBoxShowsBlackOnWhiteWhateverTheLook)
+// The left half of the box, inside its frame: the field and the text on it.
+int PixelsNear(const QImage& image, const QColor& colour)
 {
-    QWidget window;
-    QPalette dark = window.palette();
-    dark.setColor(QPalette::Button, QColor(69, 69, 69));
-    dark.setColor(QPalette::Window, QColor(53, 53, 53));
-    dark.setColor(QPalette::ButtonText, QColor(240, 240, 240));
-    window.setPalette(dark);
-    ClFlatComboBox units(&window);
-    units.addItems({"KB", "MB"});
-    units.resize(80, units.sizeHint().height());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    units.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return units.hasFocus(); }));
-    const QImage face = units.grab().toImage();
-    int light = 0;
-    int black = 0;
-    int all = 0;
-    for (int x = 4; x < face.width() / 2; ++x) {
-        for (int y = 3; y < face.height() - 3; ++y) {
-            const QColor pixel = face.pixelColor(x, y);
-            light += pixel.lightness() > 230;
-            black += pixel.lightness() < 40;
-            ++all;
+    int near = 0;
+    for (int x = 3; x < image.width() / 2; ++x) {
+        for (int y = 3; y < image.height() - 3; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            near += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) < 40;
         }
     }
-    EXPECT_GT(light, all / 2) << "the face is the active background";
-    EXPECT_GT(black, 5) << "the text is the active text colour";
+    return near;
+}
+
+int MeanLightness(const QImage& image)
+{
+    long sum = 0;
+    long count = 0;
+    for (int x = 3; x < image.width() / 2; ++x) {
+        for (int y = 3; y < image.height() - 3; ++y, ++count)
+            sum += image.pixelColor(x, y).lightness();
+    }
+    return int(sum / count);
+}
+
+struct LookCase {
+    const char* name;
+    QRgb base, text, link, button;
+    // What the box shows: its text at rest and while focused, on its field.
+    QRgb restingText, activeText, field;
+};
+
+// On a light look the box keeps its own white field, blue at rest and black
+// while focused, also on a dark button face; on a dark look the white field
+// would stand alone among dark ones, so it takes the look's field colour with
+// the look's link blue at rest and the look's text while focused. The look is
+// changed while the box is shown, as the Style menu does.
+TEST(FlatComboBox, TheFieldIsWhiteOnALightLookAndTheLooksOwnOnADarkOne)
+{
+    const LookCase cases[] = {
+        {"light", 0xffffff, 0x15283f, 0x3a78c8, 0xeaf1fa, 0x0000ff, 0x000000, 0xffffff},
+        {"light with a dark button face", 0xffffff, 0x101010, 0x3a78c8, 0x454545, 0x0000ff, 0x000000, 0xffffff},
+        {"dark", 0x232323, 0xf0f0f0, 0x8ab8f0, 0x454545, 0x8ab8f0, 0xf0f0f0, 0x232323},
+    };
+    const QPalette before = QApplication::palette();
+    for (const LookCase& look : cases) {
+        SCOPED_TRACE(look.name);
+        QWidget window;
+        ClFlatComboBox units(&window);
+        QLineEdit other(&window);
+        other.move(0, 40);
+        units.addItems({"KB", "MB"});
+        units.resize(80, units.sizeHint().height());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QPalette palette = before;
+        palette.setColor(QPalette::Base, look.base);
+        palette.setColor(QPalette::Text, look.text);
+        palette.setColor(QPalette::Link, look.link);
+        palette.setColor(QPalette::Button, look.button);
+        QApplication::setPalette(palette);
+        QApplication::processEvents(); // the widgets hear of the new palette by a posted event
+        EXPECT_EQ(units.view()->palette().color(QPalette::Base), QColor(look.field)) << "the list follows the look";
+
+        other.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }));
+        EXPECT_EQ(units.TextColor(), QColor(look.restingText));
+        EXPECT_EQ(units.BackgroundColor(), QColor(look.field));
+        const QImage resting = units.grab().toImage();
+        EXPECT_NEAR(MeanLightness(resting), QColor(look.field).lightness(), 40) << "at rest";
+        EXPECT_GT(PixelsNear(resting, look.restingText), 3) << "at rest";
+
+        units.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return units.hasFocus(); }));
+        EXPECT_EQ(units.TextColor(), QColor(look.activeText));
+        const QImage active = units.grab().toImage();
+        // The style shades the focused face a little.
+        EXPECT_NEAR(MeanLightness(active), QColor(look.field).lightness(), 40) << "focused";
+        EXPECT_GT(PixelsNear(active, look.activeText), 3) << "focused";
+        QApplication::setPalette(before);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -253,13 +254,73 @@ TEST(FileFilterEditDlg, TheMasksFieldEditsAsPlainText)
             field->undo();
         EXPECT_EQ(edit.FilterText().toStdString(), keyCase.expected) << keyCase.name;
     }
+}
 
-    // What is copied is the masks as they read.
+// Typing, copying and pasting by keys as a person would, then taking the edits
+// back one by one and bringing them back again.
+TEST(FileFilterEditDlg, UndoAndRedoGoOneEditAtATime)
+{
     ClFileFilterEditDlg edit;
     edit.SetFilterText("*.a;*.b");
-    edit.FilterEdit()->selectAll();
-    edit.FilterEdit()->copy();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("*.a;*.b"));
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QPlainTextEdit* field = edit.FilterEdit();
+    field->setFocus();
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, ";*.TYPED");
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(field, "X");
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, ";*.c");
+
+    // Each state, latest first.
+    const std::string states[] = {
+        "*.a;*.b;*.TYPED*.a;*.b;*.TYPED;*.c",
+        "*.a;*.b;*.TYPED*.a;*.b;*.TYPED", // the backspace
+        "*.a;*.b;*.TYPED*.a;*.b;*.TYPEDX",
+        "*.a;*.b;*.TYPED*.a;*.b;*.TYPED", // the paste
+        "*.a;*.b;*.TYPED",
+        "*.a;*.b",
+    };
+    ASSERT_EQ(edit.FilterText().toStdString(), states[0]);
+    for (std::size_t back = 1; back < std::size(states); ++back) {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit.FilterText().toStdString(), states[back]) << back << " undo";
+    }
+    EXPECT_FALSE(field->document()->isUndoAvailable());
+    for (std::size_t back = std::size(states) - 1; back-- > 0;) {
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(edit.FilterText().toStdString(), states[back]) << back << " redo";
+    }
+}
+
+// The clipboard gets the masks as they read, as plain text only; a paste takes
+// only the text of what the clipboard holds. Dragging makes its data as a copy does.
+TEST(FileFilterEditDlg, CopyGivesAndPasteTakesPlainTextOnly)
+{
+    ClFileFilterEditDlg edit;
+    edit.SetFilterText("*.a;*.b");
+    QPlainTextEdit* field = edit.FilterEdit();
+    field->selectAll();
+    field->copy();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->formats(), QStringList{QStringLiteral("text/plain")});
+    EXPECT_EQ(copied->text(), QStringLiteral("*.a;*.b"));
+
+    auto* rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>*.html</b>"));
+    rich->setText(QStringLiteral("*.c;*.d"));
+    QApplication::clipboard()->setMimeData(rich);
+    field->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, ";");
+    field->paste();
+    EXPECT_EQ(edit.FilterText(), QStringLiteral("*.a;*.b;*.c;*.d"));
+    const QString pasted = field->toPlainText();
+    EXPECT_EQ(pasted.count(QChar(0x200B)), pasted.count(u';')) << "the pasted text wraps at its separators";
 }
 
 TEST(AnyFileRule, ClearsOnlyWhatTheCheckedFilterExcludes)

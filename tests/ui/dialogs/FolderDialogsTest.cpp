@@ -1,6 +1,6 @@
 // The folder dialogs: the parent cut of the multiple-folder dialog, "Add
-// Selection" over real temporary folders, and the one-folder dialog's start at
-// the nearest existing folder.
+// Selection" over real temporary folders, the one-folder dialog's start at
+// the nearest existing folder, and folder lists whose columns fit their texts.
 
 #include "engine/MessageTarget.h"
 #include "support/TempTree.h"
@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -248,6 +249,72 @@ TEST(FolderDialog, OpensAtTheNearestExistingFolderAndGivesTheChosenOne)
     driver.Then([](QDialog& shown) { shown.reject(); });
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetFolderPath(), kept);
+}
+
+// Waits until `list` shows `rows` folders with their dates, then lets the
+// view lay them out.
+void WaitForDatedRows(const QTreeView& list, int rows)
+{
+    constexpr int kDateColumn = 3;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QAbstractItemModel& model = *list.model();
+        if (model.rowCount(list.rootIndex()) != rows)
+            return false;
+        for (int row = 0; row < rows; ++row) {
+            if (model.index(row, kDateColumn, list.rootIndex()).data().toString().isEmpty())
+                return false;
+        }
+        return true;
+    }));
+    QCoreApplication::processEvents();
+}
+
+// Every column shown is as wide as its widest text and its heading.
+void ExpectColumnsFit(const QTreeView& list)
+{
+    const QHeaderView& header = *list.header();
+    const QAbstractItemView& view = list;
+    int shown = 0;
+    for (int column = 0; column < header.count(); ++column) {
+        if (header.isSectionHidden(column))
+            continue;
+        ++shown;
+        const std::string heading = list.model()->headerData(column, Qt::Horizontal).toString().toStdString();
+        EXPECT_GE(header.sectionSize(column), view.sizeHintForColumn(column)) << heading;
+        EXPECT_GE(header.sectionSize(column), header.sectionSizeHint(column)) << heading;
+    }
+    EXPECT_GE(shown, 3);
+}
+
+TEST(FolderDialog, EachColumnOfTheFolderListFitsItsTexts)
+{
+    TempTree tree;
+    for (const char* name : {"alpha", "beta", "gamma"})
+        tree.MakeFolder(name);
+    {
+        CFolderDialog dialog(tree.Folder(), nullptr);
+        QTreeView* list = dialog.DetailList();
+        ASSERT_NE(list, nullptr);
+        dialog.Dialog().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog.Dialog()));
+        EXPECT_TRUE(list->isVisible()) << "the dialog opens with its details";
+        WaitForDatedRows(*list, 3);
+        ExpectColumnsFit(*list);
+        SaveScreenshot(dialog.Dialog(), "folder-dialog-columns");
+    }
+    // Qt's dialogs in every program read the columns the last one left: widths only.
+    QFileDialog other(nullptr, QString(), QString::fromStdString(tree.Folder()));
+    other.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* otherList = other.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(otherList, nullptr);
+    EXPECT_EQ(otherList->header()->sectionResizeMode(3), QHeaderView::Interactive);
+}
+
+TEST_F(MultiDirSelDlgTest, EachColumnOfTheSubfolderListFitsItsTexts)
+{
+    tree.MakeFolder("root/a subfolder whose name is longer than the column it starts in");
+    WaitForDatedRows(*dialog.FolderList(), 5);
+    ExpectColumnsFit(*dialog.FolderList());
 }
 
 } // namespace

@@ -16,9 +16,13 @@
 #include <QProxyStyle>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -122,17 +126,43 @@ TEST(ApplicationLook, AHeadingAlignedRightKeepsTheHeadersMargin)
 
         const int margin = style.pixelMetric(QStyle::PM_HeaderMargin, &option, &header);
         ASSERT_GT(margin, 0) << id;
+        const QRgb paper = QColor(Qt::white).rgb();
         bool drawn = false;
+        std::optional<QPoint> inMargin;
         for (int x = 0; x < image.width(); ++x) {
             for (int y = 0; y < image.height(); ++y) {
-                const bool ink = image.pixel(x, y) != QColor(Qt::white).rgb();
+                const bool ink = image.pixel(x, y) != paper;
                 drawn = drawn || ink;
-                if (x >= image.width() - margin) {
-                    EXPECT_FALSE(ink) << "look " << id << " draws at " << x << "," << y;
-                }
+                if (ink && x >= image.width() - margin && !inMargin)
+                    inMargin = QPoint(x, y);
             }
         }
         EXPECT_TRUE(drawn) << "look " << id << " drew no heading";
+        EXPECT_FALSE(inMargin) << "look " << id << " draws in the margin at " << inMargin->x() << "," << inMargin->y();
+    }
+    ApplyApplicationLook(kDefaultApplicationLook);
+}
+
+// The chosen radio button's dot is as plain as the text beside it, in every
+// look: the middle of its indicator is the look's text colour.
+TEST(ApplicationLook, TheChosenRadioButtonsDotIsTheTextColour)
+{
+    for (int id = 210; id <= 218; ++id) {
+        ApplyApplicationLook(id);
+        QRadioButton radio(QStringLiteral("CRC (Fastest)"));
+        radio.setChecked(true);
+        radio.resize(radio.sizeHint());
+        QStyleOptionButton option;
+        option.initFrom(&radio);
+        option.text = radio.text();
+        const QRect indicator = radio.style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, &radio);
+        const QImage image = radio.grab().toImage();
+        const QColor middle = image.pixelColor(indicator.center() * image.devicePixelRatio());
+        const QColor text = QApplication::palette().color(QPalette::Text);
+        const int distance = std::abs(middle.red() - text.red()) + std::abs(middle.green() - text.green()) +
+            std::abs(middle.blue() - text.blue());
+        EXPECT_LT(distance, 40) << "look " << id << " draws the dot in " << middle.name().toStdString()
+                                << " beside text in " << text.name().toStdString();
     }
     ApplyApplicationLook(kDefaultApplicationLook);
 }
