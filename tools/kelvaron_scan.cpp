@@ -32,9 +32,6 @@ namespace {
 constexpr int kExitBadArguments = 2;
 
 constexpr int kMethodCount = static_cast<int>(g_comparisonMethodNames.size());
-// No method has this number, so the engine reads no file for a key: the scan
-// ends after the walk and the size pass, with no group.
-constexpr int kWalkOnlyMethod = kMethodCount;
 
 const char* const kUsage = "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
                            "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
@@ -50,7 +47,6 @@ const char* const kUsage = "usage: kelvaron-scan [--method N | --walk-only] [--m
 struct ScanOptions {
     ClScanSetup setup;
     std::optional<std::string> reportDir;
-    bool walkOnly = false;
 };
 
 // Arguments that cannot be scanned: why, or nothing when the usage tells it.
@@ -192,7 +188,7 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
         if (name == "--")
             break;
         if (name == "--walk-only") {
-            options.walkOnly = true;
+            options.setup.scanMode = ClScanMode::WalkOnly;
             continue;
         }
         if (i >= argc || !ApplyOption(name, argv[i++], options, refusal))
@@ -202,8 +198,6 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
         options.setup.includeFolders.push_back(WithTrailingSeparator(argv[i]));
     if (options.setup.includeFolders.empty() || !AllMasksParse(options.setup, refusal))
         return std::nullopt;
-    if (options.walkOnly)
-        options.setup.comparisonMethod = kWalkOnlyMethod;
     return options;
 }
 
