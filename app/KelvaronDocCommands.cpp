@@ -56,8 +56,9 @@ void ClKelvaronDoc::OnScanStart()
         Ui().MessageBox(kInvalidSizeFilters, MB_ICONINFORMATION);
         return;
     }
-    // A method read from a hand-edited file or settings is kept as read; a scan
-    // under it would only report no duplicates, without saying why.
+    // A method read from a hand-edited file or settings is kept as read. The
+    // engine refuses to scan under it; the user is told why, before the last
+    // results are dropped.
     if (!IsKnownComparisonMethod(settings.m_checksumMethod)) {
         Ui().MessageBox(FormatText(kUnknownMethod, settings.m_checksumMethod), MB_ICONINFORMATION);
         return;

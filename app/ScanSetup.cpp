@@ -30,4 +30,5 @@ void ApplyScanSetup(ClScanSetup setup, ClScanEngine& engine)
     engine.m_minSize = setup.minSize;
     engine.m_maxSize = setup.maxSize;
     engine.m_comparisonMethod = setup.comparisonMethod;
+    engine.m_scanMode = setup.scanMode;
 }

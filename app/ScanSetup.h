@@ -25,6 +25,7 @@ struct ClScanSetup {
     std::uint64_t minSize = 0;
     std::uint64_t maxSize = 0;
     int comparisonMethod = kMethodCrcFastest;
+    ClScanMode scanMode = ClScanMode::FindDuplicates;
 };
 
 // Drops the engine's last results and gives it the set-up for the next start.

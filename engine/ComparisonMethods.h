@@ -24,11 +24,16 @@ inline constexpr int kMethodMd5 = 8;                  // "MD5 (Fast and accurate
 inline constexpr int kMethodBinary = 9;               // "Binary (Slow but most accurate)"
 inline constexpr int kMethodConfigurationDefault = 1; // a configuration file without the value
 
-// True for the method numbers 0 to 9; a scan under any other number can only find nothing.
+// True for the method numbers 0 to 9, the only ones a scan runs under.
 constexpr bool IsKnownComparisonMethod(int method)
 {
     return method >= 0 && static_cast<std::size_t>(method) < g_comparisonMethodNames.size();
 }
+
+// What a scan does: find the duplicates under its comparison method, or only
+// walk the folders and sort out the sizes no other file shares, reading no
+// file and finding no group, which times the walk alone.
+enum class ClScanMode { FindDuplicates, WalkOnly };
 
 // The result code of a CRC-32 reader whose file could not be read at all.
 inline constexpr int kCrcReadFailed = 23;

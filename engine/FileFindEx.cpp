@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 11> kRegexErrorTexts = {
+// The parse codes' texts, indexed by code.
+constexpr std::array<const char*, 11> s_regexErrorTexts = {
     "Worked OK",   "Out of memory", "Brace expected", "Paren expected",   "Bracket expected", "Unexpected syntax",
     "Empty range", "Invalid group", "Invalid range",  "Invalid repeator", "Invalid input",
 };
@@ -17,9 +18,9 @@ constexpr std::array<const char*, 11> kRegexErrorTexts = {
 
 const char* GetRegexErrorText(int code)
 {
-    if (code < 0 || static_cast<std::size_t>(code) >= kRegexErrorTexts.size())
+    if (code < 0 || static_cast<std::size_t>(code) >= s_regexErrorTexts.size())
         return "Unknown error";
-    return kRegexErrorTexts[static_cast<std::size_t>(code)];
+    return s_regexErrorTexts[static_cast<std::size_t>(code)];
 }
 
 std::string FormatRegexError(const ClMaskPatterns::Pattern& pattern)

@@ -18,9 +18,14 @@ ClScanEngine::~ClScanEngine()
     ClearResults();
 }
 
+bool ClScanEngine::CanScan() const
+{
+    return IsWalkOnly() || IsKnownComparisonMethod(m_comparisonMethod);
+}
+
 bool ClScanEngine::StartWorker()
 {
-    if (m_runState.load() != kScanIdle)
+    if (m_runState.load() != kScanIdle || !CanScan())
         return false;
     JoinFinishedWorker();
     // Set before the thread exists, so a Pause or Stop given while the worker

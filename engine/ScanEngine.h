@@ -39,9 +39,14 @@ public:
     // --- control, from the user-interface thread ---
     // Starts a worker on the inputs set in the fields: the stop request is cleared
     // and the state set to running before the thread exists. A previous worker that
-    // is still sending its last messages is waited for first. False (and idle again)
-    // when the state was not idle or the thread could not be started.
+    // is still sending its last messages is waited for first. False (and idle)
+    // when the state was not idle, the scan is refused (CanScan) or the thread
+    // could not be started.
     bool StartWorker();
+    // A scan that finds duplicates needs a comparison method the engine knows:
+    // under any other number it could only find nothing, so it is refused.
+    bool CanScan() const;
+    bool IsWalkOnly() const { return m_scanMode == ClScanMode::WalkOnly; }
     // Running becomes paused; any other state is left. True when it changed.
     bool Pause();
     // Paused becomes running; any other state is left. True when it changed.
@@ -54,6 +59,7 @@ public:
     // --- the scan, on the worker thread ---
     static int ScanThreadProc(ClScanEngine* engine);
     void Run();
+    // The pipeline: 0, or -1 at once, walking nothing, when the scan is refused (CanScan).
     int FindDuplicates();
     void WriteReports();
 
@@ -154,6 +160,7 @@ public:
     // Folders entered by this scan, by identity (device, inode).
     std::set<FolderIdentity> m_walkedFolders;
     int m_comparisonMethod = kMethodCrcFastest;
+    ClScanMode m_scanMode = ClScanMode::FindDuplicates;
     std::string m_summaryReportPath;
     std::string m_detailedReportPath;
     // Why the last reports were not written in full: the errno of the first

@@ -174,7 +174,7 @@ void ClScanEngine::ComputeKey(ClFileInfo& record) const
         record.SetChecksumText(kEmptyFileChecksumText);
         return;
     }
-    if (record.m_knownUnique || !IsKnownComparisonMethod(m_comparisonMethod))
+    if (record.m_knownUnique || IsWalkOnly())
         return;
     record.m_valid = ReadKey(record);
 }
@@ -232,7 +232,7 @@ void ClScanEngine::CalculateChecksums()
     const std::size_t count = m_results.size();
     ClUniqueFileSurvey survey(m_results);
     ClKeyWorkers::Jobs jobs;
-    if (IsKnownComparisonMethod(m_comparisonMethod)) {
+    if (!IsWalkOnly()) {
         // Files whose edges no other file of their size shares are never read whole.
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
     }

@@ -24,6 +24,8 @@ void RemoveMarked(ResultList& results, const std::vector<bool>& marked)
 
 int ClScanEngine::FindDuplicates()
 {
+    if (!CanScan())
+        return -1;
     m_scanThread = std::this_thread::get_id();
     m_statistics.m_filesWalked = 0;
     m_statistics.m_bytesWalked = 0;
@@ -107,7 +109,7 @@ void ClScanEngine::RemoveInvalidFiles()
 
 void ClScanEngine::SortByKey()
 {
-    if (m_results.empty())
+    if (m_results.empty() || IsWalkOnly())
         return;
     int (*compare)(const ClFileInfo*, const ClFileInfo*) = nullptr;
     if (IsCrcMethod())
@@ -122,7 +124,8 @@ void ClScanEngine::SortByKey()
 
 bool ClScanEngine::HaveEqualKeys(const ClFileInfo& a, const ClFileInfo& b) const
 {
-    if (a.m_size != b.m_size || a.m_knownUnique || b.m_knownUnique)
+    // A walk alone computes no key.
+    if (IsWalkOnly() || a.m_size != b.m_size || a.m_knownUnique || b.m_knownUnique)
         return false;
     // Whatever the key, two files pair only when the content hash of their bytes agrees too.
     if (a.m_contentHash != b.m_contentHash)

@@ -3,6 +3,7 @@
 
 #include "engine/DateTime.h"
 #include "engine/FileInfo.h"
+#include "engine/ReportDraft.h"
 
 #include <memory>
 #include <string>
@@ -10,19 +11,11 @@
 
 class ClScanEngine;
 
-// How writing one report ended.
-struct ClReportOutcome {
-    // 0 when the report was written in full, else the errno of what failed.
-    int error = 0;
-    // True when the file stands under its name, though perhaps only in part.
-    bool inPlace = false;
-};
-
 class ClScanReportData {
 public:
     // Takes the times, the result list and the folder lists of the engine; the
     // engine must outlive this record (it is made on the stack while writing).
-    explicit ClScanReportData(ClScanEngine& engine);
+    explicit ClScanReportData(const ClScanEngine& engine);
 
     std::string GetStartTimeText() const;
     std::string GetEndTimeText() const;
@@ -31,13 +24,12 @@ public:
     // The twelve lines that end both reports; "\n" ends each line.
     std::string BuildSummaryText() const;
 
-    // Each writes one file, creating a missing folder first. The report is made
-    // as a new file and renamed onto `path`, so whatever stands there is replaced,
-    // never opened. A report that cannot be made or put in place is skipped
-    // without a message; a failed write shows the error's text, and what was
-    // written by then stays under `path`.
-    ClReportOutcome WriteSummaryReport(const std::string& path) const;
-    ClReportOutcome WriteDetailedReport(const std::string& path) const;
+    // Each writes one report into a draft in the folder of `path`, making a
+    // missing folder first; the caller gives the draft its name. A draft that
+    // cannot be made, or whose write failed, keeps the error and what was
+    // written by then; nothing is shown here.
+    ClReportDraft WriteSummaryReport(const std::string& path) const;
+    ClReportDraft WriteDetailedReport(const std::string& path) const;
 
     ClDateTime m_startTime;
     ClDateTime m_endTime;
@@ -45,8 +37,4 @@ public:
     const std::vector<std::string>* m_includeFolders = nullptr;
     const std::vector<std::string>* m_excludeFolders = nullptr;
     const std::vector<std::string>* m_protectedFolders = nullptr;
-
-private:
-    // Where a failed write is reported.
-    ClScanEngine& m_engine;
 };

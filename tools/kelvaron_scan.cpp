@@ -12,6 +12,7 @@
 #include "engine/TextHelpers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -27,30 +28,40 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+
 namespace {
 
+// The exit statuses, as find gives them: 0 when everything was read and
+// written, 1 when the scan ran but something failed, 2 when it did not run.
+constexpr int kExitFailure = 1;
 constexpr int kExitBadArguments = 2;
 
 constexpr int kMethodCount = static_cast<int>(g_comparisonMethodNames.size());
-// No method has this number, so the engine reads no file for a key: the scan
-// ends after the walk and the size pass, with no group.
-constexpr int kWalkOnlyMethod = kMethodCount;
 
-const char* const kUsage = "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
-                           "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
-                           "  N is a comparison method, 0 to 9 (3 when not given).\n"
-                           "  --walk-only stops after the walk and the size pass, to time them: no file\n"
-                           "  is read and no group is found.\n"
-                           "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
-                           "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
-                           "  is the program's default report folder.\n";
+const char* const kUsage =
+    "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
+    "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
+    "  N is a comparison method, 0 to 9 (3 when not given).\n"
+    "  --walk-only stops after the walk and the size pass, to time them: no file\n"
+    "  is read and no group is found.\n"
+    "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
+    "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
+    "  is the program's default report folder.\n"
+    "Exit status:\n"
+    "  0  every folder was read, and the groups, the statistics and both reports\n"
+    "     were written;\n"
+    "  1  the scan ran, but a folder or a path in it could not be read, a report\n"
+    "     could not be written, or the groups or the statistics could not be\n"
+    "     written out; each is told on standard error;\n"
+    "  2  the arguments were refused, and nothing was walked.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
 // none is given.
 struct ScanOptions {
     ClScanSetup setup;
     std::optional<std::string> reportDir;
-    bool walkOnly = false;
+    bool helpAsked = false;
 };
 
 // Arguments that cannot be scanned: why, or nothing when the usage tells it.
@@ -191,8 +202,12 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
         const std::string_view name = argv[i++];
         if (name == "--")
             break;
+        if (name == "--help") {
+            options.helpAsked = true;
+            return options;
+        }
         if (name == "--walk-only") {
-            options.walkOnly = true;
+            options.setup.scanMode = ClScanMode::WalkOnly;
             continue;
         }
         if (i >= argc || !ApplyOption(name, argv[i++], options, refusal))
@@ -202,8 +217,6 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
         options.setup.includeFolders.push_back(WithTrailingSeparator(argv[i]));
     if (options.setup.includeFolders.empty() || !AllMasksParse(options.setup, refusal))
         return std::nullopt;
-    if (options.walkOnly)
-        options.setup.comparisonMethod = kWalkOnlyMethod;
     return options;
 }
 
@@ -215,8 +228,9 @@ std::optional<std::string> MakeTemporaryReportDir()
     return pattern + "/";
 }
 
-// Each file's path on a line of its own, a blank line between groups.
-void PrintGroups(const ClScanEngine& engine)
+// Each file's path on a line of its own, a blank line between groups, on
+// standard output: 0, or the errno of the write that failed.
+int PrintGroups(const ClScanEngine& engine)
 {
     std::string text;
     ForEachResultGroup(engine.m_results, [&text](const ClResultGroup& group) {
@@ -227,8 +241,10 @@ void PrintGroups(const ClScanEngine& engine)
             text += '\n';
         }
     });
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        return errno != 0 ? errno : EIO;
+    return 0;
 }
 
 // What the walk left out: the counts, then the first paths with their error.
@@ -267,12 +283,35 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
     PrintWalkTrace(engine.GetWalkTrace());
 }
 
+// A standard descriptor that is closed is given /dev/null, so that no file
+// the scan opens takes its number and receives what is meant for the stream.
+// True when standard output was closed: the groups cannot be written.
+bool HoldClosedStandardDescriptors()
+{
+    bool stdoutClosed = false;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        stdoutClosed = stdoutClosed || fd == 1;
+        // The lowest free number: the lower ones are open by now.
+        const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (held >= 0 && held != fd)
+            ::close(held);
+    }
+    return stdoutClosed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const bool stdoutWasClosed = HoldClosedStandardDescriptors();
     Refusal refusal;
     auto options = ParseArguments(argc, argv, refusal);
+    if (options && options->helpAsked) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 && !stdoutWasClosed ? EXIT_SUCCESS : kExitFailure;
+    }
     if (!options) {
         if (refusal.reason.empty())
             std::fputs(kUsage, stderr);
@@ -283,7 +322,7 @@ int main(int argc, char** argv)
     const auto reportDir = options->reportDir ? std::optional(*options->reportDir) : MakeTemporaryReportDir();
     if (!reportDir) {
         std::perror("kelvaron-scan: cannot make a report folder");
-        return kExitBadArguments;
+        return kExitFailure;
     }
 
     ConsoleTarget target;
@@ -296,13 +335,21 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     if (!engine.StartWorker()) {
         std::fputs("kelvaron-scan: the scan could not be started\n", stderr);
-        return EXIT_FAILURE;
+        return kExitFailure;
     }
     engine.WaitForWorker();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    PrintGroups(engine);
+    const int groupsError = stdoutWasClosed ? EBADF : PrintGroups(engine);
     PrintStatistics(engine, target, elapsed.count());
-    // Reports asked for and not written are a failure of the run, found groups or not.
-    return engine.m_reportError == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    if (groupsError != 0)
+        std::fprintf(stderr, "kelvaron-scan: the duplicate groups could not be written: %s\n",
+                     std::strerror(groupsError));
+    // The walk trace told each folder or path that could not be read, with why.
+    const ClWalkTrace& trace = engine.GetWalkTrace();
+    // Every failure of the run shows in the status, groups found or not: what
+    // could not be read, reports asked for and not written, output lost.
+    const bool failed = trace.UnreadableFolderCount() + trace.SkippedPathCount() > 0 || engine.m_reportError != 0 ||
+        groupsError != 0 || std::fflush(stderr) != 0 || std::ferror(stderr);
+    return failed ? kExitFailure : EXIT_SUCCESS;
 }

@@ -75,28 +75,53 @@ TEST_F(DocumentReportsTest, TheReportFolderOfTheSettingsIsAFolderAndAnEmptyOneIs
     EXPECT_TRUE(ui.Boxes().empty());
 }
 
-TEST_F(DocumentReportsTest, ASummaryThatCouldNotBePutInPlaceIsNotOpenedAndTheDetailedReportIsKept)
+TEST_F(DocumentReportsTest, TheReportCommandsOpenWhatThisScanPutInPlaceAndNeverWhatStoodAtItsNames)
 {
-    // A folder at the summary report's name for each of the next seconds.
+    // A folder at the summary report's name for each of the next seconds: the
+    // scan takes the first later stamp, for both of its reports.
     const std::string reports = tree.MakeFolder("reports");
     GetAppSettings().SetReportDir(reports);
     const auto now = std::chrono::system_clock::now();
-    for (int second = 0; second < 10; ++second) {
+    constexpr int kTaken = 10;
+    for (int second = 0; second < kTaken; ++second) {
         const std::string stamp = ClDateTime{now + std::chrono::seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
         tree.MakeFolder("reports/Kelvaron_Summary_Report_" + stamp + ".txt");
     }
 
     ASSERT_TRUE(Scan());
 
+    const std::string stamp = ClDateTime{now + std::chrono::seconds(kTaken), true}.Format("%Y_%m_%d_%H_%M_%S");
+    EXPECT_EQ(doc.m_engine.GetSummaryReportPath(), reports + "Kelvaron_Summary_Report_" + stamp + ".txt");
+    EXPECT_EQ(doc.m_engine.GetDetailedReportPath(), reports + "Kelvaron_Detail_Report_" + stamp + ".txt");
+    for (const std::string& path : {doc.m_engine.GetSummaryReportPath(), doc.m_engine.GetDetailedReportPath()})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    EXPECT_TRUE(ui.Boxes().empty());
+    EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
+    EXPECT_TRUE(IsEnabled(ID_REPORT_DETAILED));
+}
+
+TEST_F(DocumentReportsTest, ReportsThatGotNoNameAreNotOpened)
+{
+    // Folders at both report names of every second a scan tries.
+    const std::string reports = tree.MakeFolder("reports");
+    GetAppSettings().SetReportDir(reports);
+    const auto now = std::chrono::system_clock::now();
+    for (int second = 0; second < 80; ++second) {
+        const std::string stamp = ClDateTime{now + std::chrono::seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
+        for (const char* kind : {"Summary", "Detail"})
+            tree.MakeFolder("reports/Kelvaron_" + std::string(kind) + "_Report_" + stamp + ".txt");
+    }
+
+    ASSERT_TRUE(Scan());
+
     EXPECT_EQ(doc.m_engine.GetSummaryReportPath(), "");
+    EXPECT_EQ(doc.m_engine.GetDetailedReportPath(), "");
     ASSERT_EQ(ui.Boxes().size(), 1u);
     EXPECT_EQ(ui.Boxes()[0].rfind("The summary report could not be written to " + reports, 0), 0u) << ui.Boxes()[0];
     EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
+    EXPECT_FALSE(IsEnabled(ID_REPORT_DETAILED));
     doc.OnReportSummary();
-    EXPECT_EQ(ui.Boxes().back(), "Summary report was not found.");
-
-    // The detailed report, which this scan put in place, is there to be opened.
-    EXPECT_EQ(ui.Boxes().size(), 2u);
-    EXPECT_EQ(FolderPart(doc.m_engine.GetDetailedReportPath()), reports);
-    EXPECT_TRUE(IsEnabled(ID_REPORT_DETAILED));
+    doc.OnReportDetailed();
+    EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{ui.Boxes()[0], "Summary report was not found.",
+                                                     "Detailed report was not found."}));
 }

@@ -303,24 +303,49 @@ TEST_F(PipelineTest, BinaryMethodJoinsDigestAndDecimalCrc)
         EXPECT_EQ(record->GetChecksumText(), "900150983cd24fb0d6963f7d28e17f72_891568578");
 }
 
-TEST_F(PipelineTest, MethodsOutsideTheTableReadNothingAndFindNothing)
+TEST_F(PipelineTest, TheWalkOnlyModeReadsNothingAndFindsNothingUnderAnyMethod)
 {
-    for (const int method : {-1, 10}) {
+    for (const int method : {3, kMethodBinary, -1}) {
         RecordingTarget recorder;
         ClScanEngine scan;
         scan.SetMessageTarget(&recorder);
         AddFile(scan, tree.Write("same1", "same"));
         AddFile(scan, tree.Write("same2", "same"));
+        AddFile(scan, tree.Write("empty1", ""));
+        AddFile(scan, tree.Write("empty2", ""));
         AddRecord(scan, tree.PathOf("missing"), 4);
         scan.m_comparisonMethod = method;
-        scan.FindDuplicates();
+        scan.m_scanMode = ClScanMode::WalkOnly;
+        EXPECT_EQ(scan.FindDuplicates(), 0) << method;
         EXPECT_TRUE(scan.m_results.empty()) << method;
         // Nothing was read, so the missing file was not found unreadable.
         std::vector<int> counts;
         for (const auto& m : recorder.Messages())
             if (m.message == WM_SCAN_STATISTICS)
                 counts.push_back(m.statistics.m_resultCount);
-        EXPECT_EQ(counts, (std::vector<int>{0, 3, 3, 0, 0})) << method;
+        EXPECT_EQ(counts, (std::vector<int>{0, 5, 5, 0, 0})) << method;
+    }
+}
+
+TEST_F(PipelineTest, AMethodOutsideTheTableIsRefusedBeforeAnyWalk)
+{
+    tree.Write("data/a", "same");
+    tree.Write("data/b", "same");
+    for (const int method : {-1, 10}) {
+        RecordingTarget recorder;
+        ClScanEngine scan;
+        scan.SetMessageTarget(&recorder);
+        scan.m_includeFolders = {tree.Folder() + "data/"};
+        scan.SetReportDir(tree.Folder() + "reports/");
+        scan.m_comparisonMethod = method;
+
+        EXPECT_FALSE(scan.CanScan()) << method;
+        EXPECT_FALSE(scan.StartWorker()) << method;
+        EXPECT_TRUE(scan.IsIdle()) << method;
+        EXPECT_EQ(scan.FindDuplicates(), -1) << method;
+        EXPECT_TRUE(recorder.Messages().empty()) << method;
+        EXPECT_EQ(scan.m_statistics.m_filesWalked, 0) << method;
+        EXPECT_FALSE(std::filesystem::exists(tree.Folder() + "reports/")) << method;
     }
 }
 
@@ -737,21 +762,33 @@ TEST(PipelineScanTest, EveryNameOfAFileTakesTheKeyOfOneRead)
 TEST(PipelineScanTest, ANameGoneSinceTheWalkLeavesTheFileToItsOtherNames)
 {
     // The name that would be read first is removed after the walk: the next
-    // name is read instead, and gives its key to the one after it.
-    const std::string content(100 * 1024, 'n');
+    // name is read instead, and gives its key to the one after it, so the file
+    // is read once by its names and the copy once by its own.
+    constexpr std::uint64_t kSize = 4 << 20;
     for (const int method : {3, 6, kMethodMd5, kMethodBinary}) {
         SCOPED_TRACE(method);
         TempTree tree;
-        const std::string gone = tree.Write("a", content);
-        const Group kept = {LinkName(tree, gone, "b"), LinkName(tree, gone, "sub/c"), tree.Write("d", content)};
+        const std::string gone = tree.WriteSized("a", kSize, 7);
+        const std::string copy = tree.PathOf("d");
+        std::filesystem::copy_file(gone, copy);
+        const Group kept = {LinkName(tree, gone, "b"), LinkName(tree, gone, "sub/c"), copy};
         ClScanEngine engine;
         AddFile(engine, gone);
         for (const auto& path : kept)
             AddFile(engine, path);
         std::filesystem::remove(gone);
         engine.m_comparisonMethod = method;
+        const std::uint64_t before = BytesReadByThisProcess();
         engine.FindDuplicates();
+        const std::uint64_t read = BytesReadByThisProcess() - before;
+
         EXPECT_EQ(ResultGroups(engine), (Groups{kept}));
+        // The mapping methods bring the bytes in without read calls.
+        if (method == 6)
+            continue;
+        EXPECT_GE(read, 2 * kSize);
+        // A third read of the file would pass 12 MiB.
+        EXPECT_LT(read, 2 * kSize + kSize / 2) << "a name after the one read was read again";
     }
 }
 

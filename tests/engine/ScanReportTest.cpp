@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -160,7 +162,7 @@ TEST(ScanReportData, DetailedReportLaysOutFoldersRowsAndSummaryWithCrLf)
     const ClScanReportData report(engine);
     const std::string path = tree.PathOf("detail.txt");
 
-    report.WriteDetailedReport(path);
+    ASSERT_EQ(report.WriteDetailedReport(path).PutInPlace(path), 0);
 
     const std::string created = At(kSomeUnixTime).Format();
     const std::string createdColumn = std::string(25 - created.size(), ' ') + created;
@@ -174,75 +176,75 @@ TEST(ScanReportData, DetailedReportLaysOutFoldersRowsAndSummaryWithCrLf)
     EXPECT_EQ(ReadFile(path), WithCrLf(expected));
 }
 
-TEST(ScanReportData, AReportThatCannotBeWrittenShowsTheErrorTextAndKeepsWhatWasWritten)
+TEST(ScanEngineReports, AReportThatCannotBeWrittenShowsTheErrorTextAndKeepsWhatWasWritten)
 {
     TempTree tree;
     RecordingTarget target;
     ClScanEngine engine;
     engine.SetMessageTarget(&target);
     AddTwoGroups(engine);
-    const ClScanReportData report(engine);
-    report.WriteSummaryReport(tree.PathOf("full-summary.txt"));
-    report.WriteDetailedReport(tree.PathOf("full-detail.txt"));
+    engine.SetReportDir(tree.Folder());
+    engine.WriteReports();
     ASSERT_TRUE(target.Boxes().empty());
+    const std::string fullSummary = ReadFile(engine.GetSummaryReportPath());
+    const std::string fullDetail = ReadFile(engine.GetDetailedReportPath());
 
     constexpr std::size_t kRoom = 100;
-    ClReportOutcome summary;
-    ClReportOutcome detail;
     {
         const FileSizeLimit full(kRoom);
-        summary = report.WriteSummaryReport(tree.PathOf("cut-summary.txt"));
-        detail = report.WriteDetailedReport(tree.PathOf("cut-detail.txt"));
+        engine.WriteReports();
     }
 
     const std::string tooLarge = std::error_code(EFBIG, std::generic_category()).message();
-    const auto boxes = target.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    for (const auto& box : boxes)
-        EXPECT_NE(box.find(tooLarge), std::string::npos) << box;
+    EXPECT_EQ(target.Boxes(), (std::vector<std::string>{engine.GetSummaryReportPath() + ": " + tooLarge,
+                                                         engine.GetDetailedReportPath() + ": " + tooLarge}));
     EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK, MB_OK}));
-    for (const auto& [outcome, name] : {std::pair{summary, "summary"}, std::pair{detail, "detail"}}) {
-        EXPECT_EQ(outcome.error, EFBIG) << name;
-        EXPECT_TRUE(outcome.inPlace) << name;
-        EXPECT_EQ(ReadFile(tree.PathOf("cut-" + std::string(name) + ".txt")),
-                  ReadFile(tree.PathOf("full-" + std::string(name) + ".txt")).substr(0, kRoom))
-            << name;
-    }
-    EXPECT_EQ(NamesIn(tree.Folder()),
-              (std::set<std::string>{"cut-detail.txt", "cut-summary.txt", "full-detail.txt", "full-summary.txt"}));
+    EXPECT_EQ(engine.m_reportError, EFBIG);
+    EXPECT_EQ(ReadFile(engine.GetSummaryReportPath()), fullSummary.substr(0, kRoom));
+    EXPECT_EQ(ReadFile(engine.GetDetailedReportPath()), fullDetail.substr(0, kRoom));
+    // The first reports are still there beside them, and nothing else.
+    EXPECT_EQ(NamesIn(tree.Folder()).size(), 4u);
 }
 
-TEST(ScanReportData, AReportThatCannotBeOpenedIsSkippedSilently)
+TEST(ScanReportData, AReportThatCannotBeMadeKeepsTheReason)
 {
     TempTree tree;
-    RecordingTarget target;
     ClScanEngine engine;
-    engine.SetMessageTarget(&target);
     const std::string blocker = tree.Write("plain-file", "x");
-    const ClScanReportData report(engine);
 
-    report.WriteSummaryReport(blocker + "/summary.txt");
-    report.WriteDetailedReport(tree.MakeFolder("a-folder"));
+    const ClReportDraft draft = ClScanReportData(engine).WriteSummaryReport(blocker + "/summary.txt");
 
-    EXPECT_TRUE(target.Boxes().empty());
+    EXPECT_FALSE(draft.IsMade());
+    EXPECT_EQ(draft.Error(), ENOTDIR);
+    EXPECT_EQ(NamesIn(tree.Folder()), std::set<std::string>{"plain-file"});
 }
 
-TEST(ScanReportData, AReportThatCannotBePutInPlaceTellsWhyAndLeavesNothingBehind)
+TEST(ScanReportData, AReportIsNeverPutInPlaceOverWhatStandsAtItsNameAndLeavesNothingBehind)
 {
     TempTree tree;
-    RecordingTarget target;
     ClScanEngine engine;
-    engine.SetMessageTarget(&target);
     const ClScanReportData report(engine);
-    const std::string folder = tree.MakeFolder("reports/taken");
+    const std::string victim = tree.Write("victim.txt", "the victim's own bytes");
+    const std::string folder = tree.MakeFolder("reports");
+    std::filesystem::create_symlink(victim, folder + "link");
+    std::filesystem::create_hard_link(victim, folder + "hard");
+    ASSERT_EQ(::mkfifo((folder + "pipe").c_str(), 0600), 0);
+    tree.MakeFolder("reports/folder");
+    tree.Write("reports/file", "another scan's report");
+    const std::set<std::string> planted = {"file", "folder", "hard", "link", "pipe"};
 
-    const ClReportOutcome outcome = report.WriteSummaryReport(tree.PathOf("reports/taken"));
+    for (const auto& name : planted) {
+        SCOPED_TRACE(name);
+        ClReportDraft draft = report.WriteSummaryReport(folder + name);
+        ASSERT_TRUE(draft.IsMade());
+        EXPECT_EQ(draft.PutInPlace(folder + name), EEXIST);
+        EXPECT_EQ(draft.PlacedPath(), "");
+    }
 
-    EXPECT_EQ(outcome.error, EISDIR);
-    EXPECT_FALSE(outcome.inPlace);
-    EXPECT_TRUE(std::filesystem::is_empty(folder));
-    EXPECT_EQ(NamesIn(tree.PathOf("reports")), std::set<std::string>{"taken"});
-    EXPECT_TRUE(target.Boxes().empty());
+    EXPECT_EQ(ReadFile(victim), "the victim's own bytes");
+    EXPECT_EQ(ReadFile(folder + "file"), "another scan's report");
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "folder"));
+    EXPECT_EQ(NamesIn(folder), planted);
 }
 
 TEST(ScanEngineReports, WriteReportsNamesBothFilesAfterOneStampAndCreatesMissingFolders)
@@ -316,6 +318,65 @@ TEST(ScanEngineReports, AStoppedScanStillWritesBothReportsWithoutFiles)
     EXPECT_TRUE(target.Boxes().empty());
 }
 
+TEST(ScanEngineReports, TwoScansAtOnceIntoOneFolderEachKeepAndListTheirOwnTwoReports)
+{
+    // Two scans of tiny trees end within the same second nearly every time,
+    // so their own stamps meet in most rounds.
+    constexpr int kRounds = 5;
+    TempTree tree;
+    const std::string reportDir = tree.MakeFolder("reports");
+    // Each report listed, with the folder its scan walked.
+    std::map<std::string, std::string> listed;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        struct Scan {
+            std::string folder;
+            RecordingTarget target;
+            ClScanEngine engine;
+        };
+        std::array<Scan, 2> scans;
+        for (std::size_t i = 0; i < scans.size(); ++i) {
+            const std::string folder = "round" + std::to_string(round) + "/scan" + std::to_string(i) + "/";
+            tree.Write(folder + "a.txt", folder);
+            tree.Write(folder + "b.txt", folder);
+            scans[i].folder = tree.Folder() + folder;
+            scans[i].engine.SetMessageTarget(&scans[i].target);
+            scans[i].engine.m_includeFolders = {scans[i].folder};
+            scans[i].engine.SetReportDir(reportDir);
+        }
+        for (auto& scan : scans)
+            ASSERT_TRUE(scan.engine.StartWorker());
+        for (auto& scan : scans)
+            scan.engine.WaitForWorker();
+
+        for (auto& scan : scans) {
+            const std::string summary = scan.engine.GetSummaryReportPath();
+            const std::string detail = scan.engine.GetDetailedReportPath();
+            ASSERT_EQ(FolderPart(summary), reportDir) << summary;
+            // One stamp for the two reports of one scan.
+            EXPECT_EQ(std::regex_replace(summary, std::regex("_Summary_Report_"), "_Detail_Report_"), detail);
+            EXPECT_TRUE(listed.emplace(summary, scan.folder).second) << summary << " was listed before";
+            EXPECT_TRUE(listed.emplace(detail, scan.folder).second) << detail << " was listed before";
+            EXPECT_EQ(ReadFile(summary), WithCrLf(ClScanReportData(scan.engine).BuildSummaryText()));
+            EXPECT_TRUE(scan.target.Boxes().empty());
+        }
+    }
+
+    // No report replaced another: every file listed is there, the detailed
+    // ones naming their own scan's folder and files, and nothing else is.
+    std::set<std::string> names;
+    for (const auto& [path, folder] : listed) {
+        names.insert(NamePart(path));
+        if (path.find("_Detail_Report_") == std::string::npos)
+            continue;
+        const std::string detail = ReadFile(path);
+        EXPECT_NE(detail.find("SCAN LOCATIONS: \r\n1," + folder + "\r\n"), std::string::npos) << path;
+        EXPECT_NE(detail.find("  " + folder + "a.txt\r\n"), std::string::npos) << path;
+    }
+    EXPECT_EQ(names.size(), 4u * kRounds);
+    EXPECT_EQ(NamesIn(reportDir), names);
+}
+
 TEST(ScanEngineReports, ReportsThatCannotBeWrittenAreToldOnceAScan)
 {
     TempTree tree;
@@ -346,12 +407,21 @@ namespace {
 
 enum class Planted { symbolicLink, hardLink, namedPipe, folder };
 
-// Something planted at the names the reports of a scan starting now will take.
-// The names carry the local time to the second, so every name of the next
-// seconds is taken.
+// The names of the two reports of a scan stamped at `time`, in `folder`.
+std::array<std::string, 2> ReportNamesAt(const std::string& folder, system_clock::time_point time)
+{
+    const std::string stamp = ClDateTime{time, true}.Format("%Y_%m_%d_%H_%M_%S");
+    return {folder + "Kelvaron_Summary_Report_" + stamp + ".txt", folder + "Kelvaron_Detail_Report_" + stamp + ".txt"};
+}
+
+// Something planted at the names the reports of a scan starting now would
+// take. The names carry the local time to the second, so every name of the
+// next seconds is taken.
 class ReportNamesTaken : public ::testing::Test {
 protected:
     static constexpr int kPlantedSeconds = 10;
+    // More than the seconds a scan tries, and the seconds it may take.
+    static constexpr int kEveryStampTried = 80;
     static constexpr const char* kVictimBytes = "the victim's own bytes";
 
     void SetUp() override
@@ -369,7 +439,8 @@ protected:
     {
         std::vector<int> readers;
         for (const auto& path : m_planted)
-            readers.push_back(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            if (std::filesystem::is_fifo(path))
+                readers.push_back(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         m_engine.WaitForWorker();
         for (const int fd : readers)
             if (fd >= 0)
@@ -377,25 +448,29 @@ protected:
     }
 
     // Plants `kind` at the names of the reports given (both by default) of each
-    // of the next seconds in a new report folder, and makes it the engine's.
-    void Plant(Planted kind, const std::string& folderName,
-               std::initializer_list<const char*> reports = {"Summary", "Detail"})
+    // of the next `count` seconds in a new report folder, and makes it the engine's.
+    void Plant(Planted kind, const std::string& folderName, std::vector<int> reports = {0, 1},
+               int count = kPlantedSeconds)
     {
         m_reportDir = m_tree.MakeFolder(folderName);
         m_engine.SetReportDir(m_reportDir);
-        const auto now = system_clock::now();
-        for (int second = 0; second < kPlantedSeconds; ++second) {
-            const std::string stamp = ClDateTime{now + seconds(second), true}.Format("%Y_%m_%d_%H_%M_%S");
-            for (const char* report : reports)
-                PlantAt(kind, m_reportDir + "Kelvaron_" + report + "_Report_" + stamp + ".txt");
+        m_plantedFrom = system_clock::now();
+        m_plantedSeconds = count;
+        for (int second = 0; second < count; ++second) {
+            const auto names = ReportNamesAt(m_reportDir, m_plantedFrom + seconds(second));
+            for (const int report : reports)
+                PlantAt(kind, names[static_cast<std::size_t>(report)]);
         }
     }
 
     // Every folder planted is still there, and empty.
     void ExpectPlantedFoldersEmpty() const
     {
-        for (const auto& path : m_planted)
-            EXPECT_TRUE(std::filesystem::is_directory(path) && std::filesystem::is_empty(path)) << path;
+        for (const auto& path : m_planted) {
+            if (std::filesystem::is_directory(std::filesystem::symlink_status(path))) {
+                EXPECT_TRUE(std::filesystem::is_empty(path)) << path;
+            }
+        }
     }
 
     void PlantAt(Planted kind, const std::string& path)
@@ -436,14 +511,17 @@ protected:
         return std::find(m_planted.begin(), m_planted.end(), path) != m_planted.end();
     }
 
-    // Both reports stand as new regular files of the usual mode at names that
-    // were planted, holding what the scan wrote.
-    void ExpectReportsInPlace()
+    // Both reports stand as new regular files of the usual mode under the
+    // names of the first second after those planted, holding what the scan
+    // wrote; everything planted stands as it was.
+    void ExpectReportsAtTheNextFreeStamp()
     {
+        const auto expected = ReportNamesAt(m_reportDir, m_plantedFrom + seconds(m_plantedSeconds));
+        EXPECT_EQ(m_engine.GetSummaryReportPath(), expected[0]);
+        EXPECT_EQ(m_engine.GetDetailedReportPath(), expected[1]);
         mode_t umaskNow = ::umask(0);
         ::umask(umaskNow);
         for (const std::string& path : {m_engine.GetSummaryReportPath(), m_engine.GetDetailedReportPath()}) {
-            EXPECT_TRUE(WasPlanted(path)) << path << " was taken later than the names planted";
             struct stat status {};
             ASSERT_EQ(::lstat(path.c_str(), &status), 0) << path;
             ASSERT_TRUE(S_ISREG(status.st_mode)) << path;
@@ -457,16 +535,14 @@ protected:
         EXPECT_EQ(detail.substr(detail.size() - summary.size()), summary);
         EXPECT_EQ(m_engine.m_reportError, 0);
         EXPECT_TRUE(m_target.Boxes().empty());
-    }
 
-    // Nothing but what was planted there and the two reports is in the report folder.
-    void ExpectNothingElseIn() const
-    {
-        std::set<std::string> expected;
+        EXPECT_EQ(ReadFile(m_victim), kVictimBytes);
+        ExpectPlantedFoldersEmpty();
+        std::set<std::string> names = {NamePart(expected[0]), NamePart(expected[1])};
         for (const auto& path : m_planted)
             if (FolderPart(path) == m_reportDir)
-                expected.insert(NamePart(path));
-        EXPECT_EQ(NamesIn(m_reportDir), expected);
+                names.insert(NamePart(path));
+        EXPECT_EQ(NamesIn(m_reportDir), names) << "something planted went, or a draft was left behind";
     }
 
     TempTree m_tree;
@@ -474,37 +550,36 @@ protected:
     ClScanEngine m_engine;
     std::string m_victim;
     std::string m_reportDir;
+    system_clock::time_point m_plantedFrom;
+    int m_plantedSeconds = 0;
     std::vector<std::string> m_planted;
 };
 
 } // namespace
 
-TEST_F(ReportNamesTaken, ALinkAtAReportNameIsReplacedAndWhatItNamesKept)
+TEST_F(ReportNamesTaken, WhateverStandsAtTheReportNamesIsKeptAndBothReportsTakeTheNextFreeStamp)
 {
-    for (const auto& [kind, folder] :
-         {std::pair{Planted::symbolicLink, "symbolic"}, std::pair{Planted::hardLink, "hard"}}) {
+    for (const auto& [kind, folder] : {std::pair{Planted::symbolicLink, "symbolic"}, std::pair{Planted::hardLink, "hard"},
+                                       std::pair{Planted::namedPipe, "pipes"}, std::pair{Planted::folder, "folders"}}) {
         SCOPED_TRACE(folder);
         Plant(kind, folder);
-        ASSERT_TRUE(Scan());
-
-        ExpectReportsInPlace();
-        EXPECT_EQ(ReadFile(m_victim), kVictimBytes);
-        ExpectNothingElseIn();
+        ASSERT_TRUE(Scan()) << "the scan hangs";
+        ExpectReportsAtTheNextFreeStamp();
     }
 }
 
-TEST_F(ReportNamesTaken, APipeAtAReportNameIsReplacedWithoutWaitingOnIt)
+TEST_F(ReportNamesTaken, ATakenSummaryNameMovesBothReportsOnToOneLaterStamp)
 {
-    Plant(Planted::namedPipe, "pipes");
+    Plant(Planted::folder, "summary-taken", {0});
 
-    ASSERT_TRUE(Scan()) << "the scan hangs on a pipe at a report name";
-    ExpectReportsInPlace();
-    ExpectNothingElseIn();
+    ASSERT_TRUE(Scan());
+
+    ExpectReportsAtTheNextFreeStamp();
 }
 
-TEST_F(ReportNamesTaken, FoldersAtBothReportNamesAreToldWithTheirRealReasonAndNoPathIsKept)
+TEST_F(ReportNamesTaken, FoldersAtEveryNameTriedAreToldByTheTwoReportNames)
 {
-    Plant(Planted::folder, "folders");
+    Plant(Planted::folder, "folders", {0, 1}, kEveryStampTried);
 
     ASSERT_TRUE(Scan());
 
@@ -512,36 +587,23 @@ TEST_F(ReportNamesTaken, FoldersAtBothReportNamesAreToldWithTheirRealReasonAndNo
     EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
     EXPECT_EQ(m_engine.GetDetailedReportPath(), "");
     ExpectPlantedFoldersEmpty();
-    EXPECT_EQ(m_engine.m_reportError, EISDIR);
-    const std::string told = "The scan reports could not be written in " + m_reportDir + ":\n" +
-        std::error_code(EISDIR, std::generic_category()).message();
-    EXPECT_EQ(m_target.Boxes(), std::vector<std::string>{told});
-    ExpectNothingElseIn();
-}
-
-TEST_F(ReportNamesTaken, AFolderAtTheSummaryNameIsToldByNameAndTheDetailedReportKept)
-{
-    Plant(Planted::folder, "summary-taken", {"Summary"});
-
-    ASSERT_TRUE(Scan());
-
-    EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
-    ExpectPlantedFoldersEmpty();
-    const std::string detail = m_engine.GetDetailedReportPath();
-    ASSERT_FALSE(detail.empty());
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(detail))) << detail;
-    EXPECT_EQ(m_engine.m_reportError, EISDIR);
-
-    // One message, naming the summary report that failed and only it.
+    EXPECT_EQ(m_engine.m_reportError, EEXIST);
+    // One message, naming both reports of the scan's own stamp, not the folder.
     const auto boxes = m_target.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    const std::regex told("The summary report could not be written to (.*):\n" +
-                          std::error_code(EISDIR, std::generic_category()).message());
+    const std::string taken = std::error_code(EEXIST, std::generic_category()).message();
+    const std::regex told("The summary report could not be written to (.*):\n" + taken +
+                          "\n\nThe detailed report could not be written to (.*):\n" + taken);
     std::smatch named;
     ASSERT_TRUE(std::regex_match(boxes[0], named, told)) << boxes[0];
     EXPECT_TRUE(WasPlanted(named[1])) << named[1];
-    EXPECT_EQ(FolderPart(named[1]), FolderPart(detail));
+    EXPECT_TRUE(WasPlanted(named[2])) << named[2];
+    EXPECT_EQ(std::regex_replace(std::string(named[1]), std::regex("Summary_Report"), "Detail_Report"), named[2]);
     EXPECT_EQ(m_target.BoxTypes(), std::vector<unsigned>{MB_OK | MB_ICONWARNING});
+    std::set<std::string> names;
+    for (const auto& path : m_planted)
+        names.insert(NamePart(path));
+    EXPECT_EQ(NamesIn(m_reportDir), names);
 }
 
 TEST(ScanEngineReports, AReportFolderThatCannotBeMadeIsToldWithTheReasonOfTheFailedStep)

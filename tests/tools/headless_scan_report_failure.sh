@@ -2,8 +2,8 @@
 # The headless scan whose reports cannot be written. A report folder that cannot
 # be made (it would lie below a plain file): the groups are still printed, but
 # the run fails, says why, and names no report, since none exists. Then
-# something in the way at the summary report's name: only the report this scan
-# put in place is listed, and the one that failed is named once.
+# something in the way at the summary report's names: it stays as it is, and
+# both reports take the first later stamp, and are listed.
 set -uo pipefail
 source "$(dirname "$0")/scan_test_setup.sh"
 
@@ -22,12 +22,22 @@ fi
 grep -q 'could not be written.*Not a directory' "$root/err.txt" || fail "the reason is not told"
 echo "exit status $status, no report named, the reason told"
 
-# Folders at the summary report's names for the next seconds: only the detailed
-# report is written and listed, and the summary report is named once as the
-# one that failed. The names are those of each of the next ten seconds, in
-# local time as the scan stamps them.
+# Folders at the summary report's names for the next seconds: they stay, and
+# both reports take the stamp of the first second after them. The names are
+# those of each of the next ten seconds, in local time as the scan stamps them.
 now=$(date +%s)
 next_stamps() { for second in $(seq 0 9); do date -d "@$((now + second))" +%Y_%m_%d_%H_%M_%S; done; }
+free_stamp() { date -d "@$((now + 10))" +%Y_%m_%d_%H_%M_%S; }
+# Both reports are listed under the first free stamp in $1, and are files.
+expect_reports_after_planted() {
+  local stamp; stamp=$(free_stamp)
+  grep -qxF "summary report:  $1/Kelvaron_Summary_Report_$stamp.txt" "$root/err.txt" \
+    || fail "$2: the summary report is not listed under the first free stamp"
+  grep -qxF "detailed report: $1/Kelvaron_Detail_Report_$stamp.txt" "$root/err.txt" \
+    || fail "$2: the detailed report is not listed under the first free stamp"
+  [ -f "$1/Kelvaron_Summary_Report_$stamp.txt" ] && [ -f "$1/Kelvaron_Detail_Report_$stamp.txt" ] \
+    || fail "$2: the reports listed are not there"
+}
 reports=$root/reports
 mkdir -p "$reports"
 for stamp in $(next_stamps); do
@@ -35,19 +45,15 @@ for stamp in $(next_stamps); do
 done
 "$scan" --report-dir "$reports" "$root/tree" > "$root/out.txt" 2> "$root/err.txt"
 status=$?
-[ "$status" -eq 1 ] || fail "a folder at the summary's name: exit status $status, not 1"
-grep -q '^summary report:' "$root/err.txt" && fail "a folder at the summary's name is listed as the report"
-detailed=$(ls "$reports"/Kelvaron_Detail_Report_*.txt)
-grep -qxF "detailed report: $detailed" "$root/err.txt" || fail "the detailed report is not listed"
-[ "$(grep -c 'could not be written' "$root/err.txt")" -eq 1 ] || fail "the failure is not told exactly once"
-grep -q "The summary report could not be written to $reports/Kelvaron_Summary_Report_[0-9_]*\.txt: Is a directory" \
-  "$root/err.txt" || fail "the summary report is not named as the one that failed"
-echo "a folder at the summary's name: exit status 1, the summary named once, the detailed report listed"
+[ "$status" -eq 0 ] || fail "folders at the summary's names: exit status $status, not 0"
+expect_reports_after_planted "$reports" "folders at the summary's names"
+grep -q 'could not be written' "$root/err.txt" && fail "folders at the summary's names: a failure is told"
+[ "$(find "$reports" -mindepth 2 | wc -l)" -eq 0 ] || fail "something was put into a planted folder"
+echo "folders at the summary's names: kept, both reports under the next free stamp, exit status 0"
 
 # Another user's read-only file at the summary's names in a shared sticky
-# folder, the scan run by an unprivileged user: that file cannot be replaced,
-# and it is no report of this scan, so it is not listed. Needs root to act as
-# two users.
+# folder, the scan run by an unprivileged user: that file is left as it is,
+# and both reports take a later stamp. Needs root to act as two users.
 if [ "$(id -u)" -ne 0 ] || ! command -v setpriv > /dev/null; then
   echo "(the shared sticky folder is left out: not root, or no setpriv)"
   exit 0
@@ -65,8 +71,10 @@ done
 setpriv --reuid=65534 --regid=65534 --clear-groups \
   "$scan" --report-dir "$shared" "$root/tree" > "$root/out.txt" 2> "$root/err.txt"
 status=$?
-[ "$status" -eq 1 ] || fail "a sticky folder: exit status $status, not 1"
-grep -q 'Operation not permitted' "$root/err.txt" || fail "a sticky folder: the reason is not told"
-grep -q '^summary report:' "$root/err.txt" && fail "another user's file is listed as the summary report"
-grep -q '^detailed report: ' "$root/err.txt" || fail "a sticky folder: the detailed report is not listed"
-echo "a shared sticky folder: another user's file is not listed as the report"
+[ "$status" -eq 0 ] || fail "a sticky folder: exit status $status, not 0"
+expect_reports_after_planted "$shared" "a sticky folder"
+for stamp in $(next_stamps); do
+  [ "$(cat "$shared/Kelvaron_Summary_Report_$stamp.txt")" = "not a report" ] \
+    || fail "a sticky folder: another user's file was changed"
+done
+echo "a shared sticky folder: another user's files are kept, and the reports take the next free stamp"

@@ -1,0 +1,58 @@
+#pragma once
+// One report file written out of sight: a new hidden file in the report
+// folder, which gets the report's name only while nothing stands at that name.
+// Whatever is there (another scan's report, a link, a named pipe, a folder) is
+// never replaced, opened, written through or waited on.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ClReportDraft {
+public:
+    // Makes the hidden file in the folder of `path`, and that folder with its
+    // parents first when it is missing.
+    explicit ClReportDraft(const std::string& path);
+    // A draft that never got a name leaves nothing behind.
+    ~ClReportDraft();
+    ClReportDraft(ClReportDraft&& other) noexcept;
+    ClReportDraft& operator=(ClReportDraft&&) = delete;
+    ClReportDraft(const ClReportDraft&) = delete;
+    ClReportDraft& operator=(const ClReportDraft&) = delete;
+
+    // The hidden file exists, written in full or in part.
+    bool IsMade() const { return !m_temporary.empty(); }
+    // 0 while every step succeeded, else the errno of the first that failed.
+    int Error() const { return m_error; }
+    // Why a write failed, in the system's own words, to be told once the
+    // report stands; empty when none did.
+    const std::string& FailureText() const { return m_failureText; }
+
+    // Writes the text with CR LF line ends; a failure throws the system's error.
+    void Write(std::string_view text);
+    // Buffered bytes reach the disk only here, so a full disk often shows up
+    // here; a failure throws the system's error.
+    void Close();
+    // Keeps a failure caught while writing: its errno and why.
+    void Fail(int error, std::string reason);
+
+    // Gives the hidden file the name `path` unless something stands there:
+    // 0, EEXIST when the name is taken, or the errno of the rename.
+    int PutInPlace(const std::string& path);
+    // Takes the file back from its name to its hidden one: 0 or the errno.
+    int TakeBack();
+    // The name the file stands under; empty while it has none.
+    const std::string& PlacedPath() const { return m_placedPath; }
+
+private:
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    std::string m_temporary;
+    std::string m_placedPath;
+    std::unique_ptr<std::FILE, Closer> m_file;
+    int m_error = 0;
+    std::string m_failureText;
+};
