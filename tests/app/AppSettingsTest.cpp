@@ -601,7 +601,7 @@ TEST_F(AppSettingsTest, ReadingAGoodFileNeverRewritesIt)
     EXPECT_EQ(ReadWholeFile(file), bytes);
 }
 
-TEST(SettingsFileText, EveryLineIsBlankACommentASectionOrAKeyValue)
+TEST_F(AppSettingsTest, ASettingsFileHoldsOnlyBlankLinesCommentsSectionsAndKeyValues)
 {
     const struct {
         const char* what;
