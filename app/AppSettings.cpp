@@ -14,6 +14,10 @@
 
 namespace {
 
+// The settings file: $XDG_CONFIG_HOME/Orvantis/Kelvaron.conf.
+constexpr const char* kOrganizationName = "Orvantis";
+constexpr const char* kApplicationName = kProductName;
+
 // The maker's web server. A reserved name until the real host is settled; every
 // address can be overridden in the settings file.
 constexpr const char* kMakerHost = "www.orvantis.example";
@@ -165,11 +169,10 @@ ClAppSettings::ClAppSettings()
 {
 }
 
-void ClAppSettings::SetProfileInfo(const std::string& organization, const std::string& application,
-                                   const std::string& section)
+void ClAppSettings::SetProfileInfo(const std::string& section)
 {
-    m_organization = organization;
-    m_application = application;
+    m_organization = kOrganizationName;
+    m_application = kApplicationName;
     m_section = section;
 }
 

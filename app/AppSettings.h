@@ -19,10 +19,11 @@ public:
     // size filters off with 0 "B", automatic update on, the built-in addresses.
     ClAppSettings();
 
-    // Binds the settings file (organization, application) and the section the
-    // values live in; the program passes "Orvantis", "Kelvaron" and "KELVAR".
-    // Until then reads give their defaults and writes are dropped.
-    void SetProfileInfo(const std::string& organization, const std::string& application, const std::string& section);
+    // Binds the program's settings file and the section the values live in;
+    // the program passes "KELVAR". Until then reads give their defaults and
+    // writes are dropped. The file's names are the settings' own: nothing else
+    // reaches the file but through OpenProfileSection.
+    void SetProfileInfo(const std::string& section);
 
     // Reads every value once at start-up; missing or unreadable values keep
     // their defaults, and so do folders and masks longer than any path. Also
@@ -44,8 +45,9 @@ public:
 
     // One section of the bound settings file; the look and the recent files
     // keep theirs beside the program's own. The only way to the file: once Load
-    // found it unreadable, every section opened here reads its defaults and
-    // drops its writes, so nothing of the run is written over the file.
+    // found it unreadable (also when it holds lines that are no settings),
+    // every section opened here reads its defaults and drops its writes, so
+    // nothing of the run is written over the file.
     ClProfileSection OpenProfileSection(const std::string& section) const;
 
     // Single values of the bound section. A missing value, or one of the wrong
@@ -73,8 +75,6 @@ public:
 
     // The settings themselves, read and written directly by the document, the
     // views, the dialogs and the configuration file.
-    std::string m_organization;
-    std::string m_application;
     std::string m_section;
     // A comparison method 0 to 9; values read from a file are kept unchecked.
     int m_checksumMethod = kMethodCrcFastest;
@@ -116,6 +116,9 @@ private:
     void SaveSizeFilters(ClProfileSection& section) const;
     void SaveFilters(ClProfileSection& section) const;
 
+    // The settings file's names, empty until SetProfileInfo binds it.
+    std::string m_organization;
+    std::string m_application;
     // The settings file that Load found but could not read.
     std::string m_unreadableFile;
     // The values Load dropped as longer than any path, removed by the next Save.

@@ -2,6 +2,7 @@
 
 #include "app/FileFilterMask.h"
 #include "engine/TextHelpers.h"
+#include "platform/Utf8Text.h"
 
 #include <algorithm>
 #include <climits>

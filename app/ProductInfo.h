@@ -7,5 +7,4 @@
 std::string GetProductVersion();
 inline constexpr const char* kProductName = "Kelvaron";
 inline constexpr const char* kProductCode = "KELVAR";
-inline constexpr const char* kCompanyName = "Orvantis";
 inline constexpr const char* kConfigFileVersion = "1.0";

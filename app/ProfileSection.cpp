@@ -1,6 +1,7 @@
 #include "app/ProfileSection.h"
 
 #include "engine/TextHelpers.h"
+#include "platform/Utf8Text.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
@@ -14,6 +15,89 @@
 #include <utility>
 
 namespace {
+
+bool IsLineEnd(char character)
+{
+    return character == '\n' || character == '\r';
+}
+
+bool IsControlCharacter(char character)
+{
+    const auto byte = static_cast<unsigned char>(character);
+    return byte < 0x20 && character != '\t' && !IsLineEnd(character);
+}
+
+// One line of a settings file as QSettings' reader takes it.
+struct SettingsLine {
+    // Up to its comment, escapes as they stand, a continued line joined on.
+    std::string text;
+    // The first "=" outside quotes and escapes.
+    std::size_t equals = std::string::npos;
+    bool quotesClosed = true;
+};
+
+// Past the line end at `at`: "\r\n" and "\n\r" are one line end, as the reader takes them.
+void SkipLineEnd(std::string_view file, std::size_t& at)
+{
+    const char first = file[at++];
+    if (at < file.size() && IsLineEnd(file[at]) && file[at] != first)
+        ++at;
+}
+
+// The line that starts at `at`; `at` moves past its line end.
+SettingsLine TakeSettingsLine(std::string_view file, std::size_t& at)
+{
+    SettingsLine line;
+    bool inQuotes = false;
+    while (at < file.size() && !IsLineEnd(file[at])) {
+        const char character = file[at++];
+        if (character == '\\') {
+            if (at < file.size() && IsLineEnd(file[at])) {
+                SkipLineEnd(file, at); // the line goes on in the next
+            } else if (at < file.size()) {
+                line.text += character;
+                line.text += file[at++];
+            }
+            continue;
+        }
+        if (character == ';' && !inQuotes) {
+            at = std::min(file.find_first_of("\r\n", at), file.size());
+            break;
+        }
+        if (character == '"')
+            inQuotes = !inQuotes;
+        else if (character == '=' && !inQuotes && line.equals == std::string::npos)
+            line.equals = line.text.size();
+        line.text += character;
+    }
+    if (at < file.size())
+        ++at;
+    line.quotesClosed = !inQuotes;
+    return line;
+}
+
+bool IsSettingsLine(const SettingsLine& line)
+{
+    // An open quote would run on into the next lines.
+    if (!line.quotesClosed)
+        return false;
+    const std::string text = Trim(line.text);
+    if (text.empty() || text.front() == '#')
+        return true;
+    if (text.front() == '[')
+        return text.size() > 2 && text.find(']') == text.size() - 1;
+    return line.equals != std::string::npos && !Trim(std::string_view(line.text).substr(0, line.equals)).empty();
+}
+
+// False when the file holds anything but settings lines. Whether a file that
+// cannot be read may be taken is told by what QSettings made of it.
+bool HoldsOnlySettingsLines(const std::string& path)
+{
+    std::string content;
+    int error = 0;
+    return !ReadWholeFile(path, std::numeric_limits<std::size_t>::max(), content, error) ||
+        IsSettingsFileText(content);
+}
 
 QString ToQString(const std::string& text)
 {
@@ -40,6 +124,19 @@ bool CannotBeRead(const QSettings& settings)
 
 } // namespace
 
+bool IsSettingsFileText(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    if (!IsUtf8(text) || std::any_of(text.begin(), text.end(), IsControlCharacter))
+        return false;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!IsSettingsLine(TakeSettingsLine(text, at)))
+            return false;
+    }
+    return true;
+}
+
 ClProfileSection::ClProfileSection(const std::string& organization, const std::string& application,
                                    const std::string& section)
 {
@@ -51,8 +148,9 @@ ClProfileSection::ClProfileSection(const std::string& organization, const std::s
     m_settings->setFallbacksEnabled(false);
     m_settings->beginGroup(ToQString(section));
     m_fileName = QFile::encodeName(m_settings->fileName()).toStdString();
-    // The file is read as the object is made; a missing file is no error.
-    if (CannotBeRead(*m_settings)) {
+    // The file is read as the object is made; a missing file is no error. Its
+    // own lines tell whether it is ours: the reader takes much that is not.
+    if (CannotBeRead(*m_settings) || !HoldsOnlySettingsLines(m_fileName)) {
         m_unreadable = true;
         m_settings.reset();
     }

@@ -5,25 +5,25 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+class ClAppSettings;
 class QSettings;
 class QVariant;
 
+// Whether `text` is a settings file as the program writes it and a careful hand
+// edit keeps it: UTF-8 without control characters but tabs, every line blank,
+// a comment (";" or "#" first), a "[section]" or a "key=value", read as
+// QSettings reads them. A "\" keeps the next character in the line, a line end
+// too; a ";" outside quotes starts a comment up to the line's end; quotes close
+// on their line.
+bool IsSettingsFileText(std::string_view text);
+
+// Made only by the settings (ClAppSettings::OpenProfileSection), which decide
+// whether the file may be read and written at all.
 class ClProfileSection {
 public:
-    // With an empty organization or application nothing is bound: reads give
-    // their defaults, writes are dropped and Sync fails. The same holds for a
-    // file that is there but cannot be read (a folder in its place, no
-    // permission, a broken file): what it holds is unknown, so nothing may be
-    // written over it.
-    ClProfileSection(const std::string& organization, const std::string& application, const std::string& section);
-    // A section of a file already found unreadable: bound to nothing, as above,
-    // without reading the file again. A second reader would not learn it is
-    // unreadable: QSettings keeps what it made of the file and hands that,
-    // without the error, to every later object of the same file, whose first
-    // write would then replace the file with it.
-    static ClProfileSection OfUnreadableFile(const std::string& fileName);
     ~ClProfileSection();
     ClProfileSection(const ClProfileSection&) = delete;
     ClProfileSection& operator=(const ClProfileSection&) = delete;
@@ -53,6 +53,21 @@ public:
     const std::string& FileName() const { return m_fileName; }
 
 private:
+    friend class ClAppSettings;
+
+    // With an empty organization or application nothing is bound: reads give
+    // their defaults, writes are dropped and Sync fails. The same holds for a
+    // file that is there but cannot be read (a folder in its place, no
+    // permission, a broken file) or that holds anything but settings lines
+    // (IsSettingsFileText): what it holds is not ours, so nothing may be
+    // written over it.
+    ClProfileSection(const std::string& organization, const std::string& application, const std::string& section);
+    // A section of a file already found unreadable: bound to nothing, as above,
+    // without reading the file again. A second reader would not learn it is
+    // unreadable: QSettings keeps what it made of the file and hands that,
+    // without the error, to every later object of the same file, whose first
+    // write would then replace the file with it.
+    static ClProfileSection OfUnreadableFile(const std::string& fileName);
     explicit ClProfileSection(std::string unreadableFileName);
     QVariant Value(const std::string& key) const;
 

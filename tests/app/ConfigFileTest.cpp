@@ -9,6 +9,7 @@
 #include "app/SystemFolders.h"
 #include "app/TextArchive.h"
 #include "engine/DateTime.h"
+#include "platform/FileDescriptor.h"
 #include "support/FileText.h"
 #include "support/NotFileNames.h"
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -542,10 +544,36 @@ TEST_F(ConfigFileTest, WhatIsNoConfigurationFileIsRefusedAndChangesNothing)
     EXPECT_EQ(view.updates, 0);
 }
 
-TEST_F(ConfigFileTest, OpeningAPipeADeviceOrAFolderSaysItIsNotAFile)
+// Tells whether a file was opened, by anyone, since the object was made.
+class OpenWatch {
+public:
+    explicit OpenWatch(const std::string& path)
+        : m_events(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+          m_watching(m_events.IsOpen() && ::inotify_add_watch(m_events.Get(), path.c_str(), IN_OPEN) >= 0)
+    {
+    }
+
+    bool Watching() const { return m_watching; }
+    // The system queues an event as the file is opened: nothing to wait for.
+    bool Opened() const
+    {
+        alignas(inotify_event) char buffer[4096];
+        return ::read(m_events.Get(), buffer, sizeof buffer) > 0;
+    }
+
+private:
+    ClFileDescriptor m_events;
+    bool m_watching;
+};
+
+TEST_F(ConfigFileTest, OpeningAPipeADeviceOrAFolderSaysItIsNotAFileAndNeverOpensThePipe)
 {
     FillSetUp();
     const NotFileNames names(tree, "", ".kvr");
+    // Opening a pipe or a device can already do something (a pipe with a writer
+    // waiting lets it go on): the name's type is looked at first.
+    const OpenWatch pipeWatch(names.pipe);
+    ASSERT_TRUE(pipeWatch.Watching());
     const std::string toNull = tree.PathOf("null.kvr");
     const std::string toZero = tree.PathOf("zero.kvr");
     fs::create_symlink("/dev/null", toNull);
@@ -560,6 +588,7 @@ TEST_F(ConfigFileTest, OpeningAPipeADeviceOrAFolderSaysItIsNotAFile)
                   "Unable to open the configuration file " + path +
                       ".\nIt is not a file but a folder, a named pipe or a device; choose another name.");
     }
+    EXPECT_FALSE(pipeWatch.Opened());
     EXPECT_TRUE(names.Unchanged());
     EXPECT_EQ(GetAppSettings().m_checksumMethod, 9);
     EXPECT_EQ(doc.GetPathName(), "");

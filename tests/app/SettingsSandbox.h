@@ -24,7 +24,7 @@ public:
     TempTree& Tree() { return m_tree; }
 
     // Settings with their defaults, bound to the program's own section.
-    static void Bind(ClAppSettings& settings) { settings.SetProfileInfo(kCompanyName, kProductName, kProductCode); }
+    static void Bind(ClAppSettings& settings) { settings.SetProfileInfo(kProductCode); }
 
 private:
     static void PointSettingsAt(const QString& folder)

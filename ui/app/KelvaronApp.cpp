@@ -48,7 +48,7 @@ ClKelvaronApp::~ClKelvaronApp()
 bool ClKelvaronApp::InitInstance(const ClCommandLineInfo& commandLine)
 {
     ShowStartupSplash(true);
-    m_settings.SetProfileInfo(kCompanyName, kProductName, kProductCode);
+    m_settings.SetProfileInfo(kProductCode);
     m_settings.Load();
     m_recentFiles.Load(m_settings);
     WaitWithSplash();

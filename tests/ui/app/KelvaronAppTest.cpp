@@ -247,6 +247,16 @@ void WriteSettingsEveryWay(StartedApp& started, ModalDriver& driver, const std::
     EXPECT_TRUE(driver.AllStepsRan());
 }
 
+// Whether QSettings' own reader opens `file` and reads the program's section
+// without a format error.
+bool TheReaderTakes(const std::string& file)
+{
+    QSettings reader(QString::fromStdString(file), QSettings::IniFormat);
+    reader.beginGroup("KELVAR");
+    reader.childKeys();
+    return reader.status() == QSettings::NoError;
+}
+
 TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun)
 {
     TempTree files;
@@ -256,12 +266,23 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun
         ASSERT_TRUE(writer.OnSaveDocument(setup));
     }
     const std::string settingsPath = "config/Orvantis/Kelvaron.conf";
+    // Random bytes that the reader takes: only the file's own lines tell that
+    // it holds no settings. About one such 200 KB file in ten is taken.
+    const auto writeNoiseTheReaderTakes = [](TempTree& tree, const std::string& path) {
+        return tree.WriteSized(path, 200 * 1024, 15);
+    };
+    ASSERT_TRUE(TheReaderTakes(writeNoiseTheReaderTakes(files, "noise.conf")));
     struct {
         const char* what;
         std::function<void(TempTree&)> write;
         bool readable;
+        // What the run starts with: the look and the comparison method.
+        int look;
+        int method;
     } const cases[] = {
-        {"random bytes", [&](TempTree& tree) { tree.WriteSized(settingsPath, 200 * 1024, 7); }, false},
+        {"random bytes", [&](TempTree& tree) { tree.WriteSized(settingsPath, 200 * 1024, 7); }, false, 216, 3},
+        {"random bytes the reader takes", [&](TempTree& tree) { writeNoiseTheReaderTakes(tree, settingsPath); },
+         false, 216, 3},
         {"a stray section start on the first line",
          [&](TempTree& tree) {
              tree.Write(settingsPath, "[Broken\n[KELVAR]\nEnableAutoUpdate=0\n"
@@ -269,16 +290,39 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun
                                       "[Workspace]\nApplicationLook=212\n"
                                       "[Recent%20File%20List]\nFile1=/kept/old.kvr\n");
          },
-         false},
+         false, 216, 3},
+        {"plain text", [&](TempTree& tree) { tree.Write(settingsPath, "eggs\nmilk\n2 loaves of bread\n"); }, false,
+         216, 3},
+        {"a hand edit with a line that is no key=value",
+         [&](TempTree& tree) {
+             tree.Write(settingsPath, "[KELVAR]\nEnableAutoUpdate=0\nChecksumMethod 8\n"
+                                      "[Workspace]\nApplicationLook=212\n");
+         },
+         false, 216, 3},
         // The same run on a good file writes every one of them.
         {"a readable file", [&](TempTree& tree) { tree.Write(settingsPath, "[KELVAR]\nEnableAutoUpdate=0\n"); },
-         true},
+         true, 216, 3},
+        {"a file edited by hand",
+         [&](TempTree& tree) {
+             tree.Write(settingsPath, "; my own settings\n\n[KELVAR]\nEnableAutoUpdate = 0\n"
+                                      "# the method I use\n  ChecksumMethod = 8\n\n"
+                                      "[Workspace]\nApplicationLook\t=\t212 ; Black\n");
+         },
+         true, 212, 8},
+        {"a link to a file elsewhere",
+         [&](TempTree& tree) {
+             const std::string target = tree.Write("elsewhere/settings.conf", "[KELVAR]\nEnableAutoUpdate=0\n");
+             std::filesystem::remove(tree.PathOf(settingsPath));
+             std::filesystem::create_symlink(target, tree.PathOf(settingsPath));
+         },
+         true, 216, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartedApp started;
         c.write(started.Sandbox().Tree());
         const std::string settingsFile = started.Sandbox().SettingsFile();
+        const bool link = std::filesystem::is_symlink(settingsFile);
         const std::string bytes = ReadFileText(settingsFile);
         ModalDriver driver;
         std::string whileTold;
@@ -291,13 +335,15 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun
 
         ASSERT_TRUE(started.Start());
         EXPECT_TRUE(driver.AllStepsRan());
-        // Nothing of a broken file is taken: the default look, no recent files.
-        EXPECT_EQ(started.Frame().GetApplicationLook(), 216);
+        // Nothing of a broken file is taken: the default look and method, no recent files.
+        EXPECT_EQ(started.Frame().GetApplicationLook(), c.look);
+        EXPECT_EQ(GetAppSettings().m_checksumMethod, c.method);
         EXPECT_TRUE(started.App().RecentFiles().Entries().empty());
         // A box no step expects is recorded and closed, so the run never waits.
         driver.AnswerEvery(QMessageBox::Ok);
         WriteSettingsEveryWay(started, driver, setup);
         EXPECT_EQ(started.App().ExitInstance(), 0);
+        EXPECT_EQ(std::filesystem::is_symlink(settingsFile), link);
 
         if (c.readable) {
             EXPECT_TRUE(driver.Boxes().empty());
@@ -308,9 +354,10 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun
             EXPECT_EQ(stored.value("KELVAR/MasksInRegistry").toInt(), 1);
             continue;
         }
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_TRUE(driver.Boxes()[0].text.startsWith(
-            QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+        EXPECT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_TRUE(!driver.Boxes().empty() &&
+                    driver.Boxes()[0].text.startsWith(
+                        QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
         // Compared whole, not printed: 200 KB of random bytes tell nothing.
         EXPECT_TRUE(whileTold == bytes) << "rewritten while the box was up";
         EXPECT_TRUE(ReadFileText(settingsFile) == bytes) << "rewritten by the run";

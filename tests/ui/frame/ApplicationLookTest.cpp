@@ -47,7 +47,7 @@ const QStyle& LookBaseStyle()
 
 int StoredLook()
 {
-    const ClProfileSection section(kCompanyName, kProductName, "Workspace");
+    const ClProfileSection section = GetAppSettings().OpenProfileSection("Workspace");
     return section.ReadInt("ApplicationLook", -1);
 }
 
