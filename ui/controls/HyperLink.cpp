@@ -76,12 +76,17 @@ void ClHyperLink::OnClicked()
 {
     m_over = false;
     update();
+    GotoURL(m_address);
+}
+
+void ClHyperLink::GotoURL(const std::string& address)
+{
     if (!m_opener) {
         OnOpenEnded("Nothing is set to open the address.");
         return;
     }
     // The opener may outlive the link: an end after the link has gone is dropped.
-    m_opener(m_address, [link = QPointer<ClHyperLink>(this)](const std::string& error) {
+    m_opener(address, [link = QPointer<ClHyperLink>(this)](const std::string& error) {
         if (link)
             link->OnOpenEnded(error);
     });
