@@ -28,8 +28,14 @@ const QColor kDarkHoverColor(255, 120, 120);
 ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
+    SetDefaultCursor();
     setFocusPolicy(Qt::StrongFocus);
+}
+
+// The desktop's own pointing hand: every link of every program looks alike.
+void ClHyperLink::SetDefaultCursor()
+{
+    setCursor(Qt::PointingHandCursor);
 }
 
 void ClHyperLink::SetURL(const std::string& address)

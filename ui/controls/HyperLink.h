@@ -56,6 +56,8 @@ private:
     // alignment names, and never past its parent's edge; a longer text is
     // elided when drawn.
     void PositionWindow();
+    // The link's pointer over it: the hand.
+    void SetDefaultCursor();
     void OnOpenEnded(const std::string& error);
     void ReportError(const std::string& reason);
     QFont UnderlineFont() const;
