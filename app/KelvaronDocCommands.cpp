@@ -142,7 +142,7 @@ void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, co
         Ui().MessageBox(missingText, MB_OK);
         return;
     }
-    Ui().OpenFileWithViewer(path);
+    Ui().OpenFileInNotepad(path);
 }
 
 void ClKelvaronDoc::OnSelectAll()

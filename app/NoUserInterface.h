@@ -21,7 +21,7 @@ public:
     int RunSettingsDialog() override { return IDCANCEL; }
     int RunUpdateManagerDialog() override { return IDCANCEL; }
 
-    void OpenFileWithViewer(const std::string&) override {}
+    void OpenFileInNotepad(const std::string&) override {}
 
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}

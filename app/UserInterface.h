@@ -33,11 +33,12 @@ public:
     virtual int RunSettingsDialog() = 0;
     virtual int RunUpdateManagerDialog() = 0;
 
-    // Opens the file with the desktop's program for it, as the results list
-    // opens files, and returns at once. When no program opens it, or the
-    // opener cannot start, the user is told why in one box, under the normal
-    // cursor, once that is known.
-    virtual void OpenFileWithViewer(const std::string& path) = 0;
+    // Opens the file, a report, in the desktop's program for its kind (for a
+    // text file, the editor the user chose), through the launcher that opens
+    // the results list's files, and returns at once. When no program opens it,
+    // or the opener cannot start, the user is told why in one box, under the
+    // normal cursor, once that is known.
+    virtual void OpenFileInNotepad(const std::string& path) = 0;
 
     // Calls nest: the cursor shows busy until every Begin has had its End.
     virtual void BeginWaitCursor() = 0;

@@ -72,7 +72,7 @@ public:
 
     // The files given to the desktop's viewer, and whether the wait cursor
     // showed at each.
-    void OpenFileWithViewer(const std::string& path) override
+    void OpenFileInNotepad(const std::string& path) override
     {
         viewedFiles.push_back(path);
         viewedUnderWaitCursor.push_back(waitCursorDepth > 0);

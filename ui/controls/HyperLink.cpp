@@ -28,8 +28,14 @@ const QColor kDarkHoverColor(255, 120, 120);
 ClHyperLink::ClHyperLink(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setCursor(Qt::PointingHandCursor);
+    SetDefaultCursor();
     setFocusPolicy(Qt::StrongFocus);
+}
+
+// The desktop's own pointing hand: every link of every program looks alike.
+void ClHyperLink::SetDefaultCursor()
+{
+    setCursor(Qt::PointingHandCursor);
 }
 
 void ClHyperLink::SetURL(const std::string& address)
@@ -76,12 +82,17 @@ void ClHyperLink::OnClicked()
 {
     m_over = false;
     update();
+    GotoURL(m_address);
+}
+
+void ClHyperLink::GotoURL(const std::string& address)
+{
     if (!m_opener) {
         OnOpenEnded("Nothing is set to open the address.");
         return;
     }
     // The opener may outlive the link: an end after the link has gone is dropped.
-    m_opener(m_address, [link = QPointer<ClHyperLink>(this)](const std::string& error) {
+    m_opener(address, [link = QPointer<ClHyperLink>(this)](const std::string& error) {
         if (link)
             link->OnOpenEnded(error);
     });

@@ -35,6 +35,10 @@ public:
 
     // Opens the address as a click does; OpenFinished tells the outcome.
     void OnClicked();
+    // Hands `address` to the opener. Whether it opened is known only once the
+    // opener has ended: then the link takes the visited colour, or beeps, says
+    // why and keeps the link colour, and OpenFinished tells the outcome.
+    void GotoURL(const std::string& address);
 
 signals:
     // The last attempt to open the address has ended; `opened` when it succeeded.
@@ -52,6 +56,8 @@ private:
     // alignment names, and never past its parent's edge; a longer text is
     // elided when drawn.
     void PositionWindow();
+    // The link's pointer over it: the hand.
+    void SetDefaultCursor();
     void OnOpenEnded(const std::string& error);
     void ReportError(const std::string& reason);
     QFont UnderlineFont() const;

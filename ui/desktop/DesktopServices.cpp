@@ -1,10 +1,9 @@
 #include "ui/desktop/DesktopServices.h"
 
-#include "platform/Process.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/ShownName.h"
-#include "ui/controls/TextBytes.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -21,66 +20,82 @@ namespace {
 // Names listed under each reason of a message about several files.
 constexpr std::size_t kNamesPerReason = 8;
 
-// The words a message uses for what a request opened.
-struct TargetNouns {
-    QString one;
-    QString many;
+// The words a message uses for what a request opened. The trash is named by
+// these words alone: its address means nothing to the user.
+struct TargetWords {
+    QString one;    // "this file"
+    QString plural; // "files"
+    bool listsNames = true;
 };
 
-TargetNouns NounsOf(bool folders)
+TargetWords WordsOf(ClDesktopServices::TargetKind kind)
 {
-    if (folders)
-        return {QStringLiteral("folder"), QStringLiteral("folders")};
-    return {QStringLiteral("file"), QStringLiteral("files")};
+    switch (kind) {
+    case ClDesktopServices::TargetKind::kFolders:
+        return {QStringLiteral("this folder"), QStringLiteral("folders")};
+    case ClDesktopServices::TargetKind::kTrash:
+        return {QStringLiteral("the Recycle Bin"), QStringLiteral("Recycle Bins"), false};
+    case ClDesktopServices::TargetKind::kFiles:
+        break;
+    }
+    return {QStringLiteral("this file"), QStringLiteral("files")};
 }
 
-QString SingleFailureText(const ClDesktopServices::Failure& failure, const TargetNouns& nouns)
+// An opener that could not start is told by its own name and reason: the
+// user's file is not at fault.
+QString NotStartedText(const std::string& opener, int error)
 {
-    const QString name = ShownName(failure.path);
+    return ShownName(OpenerNotStartedText(opener, error));
+}
+
+QString SingleFailureText(const ClDesktopServices::Failure& failure, const std::string& opener,
+                          const TargetWords& words)
+{
+    const QString target =
+        words.listsNames ? words.one + QStringLiteral(":\n\n") + ShownName(failure.path) : words.one + u'.';
     switch (failure.kind) {
     case ClDesktopServices::FailureKind::kNoProgram:
-        return QStringLiteral("There is no program to open this %1:\n\n%2").arg(nouns.one, name);
+        return QStringLiteral("There is no program to open ") + target;
     case ClDesktopServices::FailureKind::kNotStarted:
-        return QStringLiteral("Unable to open %1:\n\n%2").arg(name, TextFromBytes(failure.systemError));
+        return NotStartedText(opener, failure.error) + QStringLiteral(" for ") + target;
     case ClDesktopServices::FailureKind::kFailed:
         break;
     }
-    return QStringLiteral("Unable to open %1.").arg(name);
+    return QStringLiteral("Unable to open %1.").arg(words.listsNames ? ShownName(failure.path) : words.one);
 }
 
-QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::string& opener, const TargetNouns& nouns)
+QString ReasonHeading(const ClDesktopServices::Failure& failure, const std::string& opener, const TargetWords& words)
 {
     switch (failure.kind) {
     case ClDesktopServices::FailureKind::kNoProgram:
-        return QStringLiteral("There is no program to open these %1:").arg(nouns.many);
+        return QStringLiteral("There is no program to open these %1:").arg(words.plural);
     case ClDesktopServices::FailureKind::kNotStarted:
-        return QStringLiteral("%1 could not be started (%2) for these %3:")
-            .arg(ShownName(opener), TextFromBytes(failure.systemError), nouns.many);
+        return NotStartedText(opener, failure.error) + QStringLiteral(" for these %1:").arg(words.plural);
     case ClDesktopServices::FailureKind::kFailed:
         break;
     }
-    return QStringLiteral("The program that opens these %1 reported an error:").arg(nouns.many);
+    return QStringLiteral("The program that opens these %1 reported an error:").arg(words.plural);
 }
 
-// The message for files or folders that could not be opened: one as its own
-// sentence, several as a count with the names under each reason (the first few
-// of each reason, then how many more).
+// The message for targets that could not be opened: one as its own sentence,
+// several as a count with the names under each reason (the first few of each
+// reason, then how many more).
 QString OpenFailuresText(const std::vector<ClDesktopServices::Failure>& failures, const std::string& opener,
-                         const TargetNouns& nouns)
+                         const TargetWords& words)
 {
     if (failures.size() == 1)
-        return SingleFailureText(failures.front(), nouns);
+        return SingleFailureText(failures.front(), opener, words);
     // The reasons in the order they first occurred, each with its targets.
     std::vector<std::pair<QString, std::vector<const std::string*>>> reasons;
     for (const ClDesktopServices::Failure& failure : failures) {
-        QString heading = ReasonHeading(failure, opener, nouns);
+        QString heading = ReasonHeading(failure, opener, words);
         auto reason = std::find_if(reasons.begin(), reasons.end(),
                                    [&heading](const auto& known) { return known.first == heading; });
         if (reason == reasons.end())
             reason = reasons.insert(reasons.end(), {std::move(heading), {}});
         reason->second.push_back(&failure.path);
     }
-    QString text = QStringLiteral("Unable to open %1 %2.").arg(QString::number(failures.size()), nouns.many);
+    QString text = QStringLiteral("Unable to open %1 %2.").arg(QString::number(failures.size()), words.plural);
     for (const auto& [heading, paths] : reasons) {
         text += QStringLiteral("\n\n") + heading;
         const std::size_t listed = std::min(paths.size(), kNamesPerReason);
@@ -104,6 +119,15 @@ std::vector<ClDesktopServices::FileInFolder> FirstFileOfEachFolder(
     }
     return firsts;
 }
+
+// The busy pointer for as long as the object lives.
+class BusyPointer {
+public:
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 
 } // namespace
 
@@ -134,9 +158,11 @@ void ClDesktopServices::QueueRequest(const std::vector<std::string>& targets, Ta
     TellSettledRequests();
 }
 
-void ClDesktopServices::OpenTrash()
+// The trash goes through the queue as a request of its own, so an opener that
+// fails on it is told in the same words as one that fails on a file.
+void ClDesktopServices::OpenRecycleBin()
 {
-    OpenOther("trash:///");
+    QueueRequest({kTrashAddress}, TargetKind::kTrash);
 }
 
 // Explorer was asked once per file; here each folder is shown once, whatever
@@ -150,11 +176,23 @@ void ClDesktopServices::ShowInFolders(const std::vector<FileInFolder>& files)
     OpenFolders(firsts);
 }
 
+// The bus is asked and its answer awaited, after the connection to it is made
+// on first use; a busy or slow bus draws that out, so the pointer shows busy
+// meanwhile. Nothing is told to the user during it.
+bool ClDesktopServices::FileManagerIsOnTheBus() const
+{
+    if (m_fileManager.isEmpty())
+        return false;
+    const BusyPointer busy;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(m_fileManager).value();
+}
+
 bool ClDesktopServices::AskFileManagerToShow(const std::vector<FileInFolder>& files)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (m_fileManager.isEmpty() || !bus.isConnected() || !bus.interface()->isServiceRegistered(m_fileManager).value())
+    if (!FileManagerIsOnTheBus())
         return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QStringList uris;
     for (const FileInFolder& file : files)
         uris << FileUri(file.path);
@@ -192,13 +230,11 @@ void ClDesktopServices::StartQueuedFiles()
         m_queue.pop_front();
         Launch launch;
         launch.target = file.path;
-        launch.queued = true;
         launch.request = file.request;
         const int error = StartOpener(std::move(launch));
         if (error != 0) {
-            const std::string reason = SystemErrorText(error);
-            SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, reason});
-            FailEveryQueuedFile(reason);
+            SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, error});
+            FailEveryQueuedFile(error);
             return;
         }
         TakePlace(m_launches.back());
@@ -215,12 +251,12 @@ void ClDesktopServices::TakePlace(Launch& launch)
 
 // Starting the opener does not depend on the file it is given: when it cannot
 // start for one file it cannot for any, so every queued file fails with it.
-void ClDesktopServices::FailEveryQueuedFile(const std::string& reason)
+void ClDesktopServices::FailEveryQueuedFile(int error)
 {
     std::deque<QueuedFile> queued = std::move(m_queue);
     m_queue.clear();
     for (QueuedFile& file : queued)
-        SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, reason});
+        SettleFile(file.request, Failure{std::move(file.path), FailureKind::kNotStarted, error});
 }
 
 void ClDesktopServices::SettleFile(std::uint64_t request, std::optional<Failure> failure)
@@ -233,15 +269,6 @@ void ClDesktopServices::SettleFile(std::uint64_t request, std::optional<Failure>
         found->failures.push_back(std::move(*failure));
     if (found->unsettled > 0)
         --found->unsettled;
-}
-
-void ClDesktopServices::OpenOther(const std::string& target)
-{
-    Launch launch;
-    launch.target = target;
-    const int error = StartOpener(std::move(launch));
-    if (error != 0)
-        Tell(QStringLiteral("Unable to open %1:\n\n%2").arg(ShownName(target), TextFromBytes(SystemErrorText(error))));
 }
 
 int ClDesktopServices::StartOpener(Launch launch)
@@ -267,16 +294,12 @@ void ClDesktopServices::OnOpenerEnded(std::uint64_t id, int exitCode)
     Launch launch = std::move(*found);
     m_launches.erase(found);
     GiveBackPlace(launch);
-    if (launch.queued) {
-        std::optional<Failure> failure;
-        if (exitCode == kOpenerFoundNoProgram || exitCode == kOpenerProgramFailed)
-            failure = Failure{launch.target, FailureKind::kNoProgram, {}};
-        else if (exitCode != 0)
-            failure = Failure{launch.target, FailureKind::kFailed, {}};
-        SettleFile(launch.request, std::move(failure));
-    } else if (exitCode != 0) {
-        Tell(QStringLiteral("Unable to open %1.").arg(ShownName(launch.target)));
-    }
+    std::optional<Failure> failure;
+    if (exitCode == kOpenerFoundNoProgram || exitCode == kOpenerProgramFailed)
+        failure = Failure{launch.target, FailureKind::kNoProgram};
+    else if (exitCode != 0)
+        failure = Failure{launch.target, FailureKind::kFailed};
+    SettleFile(launch.request, std::move(failure));
     // Any opener's end may let the next file start.
     StartQueuedFiles();
     TellSettledRequests();
@@ -311,8 +334,7 @@ void ClDesktopServices::TellSettledRequests()
             continue;
         }
         if (!request->failures.empty())
-            m_untold.push_back(OpenFailuresText(request->failures, m_opener,
-                                                NounsOf(request->kind == TargetKind::kFolders)));
+            m_untold.push_back(OpenFailuresText(request->failures, m_opener, WordsOf(request->kind)));
         request = m_requests.erase(request);
     }
     while (!m_telling && !m_untold.empty()) {

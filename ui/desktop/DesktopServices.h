@@ -8,8 +8,9 @@
 // queue, a few openers at a time and never more than a fixed number alive, so a
 // long selection neither floods the desktop with programs nor the user with
 // boxes: every file or folder of one request that could not be opened is told
-// in one message, once the last opener of that request has ended. The trash
-// that cannot be opened is told at once.
+// in one message, once the last opener of that request has ended. The trash is
+// a request of its own. An opener that cannot start is told by its name and
+// the system's reason, never as a fault of the file it was to open.
 
 #include "ui/desktop/DesktopOpener.h"
 #include "ui/desktop/ProgramLauncher.h"
@@ -66,7 +67,8 @@ public:
     // first given file of each folder selected. Else, or when it refuses, the
     // folders go through the queue as one request, as files do.
     void ShowInFolders(const std::vector<FileInFolder>& files);
-    void OpenTrash();
+    // Opens the user's trash in the file manager.
+    void OpenRecycleBin();
 
     // Files waiting for an opener, openers of files holding a place, and
     // openers that have not ended yet.
@@ -77,12 +79,17 @@ public:
     // "file://" and the path's bytes percent-encoded ("/" kept).
     static QString FileUri(const std::string& path);
 
-    // Why a file was not opened.
+    // The address the opener is given for the trash.
+    static constexpr const char* kTrashAddress = "trash:///";
+
+    // What a request opens, for its message.
+    enum class TargetKind { kFiles, kFolders, kTrash };
+    // Why a target was not opened.
     enum class FailureKind { kNoProgram, kNotStarted, kFailed };
     struct Failure {
         std::string path;
         FailureKind kind;
-        std::string systemError; // for kNotStarted
+        int error = 0; // why the opener did not start, for kNotStarted
     };
 
 signals:
@@ -94,18 +101,15 @@ private:
     struct Launch {
         std::uint64_t id = 0;
         std::string target;
-        bool queued = false; // started from the queue, for a request
         bool holdsPlace = false;
-        std::uint64_t request = 0; // of a queued launch
+        std::uint64_t request = 0;
     };
-    // What a request opens, for its message.
-    enum class TargetKind { kFiles, kFolders };
     struct QueuedFile {
         std::string path;
         std::uint64_t request = 0;
     };
-    // One call of OpenFiles (or the folders of one ShowInFolders): how many of
-    // its targets have not ended yet, and those that failed.
+    // One call of OpenFiles (or the folders of one ShowInFolders, or the
+    // trash): how many of its targets have not ended yet, and those that failed.
     struct Request {
         std::uint64_t id = 0;
         TargetKind kind = TargetKind::kFiles;
@@ -118,13 +122,15 @@ private:
     // Asks the file manager to show the files selected, each of them in its own
     // folder; false when there is none. When it refuses, the folders are opened.
     bool AskFileManagerToShow(const std::vector<FileInFolder>& files);
+    // Whether the file manager's service is on the session bus, as the bus
+    // answers now: the one call here that waits.
+    bool FileManagerIsOnTheBus() const;
     void OpenFolders(const std::vector<FileInFolder>& files);
     bool MayStartAnotherFile() const;
     void StartQueuedFiles();
-    void FailEveryQueuedFile(const std::string& reason);
+    void FailEveryQueuedFile(int error);
     // A file of `request` has been dealt with, and failed when `failure` is set.
     void SettleFile(std::uint64_t request, std::optional<Failure> failure);
-    void OpenOther(const std::string& target);
     // Starts the opener on the launch's target and keeps the launch until the
     // opener ends. 0, or the errno of the failure to start it.
     int StartOpener(Launch launch);

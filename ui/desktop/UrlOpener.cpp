@@ -1,7 +1,6 @@
 #include "ui/desktop/UrlOpener.h"
 
 #include "engine/TextHelpers.h"
-#include "platform/Process.h"
 #include "ui/controls/TextBytes.h"
 
 #include <QString>
@@ -78,5 +77,5 @@ void ClUrlOpener::Open(const std::string& address, Finished finished)
     const auto tell = [finished](int exitCode) { finished(OpenerFailureText(exitCode)); };
     const int error = m_launcher.Start({m_program, *browserAddress}, tell);
     if (error != 0)
-        finished(SystemErrorText(error));
+        finished(OpenerNotStartedText(m_program, error) + ".");
 }

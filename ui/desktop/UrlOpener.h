@@ -38,7 +38,8 @@ public:
     void SetProgram(std::string program) { m_program = std::move(program); }
 
     // Starts the opener. `finished` runs once: at once when the address is
-    // refused or the opener cannot start, else when the opener has ended. An
+    // refused or the opener cannot start (then told by the opener's name and
+    // the system's reason), else when the opener has ended. An
     // opener still running when this object goes is left to end on its own,
     // and nothing is reported.
     void Open(const std::string& address, Finished finished);

@@ -315,6 +315,11 @@ void ClKelvaronView::OnIdleUpdateCmdUI()
 {
     if (m_form->results->Model().IsStale())
         m_form->results->Refresh();
+    OnUpdateLocations();
+}
+
+void ClKelvaronView::OnUpdateLocations()
+{
     m_form->locations->SetScanning(m_doc.GetRunState());
     const bool idle = m_doc.IsIdle();
     for (QWidget* control : std::initializer_list<QWidget*>{m_form->includeFilter, m_form->excludeFilter,

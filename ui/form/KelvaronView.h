@@ -43,8 +43,13 @@ public:
     void OnUpdate(ClDocumentView* sender, long hint, void* hintObject) override;
     // Shows the counters of a copy of the scan's statistics.
     void OnScanStatistics(const ClScanStatistics& statistics);
-    // Locks what may not change while a scan runs; the frame calls it when idle.
+    // The frame calls it when idle: shows a result list that has changed, then
+    // locks what may not change while a scan runs.
     void OnIdleUpdateCmdUI();
+    // The folder pages take the scan's state; the filter buttons and the size
+    // switches are enabled only while no scan runs. The size fields keep what
+    // EnableSizeControls gave them.
+    void OnUpdateLocations();
 
     // The folder commands (Add, Multi-Add, Remove, Clear, Move Up, Move Down):
     // false when the id is not one of the view's own.

@@ -60,19 +60,15 @@ void ClKelvaronView::OnResultsCommand(unsigned id)
     case kResultsOpen:
         OpenSelected(records);
         break;
-    case kResultsShowInFolder: {
-        // Each folder once, however many of its files are selected; as with
-        // opening files, any message about them comes once the wait cursor is gone.
-        std::vector<ClDesktopServices::FileInFolder> files;
-        {
-            const ClWaitCursor wait(m_doc.Ui());
-            files = FilesInTheirFolders(records);
-        }
-        m_desktop->ShowInFolders(files);
+    case kResultsShowInFolder:
+        // Each folder once, however many of its files are selected. The desktop
+        // shows the busy pointer while it asks the bus for a file manager, the
+        // one step that can take time; a message about folders that could not
+        // be opened comes under the normal pointer.
+        m_desktop->ShowInFolders(FilesInTheirFolders(records));
         break;
-    }
     case kResultsOpenTrash:
-        m_desktop->OpenTrash();
+        m_desktop->OpenRecycleBin();
         break;
     case kResultsDelete:
         RecycleSelected(records);

@@ -100,7 +100,7 @@ public:
     int RunAutoSelectDialog(ClAutoSelectionRules& rules) override;
     int RunSettingsDialog() override;
     int RunUpdateManagerDialog() override;
-    void OpenFileWithViewer(const std::string& path) override;
+    void OpenFileInNotepad(const std::string& path) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void EnableMainWindow(bool enable) override;

@@ -157,7 +157,7 @@ int ClMainFrame::RunUpdateDialog(bool automatic)
 
 // Through the view's desktop services: the one launcher that hears how each
 // opener ended, so a report without a viewer is told like any other file.
-void ClMainFrame::OpenFileWithViewer(const std::string& path)
+void ClMainFrame::OpenFileInNotepad(const std::string& path)
 {
     m_view->GetDesktop().OpenFile(path);
 }

@@ -32,6 +32,7 @@ TEST_F(HyperLinkTest, ALinkWithoutAnOpenerSaysSoAndStaysUnvisited)
 TEST_F(HyperLinkTest, PointerOverTurnsTheLinkToTheHoverColour)
 {
     m_link->SetURL("http://example.org/");
+    EXPECT_EQ(m_link->cursor().shape(), Qt::PointingHandCursor);
     const QColor normal = m_link->CurrentColor();
     QEnterEvent enter(QPointF(2, 2), QPointF(12, 12), QPointF(12, 12));
 

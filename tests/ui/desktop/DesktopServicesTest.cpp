@@ -57,11 +57,13 @@ TEST_F(DesktopServices, AFileWithoutAHandlerIsToldAsSuch)
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, QString::fromStdString("There is no program to open this file:\n\n" + path));
 
-    desktop.SetOpener(tree.PathOf("bin/missing-opener"));
+    const std::string missing = tree.PathOf("bin/missing-opener");
+    desktop.SetOpener(missing);
     driver.Answer(QMessageBox::Ok);
     desktop.OpenFile(path);
     ASSERT_EQ(driver.Boxes().size(), 2u);
-    EXPECT_TRUE(driver.Boxes()[1].text.startsWith(QString::fromStdString("Unable to open " + path + ":")));
+    EXPECT_EQ(driver.Boxes()[1].text.toStdString(),
+              missing + " could not be started (" + SystemErrorText(ENOENT) + ") for this file:\n\n" + path);
 }
 
 // Where the system gives no descriptor that tells a program's end, the opener
@@ -203,12 +205,17 @@ TEST_P(ShowingInFolders, EachFolderOpensOnceUnderTheCapAndAllFailuresAreToldInOn
     const std::string opened = tree.PathOf("bin/opened");
 
     desktop.ShowInFolders(files);
+    // The openers start within the call: each folder is started or waiting, once.
+    ASSERT_EQ(desktop.LiveOpeners() + desktop.QueuedFiles(), folders.size());
+    // Every place handed over, the cap alone holds the rest back.
+    ASSERT_TRUE(waitFor([&] { return desktop.OpenersAtWork() == 0; }, 20000));
     const std::size_t firstStarted = std::min<std::size_t>(folders.size(), kLive);
-    ASSERT_TRUE(waitFor([&] { return Lines(opened).size() == firstStarted && desktop.OpenersAtWork() == 0; }, 20000));
+    EXPECT_EQ(desktop.LiveOpeners(), int(firstStarted));
     EXPECT_EQ(desktop.QueuedFiles(), folders.size() - firstStarted);
     tree.Write("bin/gate", "");
-    ASSERT_TRUE(waitFor([&] { return finished.count() == c.folders; }, 60000));
-    ASSERT_TRUE(waitFor([&] { return !driver.Boxes().empty(); }, 5000));
+    // The request is settled once the queue has drained and its last opener ended.
+    ASSERT_TRUE(waitFor([&] { return desktop.LiveOpeners() == 0 && desktop.QueuedFiles() == 0; }, 60000));
+    EXPECT_EQ(finished.count(), c.folders);
 
     std::vector<std::string> tried = Lines(opened);
     std::ranges::sort(tried);

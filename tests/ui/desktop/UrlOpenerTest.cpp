@@ -1,6 +1,8 @@
 #include "ui/desktop/UrlOpener.h"
 
 #include "platform/Process.h"
+#include "support/ScopedEnvironment.h"
+#include "support/TempTree.h"
 #include "ui/support/LaunchRecorder.h"
 
 #include <QTest>
@@ -81,13 +83,16 @@ TEST(UrlOpenerTest, TheOpenersExitStatusDecides)
     }
 }
 
-TEST(UrlOpenerTest, LaunchFailureGivesTheSystemText)
+// The desktop's own opener, with none on the PATH: the opener is named as
+// what could not start.
+TEST(UrlOpenerTest, AMissingOpenerIsToldByName)
 {
-    LaunchRecorder recorder;
+    TempTree tree;
+    const ScopedEnvironment emptyPath("PATH", tree.MakeFolder("empty-path"));
     ClUrlOpener opener;
-    opener.SetProgram(recorder.MissingProgram());
 
-    EXPECT_EQ(OpenAndWait(opener, "http://example.org/"), SystemErrorText(ENOENT));
+    EXPECT_EQ(OpenAndWait(opener, "http://example.org/"),
+              "xdg-open could not be started (" + SystemErrorText(ENOENT) + ").");
 }
 
 } // namespace

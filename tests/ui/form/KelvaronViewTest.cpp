@@ -447,11 +447,48 @@ TEST_F(ViewFixture, ShowingManyRowsOfOneFolderOpensItOnceAndTellsOneFailure)
 
     view.GetForm().results->selectAll();
     view.OnResultsCommand(kResultsShowInFolder);
-    EXPECT_EQ(desktop.LiveOpeners(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1 && !driver.Boxes().empty(); }, 20000));
+    ASSERT_EQ(desktop.LiveOpeners(), 1);
+    ASSERT_EQ(desktop.QueuedFiles(), 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.LiveOpeners() == 0; }, 20000));
+    EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(Lines(opener + ".args"), std::vector<std::string>{tree.PathOf("same") + "/"});
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text.toStdString(), "Unable to open " + tree.PathOf("same") + "/.");
+}
+
+// With no opener on the PATH, every command of the menu that opens something
+// names the opener that could not start, never the user's file as the fault.
+TEST_F(ViewFixture, AMissingOpenerIsToldByNameForEveryCommandThatOpens)
+{
+    const std::string path = tree.Write("kept/report.txt", "x");
+    AddRecord(path, 1);
+    view.OnUpdate(nullptr, 0, nullptr);
+    SelectRows({0});
+    view.GetDesktop().SetFileManagerService(QString());
+    const ScopedEnvironment emptyPath("PATH", tree.MakeFolder("empty-path"));
+    const std::string notStarted = "xdg-open could not be started (" + SystemErrorText(ENOENT) + ") for ";
+    const struct {
+        unsigned command;
+        std::string told;
+    } cases[] = {
+        {kResultsOpen, notStarted + "this file:\n\n" + path},
+        {kResultsShowInFolder, notStarted + "this folder:\n\n" + tree.PathOf("kept") + "/"},
+        {kResultsOpenTrash, notStarted + "the Recycle Bin."},
+    };
+    for (const auto& c : cases) {
+        ModalDriver driver;
+        bool busyAtABox = false;
+        driver.ThenEvery([&busyAtABox](QDialog& box) {
+            busyAtABox = busyAtABox || QApplication::overrideCursor() != nullptr;
+            box.accept();
+        });
+        view.OnResultsCommand(c.command);
+        ASSERT_EQ(driver.Boxes().size(), 1u) << c.command;
+        EXPECT_EQ(driver.Boxes()[0].text.toStdString(), c.told);
+        EXPECT_FALSE(busyAtABox) << c.command;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.command;
+        EXPECT_EQ(view.GetDesktop().LiveOpeners(), 0);
+    }
 }
 
 TEST_F(ViewFixture, OpeningManyFilesRunsAFewOpenersAtOnceAndTellsEveryFailureInOneMessage)

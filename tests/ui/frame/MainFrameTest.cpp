@@ -6,8 +6,10 @@
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
 #include "ui/app/StartedApp.h"
+#include "support/ScopedEnvironment.h"
 #include "platform/Process.h"
 #include "ui/commands/CommandActions.h"
+#include "ui/desktop/DesktopOpener.h"
 #include "ui/desktop/DesktopServices.h"
 #include "ui/dialogs/UpdateManagerDlg.h"
 #include "ui/form/KelvaronViewForm.h"
@@ -283,29 +285,37 @@ TEST_F(MainFrameTest, DroppedFileOpensByItsExactName)
 // services, which hear how it ended.
 struct ReportViewerCase {
     const char* name;
-    const char* opener; // the opener's script; null: an opener that is not there
-    const char* toldBefore; // the start of the box's text before the path; null: no box
+    unsigned command;
+    const char* opener; // the opener's script; null: the desktop's opener, with none on the PATH
+    const char* toldBefore; // with a script: the box's text before the path; null: no box
 };
 
 const ReportViewerCase kReportViewerCases[] = {
-    {"NoProgram", "#!/bin/sh\nexit 3\n", "There is no program to open this file:\n\n"},
-    {"CannotStart", nullptr, "Unable to open "},
-    {"Opened", "#!/bin/sh\nexit 0\n", nullptr},
+    {"NoProgram", ID_REPORT_SUMMARY, "#!/bin/sh\nexit 3\n", "There is no program to open this file:\n\n"},
+    {"SummaryWithNoOpener", ID_REPORT_SUMMARY, nullptr, nullptr},
+    {"DetailedWithNoOpener", ID_REPORT_DETAILED, nullptr, nullptr},
+    {"Opened", ID_REPORT_DETAILED, "#!/bin/sh\nexit 0\n", nullptr},
 };
 
 TEST_F(MainFrameTest, AReportViewerThatFailsIsToldOnceWithTheReason)
 {
     const std::string summary = tree.Write("reports/Kelvaron_Summary_Report.txt", "summary");
+    const std::string detailed = tree.Write("reports/Kelvaron_Detailed_Report.txt", "detailed");
     Doc().m_engine.m_summaryReportPath = summary;
+    Doc().m_engine.m_detailedReportPath = detailed;
     ClDesktopServices& desktop = Frame().View()->GetDesktop();
     for (const ReportViewerCase& c : kReportViewerCases) {
         SCOPED_TRACE(c.name);
-        std::string opener = tree.PathOf(std::string("bin/") + c.name);
+        const std::string report = c.command == ID_REPORT_SUMMARY ? summary : detailed;
+        std::optional<ScopedEnvironment> emptyPath;
         if (c.opener) {
-            opener = tree.Write(std::string("bin/") + c.name, c.opener);
+            const std::string opener = tree.Write(std::string("bin/") + c.name, c.opener);
             std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+            desktop.SetOpener(opener);
+        } else {
+            desktop.SetOpener(kDesktopOpener);
+            emptyPath.emplace("PATH", tree.MakeFolder(std::string("empty-path-") + c.name));
         }
-        desktop.SetOpener(opener);
         ModalDriver driver;
         bool busyAtABox = false;
         driver.ThenEvery([&busyAtABox](QDialog& box) {
@@ -313,20 +323,22 @@ TEST_F(MainFrameTest, AReportViewerThatFailsIsToldOnceWithTheReason)
             box.accept();
         });
         QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
-        Frame().OnCommand(ID_REPORT_SUMMARY);
+        Frame().OnCommand(c.command);
         if (c.opener) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, kGateMs));
+            // The viewer is the launcher's to watch until it ends; one started
+            // any other way is never heard of.
+            EXPECT_EQ(desktop.LiveOpeners(), 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.LiveOpeners() == 0; }, kGateMs));
+            ASSERT_EQ(finished.count(), 1);
         }
-        if (!c.toldBefore) {
+        if (c.opener && !c.toldBefore) {
             EXPECT_TRUE(driver.Boxes().empty());
             continue;
         }
         ASSERT_EQ(driver.Boxes().size(), 1u);
-        const std::string text = driver.Boxes()[0].text.toStdString();
-        EXPECT_EQ(text.rfind(c.toldBefore + summary, 0), 0u) << text;
-        if (!c.opener) {
-            EXPECT_EQ(text, "Unable to open " + summary + ":\n\n" + SystemErrorText(ENOENT));
-        }
+        const std::string told = c.opener ? c.toldBefore : "xdg-open could not be started (" +
+                SystemErrorText(ENOENT) + ") for this file:\n\n";
+        EXPECT_EQ(driver.Boxes()[0].text.toStdString(), told + report);
         EXPECT_FALSE(busyAtABox) << "told under the normal cursor";
     }
 }

@@ -25,8 +25,6 @@ struct LaunchRecorder {
         ::chmod(path.c_str(), 0755);
         return path;
     }
-    // A program that does not exist, so that it cannot be started.
-    std::string MissingProgram() const { return m_tree.PathOf("no-such-opener"); }
 
     // The arguments of every run so far, in the order they ran.
     std::vector<std::vector<std::string>> Launches() const
