@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 fdupes jdupes xdg-utils time
   qt6-svg-dev qt6-image-formats-plugins xvfb xauth x11-utils imagemagick fonts-dejavu-core
-  openbox
+  openbox dbus-daemon
 )
 
 missing=()
