@@ -52,8 +52,6 @@ private:
             !blocked && button.isVisible() && button.rect().contains(button.mapFromGlobal(QCursor::pos()));
         if (!pointerOn)
             button.setAttribute(Qt::WA_UnderMouse, false);
-        if (button.isDown() && !button.menu()->isVisible())
-            button.setDown(false);
         button.update();
     }
 
