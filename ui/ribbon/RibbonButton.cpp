@@ -67,6 +67,11 @@ void KeepLookAfterMenu(QToolButton& button)
         new ClMenuLookKeeper(button); // owned by the button
 }
 
+QString RibbonToolTip(const QString& title, const QString& description)
+{
+    return description.isEmpty() ? title : title + u'\n' + description;
+}
+
 QString BreakLabel(const QString& label)
 {
     // A label of one word keeps an empty second line, so every large icon sits
@@ -103,12 +108,18 @@ void ClRibbonButton::SetLarge(bool large)
     setSizePolicy(QSizePolicy::Preferred, large ? QSizePolicy::Expanding : QSizePolicy::Preferred);
 }
 
+void ClRibbonButton::SetIconOnly()
+{
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(kSmallIcon, kSmallIcon));
+    setText(m_label);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
 void ClRibbonButton::SyncFromAction()
 {
     setEnabled(m_action->isEnabled());
     setIcon(m_action->icon());
-    // The title and, under it, what the command does, as a ribbon's tooltip shows them.
-    setToolTip(m_action->statusTip().isEmpty() ? m_action->toolTip()
-                                               : m_action->toolTip() + u'\n' + m_action->statusTip());
+    setToolTip(RibbonToolTip(m_action->toolTip(), m_action->statusTip()));
     setStatusTip(m_action->statusTip());
 }
