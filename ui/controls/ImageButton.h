@@ -33,7 +33,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-    // Tells the parent of one click: the one way a click leaves the button.
+    // Tells the parent of one click, as the clicked signal: every click by the
+    // mouse, Enter or Space is told here, once.
     void NotifyClick();
 
 protected:
