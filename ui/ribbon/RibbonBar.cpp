@@ -226,8 +226,9 @@ bool ClRibbonBar::eventFilter(QObject* watched, QEvent* event)
 void ClRibbonBar::DropStaleHover()
 {
     m_hoverCheckQueued = false;
-    // While a menu is open the pointer is the menu's; its button keeps its look.
-    if (!QApplication::activePopupWidget())
+    // While a menu is open the pointer is the menu's and its button keeps its
+    // look; while a mouse button is held Qt tells the leaving at the release.
+    if (!QApplication::activePopupWidget() && QGuiApplication::mouseButtons() == Qt::NoButton)
         LeaveWhereThePointerIsNot(*this, m_pointer);
 }
 
