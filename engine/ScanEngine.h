@@ -3,6 +3,7 @@
 
 #include "engine/ComparisonMethods.h"
 #include "engine/FileInfo.h"
+#include "engine/ScanRunState.h"
 #include "engine/ScanStatistics.h"
 #include "engine/WalkTrace.h"
 #include "platform/DirectoryReader.h"
@@ -19,11 +20,6 @@
 class ClFolderPrefetcher;
 class ClMessageTarget;
 struct ClWalkFolder;
-
-// Run states.
-inline constexpr int kScanIdle = 0;
-inline constexpr int kScanRunning = 1;
-inline constexpr int kScanPaused = 2;
 
 class ClScanEngine {
 public:

@@ -3,6 +3,7 @@
 #include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/ListCtrlModel.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 ClHeaderCtrl::ClHeaderCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -31,39 +32,68 @@ QSize ClHeaderCtrl::sectionSizeFromContents(int logicalIndex) const
     return {width, sizeHint().height()};
 }
 
+void ClHeaderCtrl::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    DrawHeader(painter, event->rect());
+}
+
 void ClHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    DrawItem(*painter, rect, logicalIndex);
+}
+
+void ClHeaderCtrl::DrawHeader(QPainter& painter, const QRect& clip) const
+{
+    if (clip.isEmpty())
+        return;
+    painter.fillRect(clip, palette().color(QPalette::Button));
+    painter.setFont(font());
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        const QRect rect(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height());
+        if (!isSectionHidden(logical) && rect.intersects(clip))
+            DrawItem(painter, rect, logical);
+    }
+}
+
+void ClHeaderCtrl::DrawItem(QPainter& painter, const QRect& rect, int logicalIndex) const
 {
     if (!rect.isValid() || !model())
         return;
     const QPalette& colors = palette();
-    painter->save();
-    painter->fillRect(rect, colors.color(QPalette::Button));
+    painter.save();
+    painter.fillRect(rect, colors.color(QPalette::Button));
     QRect content = rect.adjusted(kMargin, 0, -kMargin, 0);
     const int state = model()->headerData(logicalIndex, orientation(), ClListCtrlModel::HeaderCheckRole).toInt();
-    const int boxWidth = DrawCheckBox(*painter, content, state);
+    const int boxWidth = DrawImage(painter, content, state);
     if (boxWidth > 0)
         content.setLeft(content.left() + boxWidth + kMargin);
-    const QString text = model()->headerData(logicalIndex, orientation()).toString();
-    const auto alignment =
-        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
-    if (content.width() > 0 && !text.isEmpty()) {
-        painter->setPen(colors.color(QPalette::ButtonText));
-        const QString shown = fontMetrics().elidedText(text, Qt::ElideRight, content.width());
-        painter->drawText(content, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine,
-                          shown);
-    }
+    DrawText(painter, content, logicalIndex);
     // A flat separator after every heading and a line under the row.
-    painter->setPen(colors.color(QPalette::Dark));
-    painter->drawLine(rect.right(), rect.top() + 2, rect.right(), rect.bottom() - 2);
-    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter->restore();
+    painter.setPen(colors.color(QPalette::Dark));
+    painter.drawLine(rect.right(), rect.top() + 2, rect.right(), rect.bottom() - 2);
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter.restore();
 }
 
-int ClHeaderCtrl::DrawCheckBox(QPainter& painter, const QRect& rect, int state) const
+int ClHeaderCtrl::DrawImage(QPainter& painter, const QRect& rect, int state) const
 {
     if (state == 0 || rect.width() <= 0)
         return 0;
     const QRect box(rect.left(), rect.top() + (rect.height() - kCheckBoxSize) / 2, kCheckBoxSize, kCheckBoxSize);
-    ::DrawCheckBox(painter, box, state == 2, palette().color(QPalette::Base), kCheckMarkColor);
+    DrawCheckBox(painter, box, state == 2, palette().color(QPalette::Base), kCheckMarkColor);
     return kCheckBoxSize;
+}
+
+void ClHeaderCtrl::DrawText(QPainter& painter, const QRect& rect, int logicalIndex) const
+{
+    const QString text = model()->headerData(logicalIndex, orientation()).toString();
+    if (rect.width() <= 0 || text.isEmpty())
+        return;
+    const auto alignment =
+        model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole).value<Qt::Alignment>();
+    painter.setPen(palette().color(QPalette::ButtonText));
+    const QString shown = fontMetrics().elidedText(text, Qt::ElideRight, rect.width());
+    painter.drawText(rect, (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter | Qt::TextSingleLine, shown);
 }

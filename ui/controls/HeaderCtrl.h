@@ -20,10 +20,18 @@ signals:
     void ColumnClicked(int column);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
-    // Draws the box of a heading with one; returns the width it took.
-    int DrawCheckBox(QPainter& painter, const QRect& rect, int state) const;
+    // The whole row inside `clip`: the face colour, then every heading in the
+    // order it is shown.
+    void DrawHeader(QPainter& painter, const QRect& clip) const;
+    // One heading: its check box, then its text, inside the margin; a
+    // separator at its right and a line under it.
+    void DrawItem(QPainter& painter, const QRect& rect, int logicalIndex) const;
+    // The heading's check box when it has one; returns the width it took.
+    int DrawImage(QPainter& painter, const QRect& rect, int state) const;
+    void DrawText(QPainter& painter, const QRect& rect, int logicalIndex) const;
 };

@@ -68,7 +68,7 @@ bool ClImageButton::SetBitmap(const QImage& picture, bool highlight)
     }
     m_source = picture;
     m_highlight = highlight;
-    BuildImages();
+    CreateButtonImages();
     SizeToImage();
     return true;
 }
@@ -77,7 +77,7 @@ bool ClImageButton::SetBitmap(const QImage& picture, bool highlight)
 // pixel on screen); black is transparent. The disabled image is the picture's
 // shape in grey between a level taken from the face and 235, over a white
 // shadow one pixel down-right (highlight) or up-left.
-void ClImageButton::BuildImages()
+void ClImageButton::CreateButtonImages()
 {
     const QRgb face = palette().color(QPalette::Button).rgb();
     const qreal dpr = m_source.devicePixelRatio();
@@ -205,13 +205,28 @@ void ClImageButton::mousePressEvent(QMouseEvent* event)
     }
 }
 
+void ClImageButton::NotifyClick()
+{
+    emit clicked(isChecked());
+}
+
 void ClImageButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    const bool completed = event->button() == Qt::LeftButton && m_mousePushed && isDown() &&
+                           hitButton(event->position().toPoint());
     if (event->button() == Qt::LeftButton && m_mousePushed) {
         m_mousePushed = false;
         update();
     }
+    // The standard handling ends the press; the click itself is told here, so
+    // it is told once and by one member.
+    if (completed)
+        setDown(false);
     QAbstractButton::mouseReleaseEvent(event);
+    if (completed) {
+        event->accept();
+        NotifyClick();
+    }
 }
 
 void ClImageButton::keyPressEvent(QKeyEvent* event)
@@ -219,7 +234,7 @@ void ClImageButton::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_keyPushed = true;
         update();
-        click();
+        NotifyClick();
         event->accept();
         return;
     }
@@ -236,13 +251,21 @@ void ClImageButton::keyReleaseEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    const bool spaceClick = event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown();
+    if (spaceClick) {
+        // As with the mouse: the standard handling ends the press, NotifyClick tells it.
+        setDown(false);
+        event->accept();
+        NotifyClick();
+        return;
+    }
     QAbstractButton::keyReleaseEvent(event);
 }
 
 void ClImageButton::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange && !m_source.isNull()) {
-        BuildImages();
+        CreateButtonImages();
     }
     if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         m_keyPushed = false;

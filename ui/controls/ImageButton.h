@@ -2,7 +2,8 @@
 // A small push button that shows a picture instead of text. Pure black pixels
 // of the picture are transparent; a disabled button shows an embossed grey
 // copy made from the same picture. Enter clicks once per key-down (auto-repeats
-// included), Space clicks on release like any button.
+// included), Space and the mouse click on release like any button. Every click
+// reaches the parent once, as the clicked signal.
 
 #include <QAbstractButton>
 #include <QImage>
@@ -32,6 +33,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // Tells the parent of one click, as the clicked signal: every click by the
+    // mouse, Enter or Space is told here, once.
+    void NotifyClick();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -41,7 +46,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void BuildImages();
+    void CreateButtonImages();
     void SizeToImage();
     QSize ImageSize() const; // W x H in device-independent pixels
 

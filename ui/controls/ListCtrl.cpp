@@ -32,6 +32,26 @@ ClListCtrl::ClListCtrl(QWidget* parent)
 
 ClListCtrl::~ClListCtrl() = default;
 
+ClListColors ClListCtrl::GetColors() const
+{
+    const QPalette& colors = palette();
+    return {colors.color(QPalette::Button),          colors.color(QPalette::Dark),
+            colors.color(QPalette::Disabled, QPalette::Text), colors.color(QPalette::Highlight),
+            colors.color(QPalette::HighlightedText), colors.color(QPalette::Base),
+            colors.color(QPalette::Text)};
+}
+
+ClCellColors ClListCtrl::GetDrawColors(const ClCellColors& base, bool selected, int column) const
+{
+    if (!selected || !(IsFullRowSelect() || column == 0))
+        return base;
+    const ClListColors colors = GetColors();
+    // Without the focus the selection stays visible in the quieter face colours.
+    if (!hasFocus())
+        return {colors.windowText, colors.face};
+    return {colors.highlightText, colors.highlight};
+}
+
 int ClListCtrl::InsertColumn(int column, const QString& heading, Qt::Alignment alignment, int width)
 {
     if (column < 0)

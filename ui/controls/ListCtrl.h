@@ -16,6 +16,23 @@
 class ClHeaderCtrl;
 class ClListCtrlDelegate;
 
+// The colours the list paints its cells with.
+struct ClListColors {
+    QColor face;
+    QColor shadow;
+    QColor grayText;
+    QColor highlight;
+    QColor highlightText;
+    QColor window;
+    QColor windowText;
+};
+
+// A cell's text on its background.
+struct ClCellColors {
+    QColor text;
+    QColor back;
+};
+
 // The message the list sends its parent when a box is toggled by the user
 // (WM_USER + 1920); in Qt it is the CheckboxClicked signal.
 inline constexpr unsigned WM_CHECKBOX_CLICKED = 0x0400 + 1920;
@@ -93,6 +110,14 @@ public:
     bool SelectItem(int row);
     // Set when the user changed a check state.
     bool IsModified() const { return m_modified; }
+
+    // The seven colours of the cells, read from the palette at each call, so a
+    // new look or a window losing its activation is followed at once.
+    ClListColors GetColors() const;
+    // The colours a cell of `column` takes when its row is `selected`: the
+    // highlight while the list has the focus, the face without it, and the
+    // cell's own `base` colours when the selection does not reach the column.
+    ClCellColors GetDrawColors(const ClCellColors& base, bool selected, int column) const;
 
     ClHeaderCtrl* GetHeaderCtrl() const { return m_header; }
     ClListCtrlModel* GetModel() const { return m_model; }

@@ -68,11 +68,11 @@ void ClListCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (cell->progress) {
         DrawProgress(*painter, rect, *cell, base);
     } else if (cell->checkState != -1) {
-        DrawCheckbox(*painter, rect, *cell, DrawColors(base, selected, index.column()), rowEnabled, option.font);
+        DrawCheckbox(*painter, rect, *cell, m_list.GetDrawColors(base, selected, index.column()), rowEnabled, option.font);
     } else if (cell->colorBox) {
         DrawColorBox(*painter, rect, *cell);
     } else {
-        const Colors colors = DrawColors(base, selected, index.column());
+        const Colors colors = m_list.GetDrawColors(base, selected, index.column());
         const int imageWidth = DrawImage(*painter, rect, *cell, colors);
         DrawText(*painter, rect.adjusted(imageWidth, 0, 0, 0), *cell, colors, index.column(), option.font);
     }
@@ -81,36 +81,25 @@ void ClListCtrlDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 ClListCtrlDelegate::Colors ClListCtrlDelegate::BaseColors(const ClListCtrlData& cell, bool rowEnabled) const
 {
-    const QPalette& palette = m_list.palette();
-    Colors colors{OrDefault(cell.textColor, palette.color(QPalette::Text)),
-                  OrDefault(cell.backColor, palette.color(QPalette::Base))};
+    const ClListColors list = m_list.GetColors();
+    Colors colors{OrDefault(cell.textColor, list.windowText), OrDefault(cell.backColor, list.window)};
     if (!rowEnabled)
-        colors.text = palette.color(QPalette::Disabled, QPalette::Text);
+        colors.text = list.grayText;
     return colors;
-}
-
-ClListCtrlDelegate::Colors ClListCtrlDelegate::DrawColors(const Colors& base, bool selected, int column) const
-{
-    if (!selected || !(m_list.IsFullRowSelect() || column == 0))
-        return base;
-    const QPalette& palette = m_list.palette();
-    // Without the focus the selection stays visible in the quieter face colours.
-    if (!m_list.hasFocus())
-        return {palette.color(QPalette::Text), palette.color(QPalette::Button)};
-    return {palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)};
 }
 
 QRect ClListCtrlDelegate::DrawTrough(QPainter& painter, const QRect& cell) const
 {
     const QRect trough = cell.adjusted(1, 0, 0, -1);
     const QPalette& palette = m_list.palette();
+    const ClListColors colors = m_list.GetColors();
     // The light grey trough would hide light text in a dark look.
-    const bool dark = palette.color(QPalette::Base).lightness() < 128;
+    const bool dark = colors.window.lightness() < 128;
     painter.fillRect(trough, dark ? palette.color(QPalette::AlternateBase) : kTroughLight);
     painter.setPen(dark ? palette.color(QPalette::Shadow) : QColor(Qt::black));
     painter.drawLine(trough.topLeft(), trough.topRight());
     painter.drawLine(trough.topLeft(), trough.bottomLeft());
-    painter.setPen(palette.color(QPalette::Dark));
+    painter.setPen(colors.shadow);
     painter.drawLine(trough.bottomLeft(), trough.bottomRight());
     painter.drawLine(trough.topRight(), trough.bottomRight());
     return trough;
@@ -125,17 +114,17 @@ void ClListCtrlDelegate::DrawProgress(QPainter& painter, const QRect& cell, cons
     const int value = std::clamp(data.progressValue, 0, 100);
     if (value <= 0)
         return;
-    const QPalette& palette = m_list.palette();
+    const ClListColors colors = m_list.GetColors();
     const int barRight = trough.left() + (trough.width() - 1) * value / 100;
     const QRect bar(QPoint(trough.left() + 1, trough.top() + 1), QPoint(barRight - 1, trough.bottom() - 1));
-    painter.fillRect(bar, palette.color(QPalette::Highlight));
+    painter.fillRect(bar, colors.highlight);
     if (!data.showProgressText)
         return;
     const QString text = FormatProgressText(data.progressTextFormat, value);
     const QRect textRect = trough.adjusted(1, 1, -1, -1);
     painter.save();
     painter.setClipRect(bar);
-    painter.setPen(palette.color(QPalette::HighlightedText));
+    painter.setPen(colors.highlightText);
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
     painter.setClipRect(QRect(QPoint(barRight, trough.top() + 1), QPoint(trough.right(), trough.bottom() - 1)));
     painter.setPen(base.text);
@@ -160,9 +149,9 @@ void ClListCtrlDelegate::DrawCheckbox(QPainter& painter, const QRect& cell, cons
     const int side = std::max(1, cell.height() - 1);
     const int left = data.text.isEmpty() ? cell.left() + cell.width() / 2 - side / 2 - 1 : cell.left() + 9;
     const QRect box(left, cell.top(), side, side);
-    const QPalette& palette = m_list.palette();
-    const QColor mark = rowEnabled ? kCheckMarkColor : palette.color(QPalette::Disabled, QPalette::Text);
-    DrawCheckBox(painter, box, data.checkState == 1, palette.color(QPalette::Base), mark);
+    const ClListColors list = m_list.GetColors();
+    const QColor mark = rowEnabled ? kCheckMarkColor : list.grayText;
+    DrawCheckBox(painter, box, data.checkState == 1, list.window, mark);
     if (data.text.isEmpty())
         return;
     const QRect textRect(QPoint(box.right() + 1 + 4, cell.top()), cell.bottomRight());

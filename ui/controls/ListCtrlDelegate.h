@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 
 class ClListCtrl;
+struct ClCellColors;
 struct ClListCtrlData;
 
 // "%d" in `format` becomes the value and "%%" a single "%"; nothing else is
@@ -21,12 +22,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    struct Colors {
-        QColor text;
-        QColor back;
-    };
+    using Colors = ClCellColors;
+    // The cell's own colours, its text grey when the row is disabled.
     Colors BaseColors(const ClListCtrlData& cell, bool rowEnabled) const;
-    Colors DrawColors(const Colors& base, bool selected, int column) const;
     void DrawProgress(QPainter& painter, const QRect& cell, const ClListCtrlData& data, const Colors& base) const;
     void DrawColorBox(QPainter& painter, const QRect& cell, const ClListCtrlData& data) const;
     void DrawCheckbox(QPainter& painter, const QRect& cell, const ClListCtrlData& data, const Colors& colors,

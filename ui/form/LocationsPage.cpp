@@ -1,7 +1,7 @@
 #include "ui/form/LocationsPage.h"
 
 #include "app/CommandIds.h"
-#include "engine/ScanEngine.h"
+#include "engine/ScanRunState.h"
 #include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/DialogUnits.h"
 #include "ui/controls/ImageButton.h"
@@ -26,7 +26,7 @@ constexpr int kRowGap = 2;
 struct ButtonSetup {
     ClFolderButton picture;
     const char* toolTip;
-    unsigned command; // 0: the button sends nothing
+    unsigned command; // the folder command whose rule enables the button; 0: none
 };
 
 // In the order of ClLocationsPage::Button.
@@ -165,8 +165,6 @@ void ClLocationsPage::MakeButtons()
         button->SetFlat(true);
         button->SetDrawFocusRect(false);
         button->setAccessibleName(setup.toolTip);
-        if (setup.command != 0)
-            connect(button, &QAbstractButton::clicked, this, [this, id = setup.command] { emit CommandRequested(id); });
         m_buttons[static_cast<std::size_t>(index)] = button;
     }
     m_buttons[Clear]->hide();
@@ -264,11 +262,44 @@ void ClLocationsPage::UpdateLocationButtons()
         m_buttons[button]->setEnabled(IsFolderCommandEnabled(kButtonSetups[button].command, list));
 }
 
+ClLocationsExcludeTab::ClLocationsExcludeTab(QWidget* parent) : ClLocationsPage(parent)
+{
+    connect(GetButton(MoveUp), &QAbstractButton::clicked, this, &ClLocationsExcludeTab::OnMoveUp);
+    connect(GetButton(MoveDown), &QAbstractButton::clicked, this, &ClLocationsExcludeTab::OnMoveDown);
+    connect(GetButton(Add), &QAbstractButton::clicked, this, &ClLocationsExcludeTab::OnAdd);
+    connect(GetButton(Remove), &QAbstractButton::clicked, this, &ClLocationsExcludeTab::OnRemove);
+}
+
+void ClLocationsExcludeTab::OnMoveUp()
+{
+    emit CommandRequested(ID_FOLDER_MOVE_UP);
+}
+
+void ClLocationsExcludeTab::OnMoveDown()
+{
+    emit CommandRequested(ID_FOLDER_MOVE_DOWN);
+}
+
+void ClLocationsExcludeTab::OnAdd()
+{
+    emit CommandRequested(ID_FOLDER_ADD);
+}
+
+void ClLocationsExcludeTab::OnRemove()
+{
+    emit CommandRequested(ID_FOLDER_REMOVE);
+}
+
 ClLocationsProtectTab::ClLocationsProtectTab(QWidget* parent) : ClLocationsPage(parent)
 {
     List()->setItemDelegate(new ClProtectItemDelegate(List()));
-    connect(List(), &QListWidget::itemChanged, this, [this] { emit ProtectListChanged(); });
+    connect(List(), &QListWidget::itemChanged, this, &ClLocationsProtectTab::OnSelChangeList);
     UpdateLocationButtons();
+}
+
+void ClLocationsProtectTab::OnSelChangeList()
+{
+    emit ProtectListChanged();
 }
 
 void ClLocationsProtectTab::Fill(const std::vector<std::string>& all, const std::vector<std::string>& checked)

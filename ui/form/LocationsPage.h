@@ -74,16 +74,23 @@ private:
     QSize m_designSize;
 };
 
-class ClLocationsIncludeTab : public ClLocationsPage {
-    Q_OBJECT
-public:
-    explicit ClLocationsIncludeTab(QWidget* parent = nullptr) : ClLocationsPage(parent) {}
-};
-
+// The exclude page, and with it the include page: one set of button handlers
+// serves both, each asking the view for the folder command of its button.
 class ClLocationsExcludeTab : public ClLocationsPage {
     Q_OBJECT
 public:
-    explicit ClLocationsExcludeTab(QWidget* parent = nullptr) : ClLocationsPage(parent) {}
+    explicit ClLocationsExcludeTab(QWidget* parent = nullptr);
+
+    void OnMoveUp();
+    void OnMoveDown();
+    void OnAdd();
+    void OnRemove();
+};
+
+class ClLocationsIncludeTab : public ClLocationsExcludeTab {
+    Q_OBJECT
+public:
+    explicit ClLocationsIncludeTab(QWidget* parent = nullptr) : ClLocationsExcludeTab(parent) {}
 };
 
 // Every protected folder with a check box; the checked ones are protected. A
@@ -99,6 +106,10 @@ public:
     void Fill(const std::vector<std::string>& all, const std::vector<std::string>& checked);
     std::vector<std::string> GetChecked() const;
     void UpdateLocationButtons() override;
+    // Tells that the protect list changed. It runs at every check changed by
+    // the mouse or the keys, so a check reaches the document at once, not at
+    // the next change of the selection.
+    void OnSelChangeList();
 
 signals:
     void ProtectListChanged();

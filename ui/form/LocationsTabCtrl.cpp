@@ -31,7 +31,24 @@ void CLocationsTabCtrl::CreatePages()
     addTab(m_exclude, "Exclude Folders From Scan");
     addTab(m_protect, "Protect (System) Folders From Scan");
     setCurrentIndex(IncludePage);
+    RepositionPages();
     m_currentPage = IncludePage;
+}
+
+void CLocationsTabCtrl::RepositionPages()
+{
+    const QWidget* area = m_pagesCreated ? m_include->parentWidget() : nullptr;
+    if (!area)
+        return;
+    for (ClLocationsPage* page : {static_cast<ClLocationsPage*>(m_include), static_cast<ClLocationsPage*>(m_exclude),
+                                  static_cast<ClLocationsPage*>(m_protect)})
+        page->setGeometry(area->contentsRect());
+}
+
+void CLocationsTabCtrl::resizeEvent(QResizeEvent* event)
+{
+    QTabWidget::resizeEvent(event);
+    RepositionPages();
 }
 
 void CLocationsTabCtrl::OnSelChange(int index)

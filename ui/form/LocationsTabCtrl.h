@@ -27,6 +27,9 @@ public:
 
     // Adds the three pages with their labels; only the first call does anything.
     void CreatePages();
+    // Gives every page, the hidden ones too, the display area under the tabs,
+    // so a page switched to shows its controls already placed for the size.
+    void RepositionPages();
     // Refills the three lists: the include and exclude folders, and the protect
     // page's check list of all protected folders with the checked ones ticked
     // (a checked folder missing from `all` is shown as a checked row too).
@@ -58,6 +61,9 @@ public:
     ClLocationsIncludeTab* IncludeTab() const { return m_include; }
     ClLocationsExcludeTab* ExcludeTab() const { return m_exclude; }
     ClLocationsProtectTab* ProtectTab() const { return m_protect; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ClLocationsPage* CurrentList() const;

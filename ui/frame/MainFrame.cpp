@@ -13,6 +13,7 @@
 #include "ui/frame/FrameOwner.h"
 #include "ui/frame/RibbonStatusBar.h"
 #include "ui/ribbon/RibbonBar.h"
+#include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/ribbon/RibbonPanel.h"
@@ -178,8 +179,9 @@ void ClMainFrame::CreateTabRowButtons()
     auto* style = new QToolButton;
     style->setObjectName(QStringLiteral("styleButton"));
     style->setText(QStringLiteral("St&yle"));
-    style->setToolTip(QStringLiteral("Modify Visual Style"));
-    style->setStatusTip(QStringLiteral("Choose one of the Office 2007 themes"));
+    const QString description = QStringLiteral("Choose one of the Office 2007 themes");
+    style->setToolTip(RibbonToolTip(QStringLiteral("Modify Visual Style"), description));
+    style->setStatusTip(description);
     style->setMenu(styleMenu);
     style->setPopupMode(QToolButton::InstantPopup);
     style->setAutoRaise(true);
@@ -187,12 +189,12 @@ void ClMainFrame::CreateTabRowButtons()
     m_ribbon->AddToTabs(style);
     ClRibbonBar::AlignMenuRight(style);
 
-    auto* about = new QToolButton;
+    // The About command with no caption: its tooltip and prompt as on the Help panel.
+    QAction* aboutAction = m_actions->Action(ID_APP_ABOUT);
+    auto* about = new ClRibbonButton(aboutAction, QString());
     about->setObjectName(QStringLiteral("aboutButton"));
-    about->setDefaultAction(m_actions->Action(ID_APP_ABOUT));
-    about->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    about->setAutoRaise(true);
-    about->setFocusPolicy(Qt::TabFocus);
+    about->SetIconOnly();
+    about->setAccessibleName(aboutAction->toolTip());
     about->setShortcut(QKeySequence(QStringLiteral("Alt+A")));
     m_ribbon->AddToTabs(about);
 }

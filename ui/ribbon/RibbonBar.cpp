@@ -5,9 +5,11 @@
 #include "ui/ribbon/RibbonPanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -15,6 +17,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -45,6 +48,31 @@ protected:
 private:
     QToolButton* m_button;
 };
+
+// Tells `widget` and those of its children that count as under the pointer,
+// but do not hold `pointer` (global; none: outside the window), that the
+// pointer left them: the innermost first, as Qt itself does.
+void LeaveWhereThePointerIsNot(QWidget& widget, const std::optional<QPoint>& pointer)
+{
+    if (!widget.testAttribute(Qt::WA_UnderMouse))
+        return;
+    for (QObject* child : widget.children()) {
+        auto* childWidget = qobject_cast<QWidget*>(child);
+        if (childWidget && !childWidget->isWindow())
+            LeaveWhereThePointerIsNot(*childWidget, pointer);
+    }
+    if (pointer && widget.isVisible() && widget.rect().contains(widget.mapFromGlobal(*pointer)))
+        return;
+    widget.setAttribute(Qt::WA_UnderMouse, false);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &leave);
+    if (widget.testAttribute(Qt::WA_Hover)) {
+        const QPointF nowhere(-1, -1);
+        QHoverEvent hoverLeave(QEvent::HoverLeave, nowhere, nowhere, nowhere);
+        QCoreApplication::sendEvent(&widget, &hoverLeave);
+    }
+    widget.update();
+}
 
 } // namespace
 
@@ -155,6 +183,53 @@ void ClRibbonBar::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
         ApplyAccent();
+}
+
+void ClRibbonBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    QWindow* shownIn = window()->windowHandle();
+    if (!shownIn || shownIn == m_watchedWindow)
+        return;
+    if (m_watchedWindow)
+        m_watchedWindow->removeEventFilter(this);
+    shownIn->installEventFilter(this);
+    m_watchedWindow = shownIn;
+}
+
+bool ClRibbonBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_watchedWindow)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        m_pointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        break;
+    case QEvent::Enter:
+        m_pointer = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+        break;
+    case QEvent::Leave:
+        m_pointer.reset();
+        break;
+    default:
+        return false;
+    }
+    // Checked once Qt has handed the event on, so its own enter and leave
+    // events come first and only what they missed is put right.
+    if (!m_hoverCheckQueued) {
+        m_hoverCheckQueued = true;
+        QMetaObject::invokeMethod(this, &ClRibbonBar::DropStaleHover, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void ClRibbonBar::DropStaleHover()
+{
+    m_hoverCheckQueued = false;
+    // While a menu is open the pointer is the menu's and its button keeps its
+    // look; while a mouse button is held Qt tells the leaving at the release.
+    if (!QApplication::activePopupWidget() && QGuiApplication::mouseButtons() == Qt::NoButton)
+        LeaveWhereThePointerIsNot(*this, m_pointer);
 }
 
 void ClRibbonBar::paintEvent(QPaintEvent*)

@@ -3,8 +3,10 @@
 // tabs and, at the right, widgets such as a style menu and an About button) over
 // the panels of the current category.
 
+#include <QPointer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class ClRibbonCategory;
@@ -15,6 +17,7 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class QWindow;
 
 class ClRibbonBar : public QWidget {
     Q_OBJECT
@@ -41,9 +44,23 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    // Watches the pointer in the ribbon's window, see DropStaleHover.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyAccent();
+    // Qt can lose the leave event of the ribbon button under the pointer when
+    // a dialog closes over it: the window system reports the leave of the menu
+    // that opened the dialog after the button's enter, and Qt then forgets the
+    // button. Once the pointer has moved, every ribbon widget that still counts
+    // as under it, but is not, is told that the pointer left, so no hover look
+    // or status prompt stays behind.
+    void DropStaleHover();
+
+    QPointer<QWindow> m_watchedWindow;
+    std::optional<QPoint> m_pointer; // global; none once the pointer left the window
+    bool m_hoverCheckQueued = false;
 
     QHBoxLayout* m_tabRow = nullptr;
     QHBoxLayout* m_quickAccess = nullptr;

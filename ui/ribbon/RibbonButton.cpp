@@ -52,8 +52,6 @@ private:
             !blocked && button.isVisible() && button.rect().contains(button.mapFromGlobal(QCursor::pos()));
         if (!pointerOn)
             button.setAttribute(Qt::WA_UnderMouse, false);
-        if (button.isDown() && !button.menu()->isVisible())
-            button.setDown(false);
         button.update();
     }
 
@@ -67,6 +65,11 @@ void KeepLookAfterMenu(QToolButton& button)
 {
     if (button.menu())
         new ClMenuLookKeeper(button); // owned by the button
+}
+
+QString RibbonToolTip(const QString& title, const QString& description)
+{
+    return description.isEmpty() ? title : title + u'\n' + description;
 }
 
 QString BreakLabel(const QString& label)
@@ -105,12 +108,18 @@ void ClRibbonButton::SetLarge(bool large)
     setSizePolicy(QSizePolicy::Preferred, large ? QSizePolicy::Expanding : QSizePolicy::Preferred);
 }
 
+void ClRibbonButton::SetIconOnly()
+{
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setIconSize(QSize(kSmallIcon, kSmallIcon));
+    setText(m_label);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
 void ClRibbonButton::SyncFromAction()
 {
     setEnabled(m_action->isEnabled());
     setIcon(m_action->icon());
-    // The title and, under it, what the command does, as a ribbon's tooltip shows them.
-    setToolTip(m_action->statusTip().isEmpty() ? m_action->toolTip()
-                                               : m_action->toolTip() + u'\n' + m_action->statusTip());
+    setToolTip(RibbonToolTip(m_action->toolTip(), m_action->statusTip()));
     setStatusTip(m_action->statusTip());
 }

@@ -17,6 +17,8 @@ public:
     // The label as given, shown on one line or broken in two for the large form.
     QString Label() const { return m_label; }
     void SetLarge(bool large);
+    // Only the small icon, as on the ribbon's tab row.
+    void SetIconOnly();
 
 private:
     void SyncFromAction();
@@ -24,6 +26,9 @@ private:
     QAction* m_action;
     QString m_label;
 };
+
+// A ribbon tooltip: the title and, under it, what the command does.
+QString RibbonToolTip(const QString& title, const QString& description);
 
 // The label broken at the blank nearest its middle, for a large button's two
 // lines; a label without a blank gets an empty second line.

@@ -52,10 +52,6 @@ void ClRibbonCategory::FitToWidth(int width)
                 (*panel)->SetMode(ClRibbonPanel::Mode::Large);
         }
     }
-    // Place the panels in their new forms now, not at the next layout pass,
-    // which a resize may not bring.
-    m_row->invalidate();
-    m_row->activate();
     m_fitting = false;
 }
 

@@ -11,6 +11,7 @@
 #include "app/FileFilterStore.h"
 #include "app/KelvaronDoc.h"
 #include "app/SettingsSandbox.h"
+#include "ui/controls/ImageButton.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
@@ -273,6 +274,40 @@ TEST_F(ViewFoldersTest, ClearEmptiesOnlyTheCurrentListAndMovesKeepEveryCopyInSte
     ExpectListsInStep({"/c/", "/a/", "/b/"}, {}, {"/usr/"});
     view->resize(view->sizeHint());
     SaveScreenshot(*view, "form-folders");
+}
+
+// A click on a page's Move Up, Move Down or Remove button runs the view's
+// command on that page's list, on the include and the exclude page alike.
+TEST_F(ViewFoldersTest, ThePageButtonsRunTheirCommandsOnBothFolderPages)
+{
+    doc.m_excludeFolders = {"/x/", "/y/", "/z/"};
+    view->OnUpdate(nullptr, 0, nullptr);
+    struct Case {
+        ClLocationsPage::Button button;
+        int sel;
+        std::vector<int> after; // the first folders' places, one after the other
+    };
+    const Case cases[] = {
+        {ClLocationsPage::MoveUp, 2, {0, 2, 1}},
+        {ClLocationsPage::MoveDown, 0, {2, 0, 1}},
+        {ClLocationsPage::Remove, 1, {2, 1}},
+    };
+    const std::pair<int, Folders*> pages[] = {{CLocationsTabCtrl::IncludePage, &doc.m_includeFolders},
+                                              {CLocationsTabCtrl::ExcludePage, &doc.m_excludeFolders}};
+    for (const auto& [page, folders] : pages) {
+        const Folders first = *folders;
+        Tabs().setCurrentIndex(page);
+        const auto* shown = static_cast<const ClLocationsPage*>(Tabs().currentWidget());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "page " << page << ", button " << c.button);
+            Tabs().SetCurrentListSel(c.sel);
+            QTest::mouseClick(shown->GetButton(c.button), Qt::LeftButton);
+            Folders expected;
+            for (const int place : c.after)
+                expected.push_back(first[static_cast<std::size_t>(place)]);
+            EXPECT_EQ(*folders, expected);
+        }
+    }
 }
 
 TEST_F(ViewFoldersTest, AProtectCheckBySpaceReachesTheDocumentAtOnceAndARefreshMarksNothing)

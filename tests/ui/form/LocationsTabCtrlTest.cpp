@@ -47,6 +47,22 @@ TEST_F(LocationsTabCtrlTest, PagesHaveTheirLabelsAndTheFirstIsShown)
     SaveScreenshot(tabs, "locations-protect");
 }
 
+// Every page takes the area under the tabs at each size, the hidden ones too.
+TEST_F(LocationsTabCtrlTest, EveryPageFillsTheAreaUnderTheTabsAtEachSize)
+{
+    const ClLocationsPage* hidden[] = {tabs.ExcludeTab(), tabs.ProtectTab()};
+    for (const QSize size : {QSize(640, 300), QSize(420, 200)}) {
+        tabs.resize(size);
+        const QRect area = tabs.IncludeTab()->geometry();
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        EXPECT_GT(area.width(), size.width() - 20);
+        for (const ClLocationsPage* page : hidden) {
+            EXPECT_EQ(page->width(), area.width()) << page->metaObject()->className();
+            EXPECT_EQ(page->height(), area.height()) << page->metaObject()->className();
+        }
+    }
+}
+
 TEST_F(LocationsTabCtrlTest, ArrowKeysWalkTheTabsAndAClickFocusesThePageList)
 {
     tabs.activateWindow();

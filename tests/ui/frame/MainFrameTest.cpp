@@ -22,6 +22,7 @@
 #include "ui/results/ResultsView.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
+#include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/support/ModalDriver.h"
 #include "ui/support/NextMenu.h"
@@ -549,7 +550,7 @@ TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
         {ID_CHECK_FOR_UPDATE, "Auto Update"},
         {ID_APP_ABOUT, "About..."},
     };
-    const QList<ClRibbonButton*> buttons = Frame().Ribbon()->findChildren<ClRibbonButton*>();
+    const QList<ClRibbonButton*> buttons = Frame().Ribbon()->Categories().front()->findChildren<ClRibbonButton*>();
     ASSERT_EQ(buttons.size(), static_cast<qsizetype>(std::size(expected)));
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const auto& [id, label] = expected[i];
@@ -561,6 +562,26 @@ TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
         EXPECT_EQ(action->text(), QString::fromLatin1(label));
         EXPECT_EQ(buttons[i]->toolTip(), action->toolTip() + u'\n' + action->statusTip()) << label;
     }
+}
+
+// The tab row's Style and About buttons carry their title and description as
+// the panels' buttons do; About says what the Help panel's About says.
+TEST_F(MainFrameTest, TheTabRowButtonsShowTheirTitleAndDescription)
+{
+    const auto* style = Frame().findChild<QToolButton*>(QStringLiteral("styleButton"));
+    const auto* about = Frame().findChild<QToolButton*>(QStringLiteral("aboutButton"));
+    ASSERT_TRUE(style && about);
+    EXPECT_EQ(style->toolTip().toStdString(), "Modify Visual Style\nChoose one of the Office 2007 themes");
+    EXPECT_EQ(style->statusTip().toStdString(), "Choose one of the Office 2007 themes");
+    EXPECT_EQ(about->toolTip().toStdString(), "About\nDisplay program information, version number and links");
+    EXPECT_TRUE(about->text().isEmpty());
+    const QAction* aboutCommand = Frame().Actions().Action(ID_APP_ABOUT);
+    for (const ClRibbonButton* button : Frame().Ribbon()->Categories().front()->findChildren<ClRibbonButton*>()) {
+        if (button->CommandAction() == aboutCommand) {
+            EXPECT_EQ(button->toolTip(), about->toolTip());
+        }
+    }
+    SaveScreenshot(*Frame().Ribbon(), "ribbon-tab-row");
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "ui/app/StartedApp.h"
 #include "ui/frame/MainFrame.h"
+#include "ui/frame/RibbonStatusBar.h"
 #include "ui/ribbon/RibbonBar.h"
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/support/ModalDriver.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,24 @@ bool LooksPressed(const QToolButton& button)
 bool LooksHovered(const QToolButton& button)
 {
     return DrawnState(button) & QStyle::State_MouseOver;
+}
+
+// The enter events Qt sends `widget` and the widgets it lies in when a dialog
+// closes over it under X, without Qt's record of the widget under the pointer
+// moving to it (the offscreen platform sends no such events).
+void EnterAsQtDoesAfterTheDialog(QWidget& widget, const QPoint& global)
+{
+    std::vector<QWidget*> chain;
+    for (QWidget* inner = &widget; inner; inner = inner->parentWidget())
+        chain.insert(chain.begin(), inner);
+    for (QWidget* entered : chain) {
+        if (entered->underMouse())
+            continue;
+        entered->setAttribute(Qt::WA_UnderMouse);
+        const QPointF local = entered->mapFromGlobal(global);
+        QEnterEvent enter(local, local, global);
+        QApplication::sendEvent(entered, &enter);
+    }
 }
 
 // Chooses the item of a given text in the next menu shown (none: closes the
@@ -139,6 +159,47 @@ TEST_F(RibbonLookTest, AMenuButtonLooksPressedOnlyWhileItsMenuIsOpen)
         EXPECT_FALSE(LooksHovered(*button)) << menuCase.button;
     }
     SaveScreenshot(*Frame().Ribbon(), "ribbon-after-menus");
+}
+
+// The File menu's Open... is chosen at a point over Multi-Add and the dialog
+// is closed with Escape. Under X, Qt then enters Multi-Add while its own record
+// of the widget under the pointer still names the closed menu, so the pointer
+// leaving Multi-Add is never told to it. Once the pointer has gone, Multi-Add
+// must keep neither its hover look nor its prompt on the status bar.
+TEST_F(RibbonLookTest, NoHoverLookStaysOnAButtonADialogClosedOver)
+{
+    ResizeFrame(900, 560);
+    ModalDriver driver;
+    driver.ThenEvery([](QDialog& dialog) { dialog.reject(); });
+    QToolButton* multiAdd = RibbonButton(QStringLiteral("Multi-Add"));
+    ASSERT_NE(multiAdd, nullptr);
+    QToolButton* file = Frame().Ribbon()->ApplicationButton();
+    const QPoint onMultiAdd = multiAdd->mapToGlobal(multiAdd->rect().center());
+    {
+        NextMenu next([&](QMenu& menu) {
+            for (QAction* action : menu.actions()) {
+                if (action->text() != QStringLiteral("&Open..."))
+                    continue;
+                menu.move(onMultiAdd - menu.actionGeometry(action).center());
+                const QPoint at = menu.mapFromGlobal(onMultiAdd);
+                QTest::mouseMove(&menu, at);
+                QTest::mouseClick(&menu, Qt::LeftButton, {}, at);
+            }
+        });
+        QTest::mouseClick(file, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return driver.DialogsAnswered() == 1 && !QApplication::activeModalWidget(); }, kGateMs));
+    }
+    EnterAsQtDoesAfterTheDialog(*multiAdd, onMultiAdd);
+    ASSERT_TRUE(LooksHovered(*multiAdd));
+    ASSERT_EQ(Frame().RibbonStatusBar()->ReadyText().toStdString(), multiAdd->statusTip().toStdString());
+
+    QWidget* away = Frame().centralWidget();
+    QTest::mouseMove(away, away->rect().center());
+    QApplication::processEvents();
+    EXPECT_FALSE(LooksHovered(*multiAdd));
+    EXPECT_EQ(Frame().RibbonStatusBar()->ReadyText().toStdString(), "Ready.");
+    SaveScreenshot(*Frame().Ribbon(), "ribbon-after-dialog-over-button");
 }
 
 TEST_F(RibbonLookTest, NoLabelThatFitsIsCutAfterTheWindowChangesWidth)
