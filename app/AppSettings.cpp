@@ -184,7 +184,7 @@ std::string ClAppSettings::GetDefaultReportDir()
 ClProfileSection ClAppSettings::OpenProfileSection(const std::string& section) const
 {
     if (!MayWrite())
-        return ClProfileSection::OfUnreadableFile(m_unreadableFile);
+        return ClProfileSection(m_unreadableFile);
     return ClProfileSection(m_organization, m_application, section);
 }
 

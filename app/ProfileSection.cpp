@@ -161,11 +161,6 @@ ClProfileSection::ClProfileSection(std::string unreadableFileName)
 {
 }
 
-ClProfileSection ClProfileSection::OfUnreadableFile(const std::string& fileName)
-{
-    return ClProfileSection(fileName);
-}
-
 ClProfileSection::~ClProfileSection() = default;
 
 QVariant ClProfileSection::Value(const std::string& key) const

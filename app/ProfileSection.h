@@ -67,7 +67,6 @@ private:
     // unreadable: QSettings keeps what it made of the file and hands that,
     // without the error, to every later object of the same file, whose first
     // write would then replace the file with it.
-    static ClProfileSection OfUnreadableFile(const std::string& fileName);
     explicit ClProfileSection(std::string unreadableFileName);
     QVariant Value(const std::string& key) const;
 

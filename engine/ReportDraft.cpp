@@ -55,7 +55,10 @@ ClReportDraft::ClReportDraft(const std::string& path)
     }
     m_file.reset(::fdopen(fd.Get(), "wb"));
     if (!m_file) {
+        // Nothing can be written into it: it must not stand as an empty report.
         m_error = errno != 0 ? errno : EIO;
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
         return;
     }
     fd.Release();

@@ -119,9 +119,10 @@ void ClScanEngine::WriteReports()
                             {"detailed", report.WriteDetailedReport(own[1]), own[1]}}};
     PutInPlaceUnderOneStamp(reports, folder, end);
 
-    // A failed write is told once what was written by then stands.
+    // A failed write is told once what was written by then stands; a report
+    // that got no name is told below with the others.
     for (const auto& pending : reports)
-        if (!pending.draft.FailureText().empty())
+        if (pending.IsPlaced() && !pending.draft.FailureText().empty())
             ShowMessageBox(pending.path + ": " + pending.draft.FailureText(), MB_OK);
     m_reportError = reports[0].Error() != 0 ? reports[0].Error() : reports[1].Error();
 

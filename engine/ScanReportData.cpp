@@ -66,7 +66,7 @@ std::string FolderLines(const std::vector<std::string>& folders)
 ClReportDraft WriteReportDraft(const std::string& path, const std::function<void(ClReportDraft&)>& writeBody)
 {
     ClReportDraft draft(path);
-    if (!draft.IsMade() || draft.Error() != 0)
+    if (!draft.IsMade())
         return draft;
     try {
         writeBody(draft);

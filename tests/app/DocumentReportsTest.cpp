@@ -98,6 +98,10 @@ TEST_F(DocumentReportsTest, TheReportCommandsOpenWhatThisScanPutInPlaceAndNeverW
     EXPECT_TRUE(ui.Boxes().empty());
     EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
     EXPECT_TRUE(IsEnabled(ID_REPORT_DETAILED));
+    doc.OnReportSummary();
+    doc.OnReportDetailed();
+    EXPECT_EQ(ui.viewedFiles, (std::vector<std::string>{doc.m_engine.GetSummaryReportPath(),
+                                                         doc.m_engine.GetDetailedReportPath()}));
 }
 
 TEST_F(DocumentReportsTest, ReportsThatGotNoNameAreNotOpened)
