@@ -1,5 +1,7 @@
 #include "ui/controls/FlatComboBox.h"
 
+#include "ui/controls/DarkColour.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
@@ -18,7 +20,7 @@ bool ClFlatComboBox::IsActive() const
 
 bool ClFlatComboBox::OnDarkLook() const
 {
-    return QApplication::palette(this).color(QPalette::Base).lightness() < 128;
+    return IsDarkColour(QApplication::palette(this).color(QPalette::Base));
 }
 
 ClFlatComboBox::ClColours ClFlatComboBox::FieldColours() const

@@ -1,5 +1,6 @@
 #include "ui/controls/HyperLink.h"
 
+#include "ui/controls/DarkColour.h"
 #include "ui/controls/PlainMessageBox.h"
 #include "ui/controls/TextBytes.h"
 
@@ -68,7 +69,7 @@ QColor ClHyperLink::CurrentColor() const
 
 bool ClHyperLink::OnDarkBackground() const
 {
-    return palette().color(backgroundRole()).lightness() < 128;
+    return IsDarkColour(palette().color(backgroundRole()));
 }
 
 QFont ClHyperLink::UnderlineFont() const

@@ -218,15 +218,18 @@ void ClImageButton::mouseReleaseEvent(QMouseEvent* event)
         m_mousePushed = false;
         update();
     }
-    // The standard handling ends the press; the click itself is told here, so
-    // it is told once and by one member.
-    if (completed)
-        setDown(false);
-    QAbstractButton::mouseReleaseEvent(event);
-    if (completed) {
-        event->accept();
-        NotifyClick();
+    if (!completed) {
+        QAbstractButton::mouseReleaseEvent(event);
+        return;
     }
+    // The button is raised first, so the standard handling finds no press to
+    // click: it only forgets the press that would let a later drag with the
+    // mouse button held sink the button again, and ignores the event. The
+    // click is told by NotifyClick alone.
+    setDown(false);
+    QAbstractButton::mouseReleaseEvent(event);
+    NotifyClick();
+    event->accept();
 }
 
 void ClImageButton::keyPressEvent(QKeyEvent* event)
@@ -253,7 +256,8 @@ void ClImageButton::keyReleaseEvent(QKeyEvent* event)
     }
     const bool spaceClick = event->key() == Qt::Key_Space && !event->isAutoRepeat() && isDown();
     if (spaceClick) {
-        // As with the mouse: the standard handling ends the press, NotifyClick tells it.
+        // The press is ended here and the click told by NotifyClick, without
+        // the standard handling, which would click a second time.
         setDown(false);
         event->accept();
         NotifyClick();

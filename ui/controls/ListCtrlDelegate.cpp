@@ -1,6 +1,7 @@
 #include "ui/controls/ListCtrlDelegate.h"
 
 #include "ui/controls/CheckBoxPainter.h"
+#include "ui/controls/DarkColour.h"
 #include "ui/controls/HeaderCtrl.h"
 #include "ui/controls/ListCtrl.h"
 
@@ -94,7 +95,7 @@ QRect ClListCtrlDelegate::DrawTrough(QPainter& painter, const QRect& cell) const
     const QPalette& palette = m_list.palette();
     const ClListColors colors = m_list.GetColors();
     // The light grey trough would hide light text in a dark look.
-    const bool dark = colors.window.lightness() < 128;
+    const bool dark = IsDarkColour(colors.window);
     painter.fillRect(trough, dark ? palette.color(QPalette::AlternateBase) : kTroughLight);
     painter.setPen(dark ? palette.color(QPalette::Shadow) : QColor(Qt::black));
     painter.drawLine(trough.topLeft(), trough.topRight());

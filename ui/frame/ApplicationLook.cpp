@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/ProfileSection.h"
+#include "ui/controls/DarkColour.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -130,7 +131,7 @@ QPalette ApplicationLookPalette(int id)
 {
     const ClLookColours& look = FindLook(id);
     const QColor window(look.window), base(look.base), text(look.text), button(look.button), highlight(look.highlight);
-    const bool dark = window.lightness() < 128;
+    const bool dark = IsDarkColour(window);
     QPalette palette(button, window);
     palette.setColor(QPalette::Base, base);
     palette.setColor(QPalette::AlternateBase, Mix(base, window, 0.5));

@@ -130,3 +130,18 @@ TEST_F(ButtonFixture, TheToolTipEndsInABlank)
 }
 
 } // namespace
+
+TEST_F(ButtonFixture, AfterAClickADragWithTheButtonHeldNeitherSinksNorClicksIt)
+{
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(4, 4));
+    // A drag whose press went to another widget, say a popup that closed,
+    // can still reach the button under the pointer.
+    const QPointF onButton(4, 4);
+    QMouseEvent drag(QEvent::MouseMove, onButton, button.mapToGlobal(onButton), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&button, &drag);
+    EXPECT_FALSE(button.isDown());
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(clicks.count(), 1);
+}
