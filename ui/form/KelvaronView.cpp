@@ -33,7 +33,11 @@ namespace {
 constexpr int kFormWidth = 490;
 constexpr int kFormHeight = 299;
 
-// The counters' places: label x, label width, edit x.
+// The counters' places: label x, label width, edit x. Each label ends at
+// least 3 units before its edits, as "Original:" does, so its text keeps clear
+// of the edit's frame: the edits of "Files Scanned:" and "Duplicate:" stand 2
+// units right of where a 1-unit gap would put them, and their labels keep
+// their places, the first one at the form's left margin.
 struct CounterPlace {
     const char* label;
     int labelX;
@@ -41,9 +45,9 @@ struct CounterPlace {
     int editX;
 };
 constexpr std::array<CounterPlace, 4> kCounters{{
-    {"Files Scanned:", 9, 47, 57},
+    {"Files Scanned:", 9, 47, 59},
     {"Original:", 143, 28, 174},
-    {"Duplicate:", 257, 33, 291},
+    {"Duplicate:", 257, 33, 293},
     {"Total:", 386, 20, 410},
 }};
 
