@@ -341,6 +341,7 @@ TEST_F(ListCtrlTest, TheHeadingsBoxIsDrawnInItsState)
     EXPECT_EQ(checked, reference(true));
     EXPECT_NE(unchecked, checked);
     EXPECT_EQ(framePixels(grabBox(0)), 0) << "a heading without a box shows none";
+    list.SetHeaderCheckedState(2, 2);
     SaveScreenshot(list, "listctrl-header-box");
 }
 
