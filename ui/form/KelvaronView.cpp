@@ -33,11 +33,9 @@ namespace {
 constexpr int kFormWidth = 490;
 constexpr int kFormHeight = 299;
 
-// The counters' places: label x, label width, edit x. Each label ends at
-// least 3 units before its edits, as "Original:" does, so its text keeps clear
-// of the edit's frame: the edits of "Files Scanned:" and "Duplicate:" stand 2
-// units right of where a 1-unit gap would put them, and their labels keep
-// their places, the first one at the form's left margin.
+// The counters' places: label x, label width, edit x. Each label ends 3 or
+// more units before its edits, so its text keeps clear of the edit's frame;
+// a label whose text needs more room grows to the left (PlaceLabel).
 struct CounterPlace {
     const char* label;
     int labelX;
