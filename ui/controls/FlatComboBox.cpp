@@ -40,7 +40,10 @@ ClFlatComboBox::ClColours ClFlatComboBox::ListColours() const
     return {look.color(QPalette::Text), look.color(QPalette::Base)};
 }
 
-// Field and list colours are the control's own, on every look.
+// On a light look the field and the list take the control's own colours; a
+// dark look gives them its own text and base colours (the field's text in the
+// look's link colour while it rests), as the control's blue on white would
+// glare there.
 void ClFlatComboBox::ApplyColors()
 {
     // Setting a palette reports a palette change, which would come back here.

@@ -44,7 +44,9 @@ void ClHyperLink::SetURL(const std::string& address)
     m_address = address;
     if (text().isEmpty())
         setText(TextFromBytes(address));
-    // The tooltip shows the address as it is, never as rich text.
+    // The tooltip is rich text, so the address is escaped into it: its own
+    // marks show as they are and are never read as markup; the "pre" style
+    // keeps it on one line as it is written.
     setToolTip(QStringLiteral("<p style='white-space:pre'>%1</p>").arg(TextFromBytes(address).toHtmlEscaped()));
     PositionWindow();
 }
@@ -57,7 +59,7 @@ void ClHyperLink::SetLinkText(const QString& text)
     PositionWindow();
 }
 
-QColor ClHyperLink::CurrentColor() const
+QColor ClHyperLink::CtlColor() const
 {
     const bool dark = OnDarkBackground();
     if (m_over)
@@ -181,7 +183,7 @@ void ClHyperLink::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QFont drawFont = m_over ? UnderlineFont() : font();
     painter.setFont(drawFont);
-    painter.setPen(CurrentColor());
+    painter.setPen(CtlColor());
     const QRect area = contentsRect();
     const QString shown = QFontMetrics(drawFont).elidedText(text(), Qt::ElideRight, area.width());
     painter.drawText(area, static_cast<int>(alignment()) | Qt::TextSingleLine, shown);

@@ -31,7 +31,11 @@ public:
     void SetOpener(Opener opener) { m_opener = std::move(opener); }
 
     bool IsVisited() const { return m_visited; }
-    QColor CurrentColor() const;
+    // The colour the text is drawn in: the hover colour while the pointer is
+    // over the link, else the visited colour once it has been opened, else the
+    // link colour; lighter ones of each on a dark background. The background
+    // is left as it is.
+    QColor CtlColor() const;
 
     // Opens the address as a click does; OpenFinished tells the outcome.
     void OnClicked();

@@ -33,7 +33,9 @@ namespace {
 constexpr int kFormWidth = 490;
 constexpr int kFormHeight = 299;
 
-// The counters' places: label x, label width, edit x.
+// The counters' places: label x, label width, edit x. Each label ends 3 or
+// more units before its edits, so its text keeps clear of the edit's frame;
+// a label whose text needs more room grows to the left (PlaceLabel).
 struct CounterPlace {
     const char* label;
     int labelX;
@@ -41,9 +43,9 @@ struct CounterPlace {
     int editX;
 };
 constexpr std::array<CounterPlace, 4> kCounters{{
-    {"Files Scanned:", 9, 47, 57},
+    {"Files Scanned:", 9, 47, 59},
     {"Original:", 143, 28, 174},
-    {"Duplicate:", 257, 33, 291},
+    {"Duplicate:", 257, 33, 293},
     {"Total:", 386, 20, 410},
 }};
 

@@ -26,7 +26,7 @@ constexpr int kRowGap = 2;
 struct ButtonSetup {
     ClFolderButton picture;
     const char* toolTip;
-    unsigned command; // the folder command whose rule enables the button; 0: none
+    unsigned command; // the folder command the button sends, whose rule enables it; 0: none
 };
 
 // In the order of ClLocationsPage::Button.
@@ -259,7 +259,12 @@ void ClLocationsPage::UpdateLocationButtons()
     // The same rule as the commands the buttons send; Clear sends none and is left alone.
     const ClFolderListState list{m_scanning == kScanIdle, true, GetSel(), GetCount()};
     for (int button = MoveUp; button <= Remove; ++button)
-        m_buttons[button]->setEnabled(IsFolderCommandEnabled(kButtonSetups[button].command, list));
+        m_buttons[button]->setEnabled(IsFolderCommandEnabled(CommandOf(static_cast<Button>(button)), list));
+}
+
+unsigned ClLocationsPage::CommandOf(Button button)
+{
+    return kButtonSetups[button].command;
 }
 
 ClLocationsExcludeTab::ClLocationsExcludeTab(QWidget* parent) : ClLocationsPage(parent)
@@ -272,22 +277,22 @@ ClLocationsExcludeTab::ClLocationsExcludeTab(QWidget* parent) : ClLocationsPage(
 
 void ClLocationsExcludeTab::OnMoveUp()
 {
-    emit CommandRequested(ID_FOLDER_MOVE_UP);
+    emit CommandRequested(CommandOf(MoveUp));
 }
 
 void ClLocationsExcludeTab::OnMoveDown()
 {
-    emit CommandRequested(ID_FOLDER_MOVE_DOWN);
+    emit CommandRequested(CommandOf(MoveDown));
 }
 
 void ClLocationsExcludeTab::OnAdd()
 {
-    emit CommandRequested(ID_FOLDER_ADD);
+    emit CommandRequested(CommandOf(Add));
 }
 
 void ClLocationsExcludeTab::OnRemove()
 {
-    emit CommandRequested(ID_FOLDER_REMOVE);
+    emit CommandRequested(CommandOf(Remove));
 }
 
 ClLocationsProtectTab::ClLocationsProtectTab(QWidget* parent) : ClLocationsPage(parent)

@@ -28,6 +28,8 @@ public:
 
     QListWidget* List() const { return m_list; }
     ClImageButton* GetButton(Button button) const { return m_buttons[button]; }
+    // The folder command a button sends and is enabled by; 0 for Clear, which sends none.
+    static unsigned CommandOf(Button button);
 
     // The folder of an item, as bytes.
     static std::string FolderOf(const QListWidgetItem* item);

@@ -27,28 +27,18 @@ void CLocationsTabCtrl::CreatePages()
     if (m_pagesCreated)
         return;
     m_pagesCreated = true;
-    addTab(m_include, "Include Folders In Scan");
-    addTab(m_exclude, "Exclude Folders From Scan");
-    addTab(m_protect, "Protect (System) Folders From Scan");
-    setCurrentIndex(IncludePage);
     RepositionPages();
+    setCurrentIndex(IncludePage);
     m_currentPage = IncludePage;
 }
 
 void CLocationsTabCtrl::RepositionPages()
 {
-    const QWidget* area = m_pagesCreated ? m_include->parentWidget() : nullptr;
-    if (!area)
+    if (indexOf(m_include) >= 0)
         return;
-    for (ClLocationsPage* page : {static_cast<ClLocationsPage*>(m_include), static_cast<ClLocationsPage*>(m_exclude),
-                                  static_cast<ClLocationsPage*>(m_protect)})
-        page->setGeometry(area->contentsRect());
-}
-
-void CLocationsTabCtrl::resizeEvent(QResizeEvent* event)
-{
-    QTabWidget::resizeEvent(event);
-    RepositionPages();
+    addTab(m_include, "Include Folders In Scan");
+    addTab(m_exclude, "Exclude Folders From Scan");
+    addTab(m_protect, "Protect (System) Folders From Scan");
 }
 
 void CLocationsTabCtrl::OnSelChange(int index)

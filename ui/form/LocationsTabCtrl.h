@@ -25,10 +25,13 @@ public:
 
     explicit CLocationsTabCtrl(QWidget* parent = nullptr);
 
-    // Adds the three pages with their labels; only the first call does anything.
+    // Places the three pages under their tabs and shows the include page; only
+    // the first call does anything.
     void CreatePages();
-    // Gives every page, the hidden ones too, the display area under the tabs,
-    // so a page switched to shows its controls already placed for the size.
+    // Puts the three pages, with their labels, into the display area under the
+    // tabs. From then on the tab widget's own layout places them: the page
+    // shown fills the area at every size, and a page switched to is fitted to
+    // it as it is shown. Only the first call does anything.
     void RepositionPages();
     // Refills the three lists: the include and exclude folders, and the protect
     // page's check list of all protected folders with the checked ones ticked
@@ -61,9 +64,6 @@ public:
     ClLocationsIncludeTab* IncludeTab() const { return m_include; }
     ClLocationsExcludeTab* ExcludeTab() const { return m_exclude; }
     ClLocationsProtectTab* ProtectTab() const { return m_protect; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     ClLocationsPage* CurrentList() const;

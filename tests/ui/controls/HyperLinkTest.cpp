@@ -33,16 +33,16 @@ TEST_F(HyperLinkTest, PointerOverTurnsTheLinkToTheHoverColour)
 {
     m_link->SetURL("http://example.org/");
     EXPECT_EQ(m_link->cursor().shape(), Qt::PointingHandCursor);
-    const QColor normal = m_link->CurrentColor();
+    const QColor normal = m_link->CtlColor();
     QEnterEvent enter(QPointF(2, 2), QPointF(12, 12), QPointF(12, 12));
 
     QApplication::sendEvent(m_link, &enter);
-    const QColor over = m_link->CurrentColor();
+    const QColor over = m_link->CtlColor();
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_link, &leave);
 
     EXPECT_TRUE(over != normal);
-    EXPECT_EQ(m_link->CurrentColor(), normal);
+    EXPECT_EQ(m_link->CtlColor(), normal);
 }
 
 TEST_F(HyperLinkTest, FitsItsTextAndStaysInsideItsParent)

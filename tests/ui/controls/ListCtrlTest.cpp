@@ -1,6 +1,7 @@
 // The check-box list on the offscreen platform: clicks, Space, disabled rows,
 // header boxes and the painted cells.
 
+#include "ui/controls/CheckBoxPainter.h"
 #include "ui/controls/HeaderCtrl.h"
 #include "ui/controls/ListCtrl.h"
 #include "ui/controls/ListCtrlDelegate.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -227,6 +229,120 @@ TEST_F(ListCtrlTest, ProgressCellsAreClampedAndPaintedToTheirValue)
     EXPECT_EQ(pixelAt(1, 0.25), highlight);
     EXPECT_NE(pixelAt(1, 0.75), highlight);
     EXPECT_EQ(pixelAt(2, 0.95), highlight);
+}
+
+// A cell's colours as painted: its background at the cell's right end, and
+// whether any pixel of the cell is drawn in `text`.
+struct PaintedCell {
+    QColor back;
+    bool hasText;
+};
+
+PaintedCell PaintedColours(ClListCtrl& list, int row, int column, const QColor& text)
+{
+    const QImage picture = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = picture.devicePixelRatio();
+    QRect rect;
+    list.GetSubItemRect(row, column, rect);
+    const QRect pixels((QPointF(rect.topLeft()) * ratio).toPoint(), (QSizeF(rect.size()) * ratio).toSize());
+    PaintedCell painted{picture.pixelColor(pixels.right() - 2, pixels.center().y()), false};
+    for (int y = pixels.top(); y <= pixels.bottom() && !painted.hasText; ++y) {
+        for (int x = pixels.left(); x <= pixels.right() && !painted.hasText; ++x)
+            painted.hasText = picture.pixelColor(x, y) == text;
+    }
+    return painted;
+}
+
+// A selected row is painted in the highlight while the list has the focus and
+// in window text on the face colour once the focus has gone; a cell the
+// selection does not reach (column 1 without full-row select) and an
+// unselected row keep their own colours either way.
+TEST_F(ListCtrlTest, TheSelectedRowTakesTheHighlightOnlyWhileTheListHasTheFocus)
+{
+    const QColor highlight(200, 30, 30), highlightText(255, 255, 255), face(40, 160, 40), window(250, 250, 250),
+        windowText(0, 0, 0);
+    QPalette colours = list.palette();
+    colours.setColor(QPalette::Highlight, highlight);
+    colours.setColor(QPalette::HighlightedText, highlightText);
+    colours.setColor(QPalette::Button, face);
+    colours.setColor(QPalette::Base, window);
+    colours.setColor(QPalette::Text, windowText);
+    list.setPalette(colours);
+    for (int row = 0; row < 4; ++row)
+        list.SetItemText(row, 1, QString("keep %1").arg(row));
+    list.SelectItem(1);
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+
+    struct Case {
+        bool focused;
+        int row;
+        int column;
+        QColor back;
+        QColor text;
+    };
+    const Case cases[] = {
+        {true, 1, 0, highlight, highlightText}, {false, 1, 0, face, windowText},
+        {true, 1, 1, window, windowText},       {false, 1, 1, window, windowText},
+        {true, 2, 0, window, windowText},       {false, 2, 0, window, windowText},
+    };
+    for (const Case& c : cases) {
+        if (c.focused)
+            list.setFocus();
+        else
+            list.clearFocus();
+        ASSERT_EQ(list.hasFocus(), c.focused);
+        SCOPED_TRACE(testing::Message() << "focused " << c.focused << " row " << c.row << " column " << c.column);
+        const PaintedCell painted = PaintedColours(list, c.row, c.column, c.text);
+        EXPECT_EQ(painted.back, c.back) << painted.back.name().toStdString();
+        EXPECT_TRUE(painted.hasText);
+    }
+    list.SetFullRowSelect(true);
+    list.setFocus();
+    EXPECT_EQ(PaintedColours(list, 1, 1, highlightText).back, highlight) << "full-row select reaches every cell";
+}
+
+// The heading's box as the check-box painter draws it on its own: empty for
+// state 1, ticked for state 2, and no box at all for state 0.
+TEST_F(ListCtrlTest, TheHeadingsBoxIsDrawnInItsState)
+{
+    list.InsertItem(4);
+    QHeaderView& header = *list.GetHeaderCtrl();
+    const auto grabBox = [&](int state) {
+        list.SetHeaderCheckedState(2, state);
+        const QImage picture = header.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = picture.devicePixelRatio();
+        const int left = header.sectionViewportPosition(2) + ClHeaderCtrl::kMargin;
+        const int top = (header.viewport()->height() - ClHeaderCtrl::kCheckBoxSize) / 2;
+        const int side = qRound(ClHeaderCtrl::kCheckBoxSize * ratio);
+        return picture.copy(qRound(left * ratio), qRound(top * ratio), side, side);
+    };
+    const auto reference = [&](bool checked) {
+        const int side = ClHeaderCtrl::kCheckBoxSize;
+        const qreal ratio = header.viewport()->devicePixelRatioF();
+        QImage box(QSize(side, side) * ratio, QImage::Format_RGB32);
+        box.setDevicePixelRatio(ratio);
+        QPainter painter(&box);
+        DrawCheckBox(painter, QRect(0, 0, side, side), checked, header.palette().color(QPalette::Base),
+                     kCheckMarkColor);
+        return box;
+    };
+    const auto framePixels = [](const QImage& image) {
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixelColor(x, y) == kCheckBoxFrameColor;
+        }
+        return found;
+    };
+    const QImage unchecked = grabBox(1);
+    const QImage checked = grabBox(2);
+    EXPECT_EQ(unchecked, reference(false));
+    EXPECT_EQ(checked, reference(true));
+    EXPECT_NE(unchecked, checked);
+    EXPECT_EQ(framePixels(grabBox(0)), 0) << "a heading without a box shows none";
+    list.SetHeaderCheckedState(2, 2);
+    SaveScreenshot(list, "listctrl-header-box");
 }
 
 } // namespace

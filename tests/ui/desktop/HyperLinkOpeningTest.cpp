@@ -41,7 +41,7 @@ protected:
 TEST_F(HyperLinkOpeningTest, ClickAndKeysOpenTheAddressAndMarkItVisited)
 {
     m_link->SetURL("www.orvantis.example/kelvar/help/");
-    const QColor unvisited = m_link->CurrentColor();
+    const QColor unvisited = m_link->CtlColor();
 
     OpenAndWait();
     m_link->setFocus();
@@ -51,7 +51,7 @@ TEST_F(HyperLinkOpeningTest, ClickAndKeysOpenTheAddressAndMarkItVisited)
     const std::vector<std::string> opened{"http://www.orvantis.example/kelvar/help/"};
     EXPECT_EQ(m_recorder.Launches(), (std::vector<std::vector<std::string>>{opened, opened, opened}));
     EXPECT_TRUE(m_link->IsVisited());
-    EXPECT_NE(m_link->CurrentColor(), unvisited);
+    EXPECT_NE(m_link->CtlColor(), unvisited);
     EXPECT_EQ(m_link->text(), QStringLiteral("www.orvantis.example/kelvar/help/"));
 }
 
@@ -79,7 +79,7 @@ TEST_F(HyperLinkOpeningTest, HostileAddressLaunchesNothingAndSaysWhy)
 TEST_F(HyperLinkOpeningTest, AnAddressNoBrowserTakesIsToldAndKeepsTheLinkColour)
 {
     m_link->SetURL("http://example.org/");
-    const QColor linkColour = m_link->CurrentColor();
+    const QColor linkColour = m_link->CtlColor();
     OpenAndWait();
     ASSERT_TRUE(m_link->IsVisited());
 
@@ -93,7 +93,7 @@ TEST_F(HyperLinkOpeningTest, AnAddressNoBrowserTakesIsToldAndKeepsTheLinkColour)
     EXPECT_EQ(driver.Boxes()[0].text,
               QStringLiteral("Unable to open hyperlink:\n\nNo web browser was found to open the address."));
     EXPECT_FALSE(m_link->IsVisited());
-    EXPECT_EQ(m_link->CurrentColor(), linkColour);
+    EXPECT_EQ(m_link->CtlColor(), linkColour);
     EXPECT_EQ(m_recorder.Launches().size(), 2u);
 }
 

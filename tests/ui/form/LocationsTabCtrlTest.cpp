@@ -47,20 +47,35 @@ TEST_F(LocationsTabCtrlTest, PagesHaveTheirLabelsAndTheFirstIsShown)
     SaveScreenshot(tabs, "locations-protect");
 }
 
-// Every page takes the area under the tabs at each size, the hidden ones too.
-TEST_F(LocationsTabCtrlTest, EveryPageFillsTheAreaUnderTheTabsAtEachSize)
+// A page switched to after a resize shows at once at the new size: it fills
+// the area under the tabs, its list reaches across it and its buttons stand at
+// the right edge, as far in as on the page shown at the first size.
+TEST_F(LocationsTabCtrlTest, APageSwitchedToAfterAResizeShowsAtOnceAtTheNewSize)
 {
-    const ClLocationsPage* hidden[] = {tabs.ExcludeTab(), tabs.ProtectTab()};
-    for (const QSize size : {QSize(640, 300), QSize(420, 200)}) {
+    const auto rightGap = [](const ClLocationsPage& page) {
+        return page.width() - page.GetButton(ClLocationsPage::Add)->geometry().right();
+    };
+    const int designGap = rightGap(*tabs.IncludeTab());
+    const QRect designList = tabs.IncludeTab()->List()->geometry();
+    const int designListGap = tabs.IncludeTab()->width() - designList.right();
+    int index = 0;
+    for (const QSize size : {QSize(640, 300), QSize(420, 200), QSize(700, 260)}) {
         tabs.resize(size);
-        const QRect area = tabs.IncludeTab()->geometry();
-        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+        index = (index + 1) % tabs.count();
+        tabs.setCurrentIndex(index);
+        // What the next paint shows, before any other event is handled.
+        const auto* page = static_cast<const ClLocationsPage*>(tabs.currentWidget());
+        const QRect area = page->parentWidget()->contentsRect();
+        SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height() << ", page " << index);
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_EQ(page->geometry(), area);
         EXPECT_GT(area.width(), size.width() - 20);
-        for (const ClLocationsPage* page : hidden) {
-            EXPECT_EQ(page->width(), area.width()) << page->metaObject()->className();
-            EXPECT_EQ(page->height(), area.height()) << page->metaObject()->className();
-        }
+        EXPECT_EQ(rightGap(*page), designGap);
+        const QRect list = page->List()->geometry();
+        EXPECT_EQ(list.left(), designList.left());
+        EXPECT_EQ(area.width() - list.right(), designListGap);
     }
+    SaveScreenshot(tabs, "locations-after-resize");
 }
 
 TEST_F(LocationsTabCtrlTest, ArrowKeysWalkTheTabsAndAClickFocusesThePageList)
