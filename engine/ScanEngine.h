@@ -96,8 +96,9 @@ public:
     bool IsExcludedFolder(const std::string& folder) const;
     bool IsFolderScanned(const std::string& folder);
 
-    // What the last walk left out: unreadable folders and skipped paths. Read
-    // it, like the results, while no scan runs.
+    // What the last scan left out: unreadable folders and skipped paths of the
+    // walk, and files whose content could not be read. Read it, like the
+    // results, while no scan runs.
     const ClWalkTrace& GetWalkTrace() const { return m_walkTrace; }
 
 private:
@@ -113,6 +114,9 @@ private:
     // Waits for the folder; true when it is to be walked (listed, not walked before).
     bool TakeFolder(ClFolderPrefetcher& prefetcher, ClWalkFolder& folder);
     void KeepFile(const std::shared_ptr<const std::string>& folder, const DirectoryEntry& entry);
+    // Counts and names a file of the checksum pass that could not be read
+    // (`error` as ReadKey gives it; 0 and a stop's ECANCELED are no failure).
+    void TellUnreadFile(const ClFileInfo& record, int error);
     // The masks converted and parsed once, shared by the finder of every folder.
     std::shared_ptr<const struct ClMaskPatterns> m_walkPatterns;
     ClWalkTrace m_walkTrace;
@@ -135,10 +139,13 @@ public:
     void CalculateChecksums();
     // One record's key under the engine's method; the record becomes invalid
     // when its file cannot be read, or was changed since the walk saw it.
-    void ComputeKey(ClFileInfo& record) const;
-    // Reads the file once for everything its key needs; false when it could not
-    // be read through or its size or last write time differ from the record's.
-    bool ReadKey(ClFileInfo& record) const;
+    // Returns why (as ReadKey), or 0.
+    int ComputeKey(ClFileInfo& record) const;
+    // Reads the file once for everything its key needs: 0, or why it could not:
+    // the errno value of the open or the read (ECANCELED after a stop request),
+    // ClWalkTrace::kChangedSinceWalk when its size or last write time differ
+    // from the record's, ClWalkTrace::kDigestFailed.
+    int ReadKey(ClFileInfo& record) const;
     void RemoveInvalidFiles();
     void SortByKey();
     // Equal keys and sizes under the engine's method: the two records are duplicates.

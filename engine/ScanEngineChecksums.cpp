@@ -13,6 +13,7 @@
 #include "platform/FileStamp.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <numeric>
 #include <tuple>
 
@@ -46,6 +47,15 @@ const Crc32SliceTables* CrcTablesOf(int method)
     return fastest ? nullptr : &kCrc32SliceTables;
 }
 
+// The errno value behind a reader's result code: the stream tells only that it
+// failed, and a mapping that could not learn the size has no errno of its own.
+int ReadErrorOf(ClReadWay way, int code)
+{
+    const bool withoutErrno =
+        (way == ClReadWay::Stream && code != ECANCELED) || (way == ClReadWay::Mapping && code == kCrcSizeUnknown);
+    return code != 0 && withoutErrno ? EIO : code;
+}
+
 using ResultList = std::vector<std::unique_ptr<ClFileInfo>>;
 
 // The file a record names as the walk saw it: its identity, size and last
@@ -69,20 +79,22 @@ public:
     // On the scan's thread, once the item was handed out: a later name takes
     // the key of the name last read. When that read failed, the failure may
     // be the path's own (a name removed or moved since the walk), so this
-    // name is read, and on success it keys the names after it.
-    void GiveKey(std::size_t item, const ClScanEngine& engine, ClFileInfo& record, const ResultList& records)
+    // name is read, and on success it keys the names after it. Returns why
+    // this name could not be read, or 0.
+    int GiveKey(std::size_t item, const ClScanEngine& engine, ClFileInfo& record, const ResultList& records)
     {
         const std::size_t first = m_firstName[item];
         if (first == item || record.m_knownUnique)
-            return;
+            return 0;
         const ClFileInfo& keyed = *records[m_keyed[first]];
         if (keyed.m_valid && !keyed.m_knownUnique) {
             CopyKey(keyed, record);
-            return;
+            return 0;
         }
-        engine.ComputeKey(record);
+        const int error = engine.ComputeKey(record);
         if (record.m_valid)
             m_keyed[first] = item;
+        return error;
     }
 
 private:
@@ -167,19 +179,21 @@ std::string ClScanEngine::ComputeMd5(const std::string& path) const
     return hash.GetDigestText();
 }
 
-void ClScanEngine::ComputeKey(ClFileInfo& record) const
+int ClScanEngine::ComputeKey(ClFileInfo& record) const
 {
     if (record.m_size == 0) {
         record.m_crc32 = 0;
         record.SetChecksumText(kEmptyFileChecksumText);
-        return;
+        return 0;
     }
     if (record.m_knownUnique || IsWalkOnly())
-        return;
-    record.m_valid = ReadKey(record);
+        return 0;
+    const int error = ReadKey(record);
+    record.m_valid = error == 0;
+    return error;
 }
 
-bool ClScanEngine::ReadKey(ClFileInfo& record) const
+int ClScanEngine::ReadKey(ClFileInfo& record) const
 {
     const int method = m_comparisonMethod;
     const bool digestText = IsDigestMethod(method);
@@ -196,7 +210,7 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
     const ClFileHandle file = way == ClReadWay::Reads ? ClFileHandle::OpenForBoundedReading(path, error)
                                                       : ClFileHandle::OpenForReading(path, error);
     if (!file.IsOpen())
-        return false;
+        return error;
     ClReadLimits limits;
     limits.expectedSize = record.m_size;
     // A digest reads in its own chunks. Every reader looks for a stop before
@@ -204,27 +218,27 @@ bool ClScanEngine::ReadKey(ClFileInfo& record) const
     if (digestText)
         limits.chunkSize = ClMd5Hash::kChunkSize;
     limits.stopRequested = [this] { return IsStopRequested(); };
-    if (FeedOpenFile(path, file, way, digest, limits) != 0)
-        return false;
+    if (const int code = FeedOpenFile(path, file, way, digest, limits); code != 0)
+        return ReadErrorOf(way, code);
     // The key stands for the file as walked only when it was not changed since:
     // a file that grew while it was read would pair by the bytes it had.
     if (GetFileStamp(file.Descriptor()) != ClFileStamp{record.m_size, record.m_lastWritten})
-        return false;
+        return ClWalkTrace::kChangedSinceWalk;
     record.m_contentHash = digest.ContentHash();
     if (!digestText) {
         record.m_crc32 = digest.Crc32();
-        return true;
+        return 0;
     }
     std::string text = digest.FinishMd5();
     if (text.empty())
-        return false;
+        return ClWalkTrace::kDigestFailed;
     // Binary: the digest, "_" and the CRC-32 in decimal.
     if (method == kMethodBinary) {
         text += '_';
         text += UInt64ToString(digest.Crc32());
     }
     record.SetChecksumText(text);
-    return true;
+    return 0;
 }
 
 void ClScanEngine::CalculateChecksums()
@@ -237,9 +251,12 @@ void ClScanEngine::CalculateChecksums()
         jobs.surveys.push_back({[&](std::size_t item) { survey.ReadEdges(item); }, [&] { survey.MarkUnique(); }});
     }
     ClKeysOfOneFile names(m_results);
+    // Why each first name could not be read, or 0: each slot is written by the
+    // one thread that keys its item, and read once the item is handed out.
+    std::vector<int> readErrors(count, 0);
     jobs.compute = [&](std::size_t item) {
         if (names.IsFirstName(item))
-            ComputeKey(*m_results[item]);
+            readErrors[item] = ComputeKey(*m_results[item]);
     };
     jobs.mustStop = [this] { return CheckPauseAndStop(); };
     ClKeyWorkers workers(count, std::move(jobs));
@@ -250,10 +267,18 @@ void ClScanEngine::CalculateChecksums()
                                       static_cast<long>(count), m_results[i]->Path().c_str()));
         // While the workers hold in a pause, this thread holds with them.
         if (workers.WaitFor(i, [this] { (void)CheckPauseAndStop(); }))
-            names.GiveKey(i, *this, *m_results[i], m_results);
+            TellUnreadFile(*m_results[i],
+                           names.IsFirstName(i) ? readErrors[i] : names.GiveKey(i, *this, *m_results[i], m_results));
         else if (!IsStopRequested())
             m_results[i]->m_valid = false;
         if (CheckPauseAndStop())
             break;
     }
+}
+
+void ClScanEngine::TellUnreadFile(const ClFileInfo& record, int error)
+{
+    // A read ended by a stop failed nothing: the stopped scan keeps no results.
+    if (error != 0 && error != ECANCELED)
+        m_walkTrace.AddUnreadFile(record.GetPath(), error);
 }

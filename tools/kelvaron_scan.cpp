@@ -10,8 +10,10 @@
 #include "engine/ResultGroups.h"
 #include "engine/ScanEngine.h"
 #include "engine/TextHelpers.h"
+#include "tools/LineText.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -22,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,6 +42,10 @@ constexpr int kExitBadArguments = 2;
 
 constexpr int kMethodCount = static_cast<int>(g_comparisonMethodNames.size());
 
+// The options that take the argument after them as their value.
+constexpr std::array<std::string_view, 6> kValueOptions = {"--method",  "--min",     "--max",
+                                                           "--include", "--exclude", "--report-dir"};
+
 const char* const kUsage =
     "usage: kelvaron-scan [--method N | --walk-only] [--min BYTES] [--max BYTES]\n"
     "                     [--include MASKS] [--exclude MASKS] [--report-dir DIR] FOLDER...\n"
@@ -48,12 +55,24 @@ const char* const kUsage =
     "  MASKS are wildcard masks separated by \";\", as a filter holds them.\n"
     "  Without --report-dir the reports go to a new temporary folder; an empty DIR\n"
     "  is the program's default report folder.\n"
+    "  Options go before the folders; a folder whose name begins with \"--\"\n"
+    "  follows \"--\".\n"
+    "Output: the duplicate groups on standard output, one path a line, a blank\n"
+    "  line between groups; the statistics, the reports and what the scan left\n"
+    "  out on standard error. A path or message that holds a control character\n"
+    "  (U+0000 to U+001F, U+007F to U+009F), a line or paragraph separator\n"
+    "  (U+2028, U+2029) or bytes that are not UTF-8, or that begins with a double\n"
+    "  quote, is written in double quotes, with \\\\ for a backslash, \\\" for a\n"
+    "  quote, \\n, \\r and \\t, and \\xHH (exactly two hexadecimal digits) for each\n"
+    "  byte of any other such character or byte. Any other path is written as\n"
+    "  it stands.\n"
     "Exit status:\n"
-    "  0  every folder was read, and the groups, the statistics and both reports\n"
-    "     were written;\n"
-    "  1  the scan ran, but a folder or a path in it could not be read, a report\n"
-    "     could not be written, or the groups or the statistics could not be\n"
-    "     written out; each is told on standard error;\n"
+    "  0  every folder was read and every file in it, and the groups, the\n"
+    "     statistics and both reports were written;\n"
+    "  1  the scan ran, but a folder, a path in it or a file's content could not\n"
+    "     be read, a report could not be written, or the groups or the\n"
+    "     statistics could not be written out (standard error closed or full\n"
+    "     included); each is told on standard error when it can be;\n"
     "  2  the arguments were refused, and nothing was walked.\n";
 
 // The scan as the arguments ask for it; the report folder is chosen later when
@@ -101,7 +120,7 @@ public:
 
     int MessageBox(const std::string& text, unsigned) override
     {
-        std::fprintf(stderr, "kelvaron-scan: message: %s\n", OnOneLine(text).c_str());
+        std::fprintf(stderr, "kelvaron-scan: message: %s\n", LineText(OnOneLine(text)).c_str());
         return IDOK;
     }
 
@@ -140,16 +159,16 @@ bool ApplyOption(std::string_view name, std::string_view value, ScanOptions& opt
     if (name == "--method") {
         const auto method = ParseNumber<int>(value);
         if (!method || !IsKnownComparisonMethod(*method)) {
-            refusal.reason = FormatText("--method %.*s: no such comparison method; the methods are 0 to %d",
-                                        static_cast<int>(value.size()), value.data(), kMethodCount - 1);
+            refusal.reason = FormatText("--method %s: no such comparison method; the methods are 0 to %d",
+                                        LineText(value).c_str(), kMethodCount - 1);
             return false;
         }
         options.setup.comparisonMethod = *method;
     } else if (name == "--min" || name == "--max") {
         const auto bytes = ParseNumber<std::uint64_t>(value);
         if (!bytes) {
-            refusal.reason = FormatText("%.*s %.*s: not a whole number of bytes", static_cast<int>(name.size()),
-                                        name.data(), static_cast<int>(value.size()), value.data());
+            refusal.reason = FormatText("%.*s %s: not a whole number of bytes", static_cast<int>(name.size()),
+                                        name.data(), LineText(value).c_str());
             return false;
         }
         const bool isMin = name == "--min";
@@ -186,10 +205,32 @@ bool AllMasksParse(const ClScanSetup& setup, Refusal& refusal)
          {std::pair{"include", &setup.includeMasks}, std::pair{"exclude", &setup.excludeMasks}}) {
         for (const auto& mask : *masks) {
             if (const char* error = MaskParseError(mask)) {
-                refusal.reason = FormatText("the %s mask \"%s\" does not parse: %s", kind, mask.c_str(), error);
+                refusal.reason = FormatText("the %s mask %s does not parse: %s", kind, QuotedText(mask).c_str(), error);
                 return false;
             }
         }
+    }
+    return true;
+}
+
+bool IsOption(std::string_view argument)
+{
+    return argument.starts_with("--");
+}
+
+// Takes the folders. Before a "--", an option among them is refused rather
+// than walked as a folder of that name: it was meant as an option, given after
+// a folder or without its value.
+bool TakeFolders(std::span<char* const> folders, bool optionsEnded, ScanOptions& options, Refusal& refusal)
+{
+    for (const std::string_view folder : folders) {
+        if (!optionsEnded && IsOption(folder)) {
+            refusal.reason = FormatText("%s after a folder: options go before the folders, and a folder whose "
+                                        "name begins with \"--\" follows \"--\"",
+                                        LineText(folder).c_str());
+            return false;
+        }
+        options.setup.includeFolders.push_back(WithTrailingSeparator(std::string(folder)));
     }
     return true;
 }
@@ -198,10 +239,13 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
 {
     ScanOptions options;
     int i = 1;
-    while (i < argc && std::string_view(argv[i]).starts_with("--")) {
+    bool optionsEnded = false;
+    while (i < argc && IsOption(argv[i])) {
         const std::string_view name = argv[i++];
-        if (name == "--")
+        if (name == "--") {
+            optionsEnded = true;
             break;
+        }
         if (name == "--help") {
             options.helpAsked = true;
             return options;
@@ -210,12 +254,17 @@ std::optional<ScanOptions> ParseArguments(int argc, char** argv, Refusal& refusa
             options.setup.scanMode = ClScanMode::WalkOnly;
             continue;
         }
-        if (i >= argc || !ApplyOption(name, argv[i++], options, refusal))
+        if (i >= argc) {
+            if (std::ranges::find(kValueOptions, name) != kValueOptions.end())
+                refusal.reason = FormatText("%s: no value given", LineText(name).c_str());
+            return std::nullopt;
+        }
+        if (!ApplyOption(name, argv[i++], options, refusal))
             return std::nullopt;
     }
-    for (; i < argc; ++i)
-        options.setup.includeFolders.push_back(WithTrailingSeparator(argv[i]));
-    if (options.setup.includeFolders.empty() || !AllMasksParse(options.setup, refusal))
+    const std::span<char* const> folders(argv + i, static_cast<std::size_t>(argc - i));
+    if (!TakeFolders(folders, optionsEnded, options, refusal) || options.setup.includeFolders.empty() ||
+        !AllMasksParse(options.setup, refusal))
         return std::nullopt;
     return options;
 }
@@ -229,7 +278,8 @@ std::optional<std::string> MakeTemporaryReportDir()
 }
 
 // Each file's path on a line of its own, a blank line between groups, on
-// standard output: 0, or the errno of the write that failed.
+// standard output: 0, or the errno of the write that failed. No name can
+// break its line or pass for another path (LineText).
 int PrintGroups(const ClScanEngine& engine)
 {
     std::string text;
@@ -237,7 +287,7 @@ int PrintGroups(const ClScanEngine& engine)
         if (!text.empty())
             text += '\n';
         for (const auto& record : group.records) {
-            text += record->Path();
+            text += LineText(record->Path());
             text += '\n';
         }
     });
@@ -247,13 +297,14 @@ int PrintGroups(const ClScanEngine& engine)
     return 0;
 }
 
-// What the walk left out: the counts, then the first paths with their error.
+// What the scan left out: the counts, then the first paths with their reason.
 void PrintWalkTrace(const ClWalkTrace& trace)
 {
-    std::fprintf(stderr, "folders not read: %d\npaths skipped:    %d\n", trace.UnreadableFolderCount(),
-                 trace.SkippedPathCount());
+    std::fprintf(stderr, "folders not read: %d\npaths skipped:    %d\nfiles not read:   %d\n",
+                 trace.UnreadableFolderCount(), trace.SkippedPathCount(), trace.UnreadFileCount());
     for (const auto& skipped : trace.FirstPaths())
-        std::fprintf(stderr, "  %s: %s\n", skipped.path.c_str(), std::strerror(skipped.error));
+        std::fprintf(stderr, "  %s: %s\n", LineText(skipped.path).c_str(),
+                     ClWalkTrace::ReasonText(skipped.error).c_str());
 }
 
 // The reports this scan put in place. What failed was told by the scan itself,
@@ -264,7 +315,7 @@ void PrintReports(const ClScanEngine& engine)
                                                            {"detailed report: ", engine.GetDetailedReportPath()}};
     for (const auto& [label, path] : reports)
         if (!path.empty())
-            std::fprintf(stderr, "%s%s\n", label, path.c_str());
+            std::fprintf(stderr, "%s%s\n", label, LineText(path).c_str());
 }
 
 void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, double elapsedSeconds)
@@ -279,38 +330,53 @@ void PrintStatistics(const ClScanEngine& engine, const ConsoleTarget& target, do
                  FormatFileSize(s.m_originalBytes).c_str(), s.m_duplicateCount, FormatFileSize(s.m_wastedBytes).c_str(),
                  s.m_resultCount, FormatFileSize(s.m_totalBytes).c_str());
     PrintReports(engine);
-    std::fprintf(stderr, "%s\nelapsed:         %.3f s\n", target.LastStatus().c_str(), elapsedSeconds);
+    std::fprintf(stderr, "%s\nelapsed:         %.3f s\n", LineText(target.LastStatus()).c_str(), elapsedSeconds);
     PrintWalkTrace(engine.GetWalkTrace());
 }
 
+// The standard streams that were closed when the program started.
+struct ClosedStreams {
+    // The groups cannot be written.
+    bool output = false;
+    // The statistics, the reports and what was left out cannot be told.
+    bool error = false;
+};
+
 // A standard descriptor that is closed is given /dev/null, so that no file
 // the scan opens takes its number and receives what is meant for the stream.
-// True when standard output was closed: the groups cannot be written.
-bool HoldClosedStandardDescriptors()
+ClosedStreams HoldClosedStandardDescriptors()
 {
-    bool stdoutClosed = false;
+    ClosedStreams closed;
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        stdoutClosed = stdoutClosed || fd == 1;
+        closed.output = closed.output || fd == 1;
+        closed.error = closed.error || fd == 2;
         // The lowest free number: the lower ones are open by now.
         const int held = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
         if (held >= 0 && held != fd)
             ::close(held);
     }
-    return stdoutClosed;
+    return closed;
+}
+
+// True when the scan left out something it could not read: a folder, a path
+// the walk skipped, a file's content.
+bool LeftSomethingOut(const ClWalkTrace& trace)
+{
+    return trace.UnreadableFolderCount() + trace.SkippedPathCount() + trace.UnreadFileCount() > 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool stdoutWasClosed = HoldClosedStandardDescriptors();
+    const ClosedStreams closed = HoldClosedStandardDescriptors();
     Refusal refusal;
     auto options = ParseArguments(argc, argv, refusal);
     if (options && options->helpAsked) {
         std::fputs(kUsage, stdout);
-        return std::fflush(stdout) == 0 && !stdoutWasClosed ? EXIT_SUCCESS : kExitFailure;
+        return std::fflush(stdout) == 0 && !closed.output ? EXIT_SUCCESS : kExitFailure;
     }
     if (!options) {
         if (refusal.reason.empty())
@@ -340,16 +406,15 @@ int main(int argc, char** argv)
     engine.WaitForWorker();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
 
-    const int groupsError = stdoutWasClosed ? EBADF : PrintGroups(engine);
+    const int groupsError = closed.output ? EBADF : PrintGroups(engine);
     PrintStatistics(engine, target, elapsed.count());
     if (groupsError != 0)
         std::fprintf(stderr, "kelvaron-scan: the duplicate groups could not be written: %s\n",
                      std::strerror(groupsError));
-    // The walk trace told each folder or path that could not be read, with why.
-    const ClWalkTrace& trace = engine.GetWalkTrace();
     // Every failure of the run shows in the status, groups found or not: what
-    // could not be read, reports asked for and not written, output lost.
-    const bool failed = trace.UnreadableFolderCount() + trace.SkippedPathCount() > 0 || engine.m_reportError != 0 ||
-        groupsError != 0 || std::fflush(stderr) != 0 || std::ferror(stderr);
+    // could not be read (told above with why), reports asked for and not
+    // written, output lost or never seen.
+    const bool failed = LeftSomethingOut(engine.GetWalkTrace()) || engine.m_reportError != 0 || groupsError != 0 ||
+        closed.error || std::fflush(stderr) != 0 || std::ferror(stderr);
     return failed ? kExitFailure : EXIT_SUCCESS;
 }

@@ -288,6 +288,11 @@ TEST_F(PipelineTest, AFileChangedAfterTheWalkTakesNoPartInThePairing)
             scan.m_comparisonMethod = method;
             scan.FindDuplicates();
             EXPECT_EQ(ResultGroups(scan), (Groups{{files.PathOf("a"), files.PathOf("b")}}));
+            // Left out, and told so.
+            EXPECT_EQ(scan.GetWalkTrace().UnreadFileCount(), 1);
+            ASSERT_EQ(scan.GetWalkTrace().FirstPaths().size(), 1u);
+            EXPECT_EQ(scan.GetWalkTrace().FirstPaths()[0].path, files.PathOf("c"));
+            EXPECT_EQ(scan.GetWalkTrace().FirstPaths()[0].error, ClWalkTrace::kChangedSinceWalk);
         }
     }
 }
@@ -716,6 +721,8 @@ TEST(PipelineScanTest, AStopWhilePausedEndsTheReadsOfLargeFilesMidway)
         engine.WaitForWorker();
         EXPECT_TRUE(engine.m_results.empty());
         EXPECT_LT(BytesReadByThisProcess() - before, kFileSize / 4);
+        // A read ended by the stop failed nothing.
+        EXPECT_EQ(engine.GetWalkTrace().UnreadFileCount(), 0);
     }
 }
 
@@ -825,4 +832,62 @@ TEST(ContentSurveyTest, AFileThatCouldNotBeLookedAtKeepsItsSizeFromBeingSettled)
     EXPECT_FALSE(records[0]->m_knownUnique);
     EXPECT_FALSE(records[1]->m_knownUnique);
     EXPECT_TRUE(records[2]->m_knownUnique);
+}
+
+TEST(UnreadFileTraceTest, EachFileLeftUnreadIsCountedWithItsReason)
+{
+    // A file walked with the size of two copies, then found otherwise when read
+    // (a file changed since the walk is told above).
+    const std::string content(100 * 1024, 'u');
+    struct Case {
+        const char* what;
+        std::function<std::string(TempTree&)> make;
+        int reason;
+    };
+    const std::vector<Case> cases = {
+        {"gone", [](TempTree& tree) { return tree.PathOf("gone"); }, ENOENT},
+        {"a folder", [](TempTree& tree) { return tree.MakeFolder("folder"); }, EISDIR},
+        {"a link",
+         [](TempTree& tree) {
+             std::filesystem::create_symlink(tree.PathOf("a"), tree.PathOf("link"));
+             return tree.PathOf("link");
+         },
+         ELOOP},
+    };
+    // The stream, a mapping, plain reads, a digest.
+    for (const int method : {0, 2, 3, kMethodMd5}) {
+        for (const auto& unread : cases) {
+            SCOPED_TRACE(std::to_string(method) + " " + unread.what);
+            TempTree tree;
+            ClScanEngine engine;
+            AddFile(engine, tree.Write("a", content));
+            AddFile(engine, tree.Write("b", content));
+            const std::string path = unread.make(tree);
+            AddRecord(engine, path, content.size());
+            engine.m_comparisonMethod = method;
+            engine.FindDuplicates();
+
+            EXPECT_EQ(ResultGroups(engine), (Groups{{tree.PathOf("a"), tree.PathOf("b")}}));
+            const ClWalkTrace& trace = engine.GetWalkTrace();
+            EXPECT_EQ(trace.UnreadFileCount(), 1);
+            EXPECT_EQ(trace.SkippedPathCount(), 0);
+            ASSERT_EQ(trace.FirstPaths().size(), 1u);
+            EXPECT_EQ(trace.FirstPaths()[0].path, path);
+            EXPECT_EQ(trace.FirstPaths()[0].error, unread.reason);
+        }
+    }
+}
+
+TEST(UnreadFileTraceTest, TheCountGoesOnBeyondTheNamesKept)
+{
+    TempTree tree;
+    ClScanEngine engine;
+    AddFile(engine, tree.Write("a", "same"));
+    const int gone = static_cast<int>(ClWalkTrace::kKeptPaths) + 2;
+    for (int i = 0; i < gone; ++i)
+        AddRecord(engine, tree.PathOf("gone" + std::to_string(i)), 4);
+    engine.FindDuplicates();
+    EXPECT_EQ(engine.GetWalkTrace().UnreadFileCount(), gone);
+    ASSERT_EQ(engine.GetWalkTrace().FirstPaths().size(), ClWalkTrace::kKeptPaths);
+    EXPECT_EQ(engine.GetWalkTrace().FirstPaths().front().path, tree.PathOf("gone0"));
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The headless scan's exit status tells every failure, as find's does: a folder
-# that does not exist, that cannot be read, or that is a file is told on
-# standard error with why, the rest is still scanned, and the run ends with 1;
-# so does a run whose group list or statistics could not be written. A clean
-# run ends with 0, and --help gives the statuses.
+# that does not exist, that cannot be read, or that is a file, and a file whose
+# content cannot be read, are told on standard error with why, the rest is
+# still scanned, and the run ends with 1; so does a run whose group list or
+# statistics could not be written, or could not be seen with standard error
+# closed. A clean run ends with 0, and --help gives the statuses.
 set -uo pipefail
 source "$(dirname "$0")/scan_test_setup.sh"
 
@@ -54,6 +55,25 @@ if [ -n "$unreadable" ]; then
   status=$?
   expect_failure "an unreadable folder" "$root/locked/: Permission denied"
   expect_groups "an unreadable folder"
+
+  # Three equal files, one of which cannot be read: the other two are a group,
+  # and the third is counted and named where the walk's skipped paths are.
+  mkdir -m 777 "$root/three" "$root/reports-three"
+  for name in a b c; do printf 'three equal\n' > "$root/three/$name.txt"; done
+  chmod a+r "$root/three"/*.txt
+  run_three() {
+    "${as_user[@]}" "$scan" --report-dir "$root/reports-three" "$root/three" > "$out" 2> "$root/err.txt"
+    status=$?
+  }
+  run_three
+  [ "$status" -eq 0 ] || fail "three readable equal files: exit status $status, not 0"
+  grep -qx "files not read:   0" "$root/err.txt" || fail "three readable equal files: not 0 files not read"
+  chmod 000 "$root/three/c.txt"
+  run_three
+  expect_failure "an unreadable file" "  $root/three/c.txt: Permission denied"
+  grep -qx "files not read:   1" "$root/err.txt" || fail "an unreadable file: it is not counted"
+  [ "$(grep -c . "$out")" -eq 2 ] && grep -qx "$root/three/a.txt" "$out" && grep -qx "$root/three/b.txt" "$out" \
+    || fail "an unreadable file: the two others are not the group"
 fi
 
 out=/dev/full run
@@ -69,10 +89,15 @@ for report in "$root"/reports-closed/*.txt; do
 done
 grep -q "$root/tree" "$root"/reports-closed/*Summary* && fail "standard output closed: the groups went into the summary"
 
-# Statistics that cannot be written cannot be told either: the status alone says it.
+# Statistics that cannot be written, or that nobody sees, cannot be told
+# either: the status alone says it.
 "$scan" --report-dir "$root/reports" "$root/tree" > "$root/out.txt" 2> /dev/full
 status=$?
 [ "$status" -eq 1 ] || fail "standard error on a full device: exit status $status, not 1"
+"$scan" --report-dir "$root/reports" "$root/tree" > "$root/out.txt" 2>&-
+status=$?
+[ "$status" -eq 1 ] || fail "standard error closed: exit status $status, not 1"
+grep -qx "$root/tree/a.txt" "$root/out.txt" || fail "standard error closed: the groups were not written"
 
 "$scan" --help > "$root/out.txt" 2> "$root/err.txt"
 status=$?
@@ -80,4 +105,4 @@ status=$?
 for line in "Exit status:" "  0  every folder was read" "  1  the scan ran, but" "  2  the arguments were refused"; do
   grep -qF -- "$line" "$root/out.txt" || fail "--help does not give \"$line\""
 done
-echo "missing, unreadable and file folders, a full or closed output: each told, exit status 1; --help gives the statuses"
+echo "missing, unreadable and file folders, unreadable files, a full or closed output: each told, exit status 1; --help gives the statuses"
