@@ -62,17 +62,18 @@ private:
 
 QString RibbonToolTip(const QString& title, const QString& description)
 {
-    QStringList lines{title};
-    if (!description.isEmpty() && description != title) {
-        const QFontMetrics metrics(QToolTip::font());
-        lines << BreakIntoLines(description, metrics, metrics.averageCharWidth() * kLineCharacters);
-    }
+    // Markup only to lay out plain text: every text escaped and kept as it is
+    // (white-space "pre"), so Qt neither reads it nor wraps it again. The title
+    // in bold, the description a little below it, a margin all round.
+    const QString block = QStringLiteral("<p style=\"white-space:pre; margin:%1px 4px 3px 4px\">%2</p>");
+    QString shown = block.arg(3).arg(QStringLiteral("<b>") + title.toHtmlEscaped() + QStringLiteral("</b>"));
+    if (description.isEmpty() || description == title)
+        return shown;
+    const QFontMetrics metrics(QToolTip::font());
+    QStringList lines = BreakIntoLines(description, metrics, metrics.averageCharWidth() * kLineCharacters);
     for (QString& line : lines)
         line = line.toHtmlEscaped();
-    // Markup only to say "plain text, these lines": escaped, and kept as they
-    // are, so Qt neither reads the texts nor wraps the lines again.
-    return QStringLiteral("<p style=\"white-space:pre\">") + lines.join(QStringLiteral("<br>")) +
-        QStringLiteral("</p>");
+    return shown + block.arg(2).arg(lines.join(QStringLiteral("<br>")));
 }
 
 void ShowRibbonToolTips(QMenu& menu)
