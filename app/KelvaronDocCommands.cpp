@@ -132,8 +132,9 @@ bool ClKelvaronDoc::ReportExists(ClKnownReport& known, const std::string& path)
 }
 
 // The viewer is started by the main window, which hears how it ended: a report
-// that no program opens is told as any other file. The start returns at once,
-// and a failure may be told during it, so no wait cursor is shown around it.
+// that no program opens is told as any other file. The window shows the wait
+// cursor while the start waits for the system, and tells a failure after it
+// under the normal cursor, so none is shown here around the whole call.
 void ClKelvaronDoc::OpenReport(ClKnownReport& known, const std::string& path, const char* missingText)
 {
     // Looked for afresh: the file may have gone since the scan's end.

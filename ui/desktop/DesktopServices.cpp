@@ -21,7 +21,8 @@ namespace {
 constexpr std::size_t kNamesPerReason = 8;
 
 // The words a message uses for what a request opened. The trash is named by
-// these words alone: its address means nothing to the user.
+// these words alone: its address means nothing to the user. It is a request
+// of one target, so it is never told in the plural and has no plural word.
 struct TargetWords {
     QString one;    // "this file"
     QString plural; // "files"
@@ -34,7 +35,7 @@ TargetWords WordsOf(ClDesktopServices::TargetKind kind)
     case ClDesktopServices::TargetKind::kFolders:
         return {QStringLiteral("this folder"), QStringLiteral("folders")};
     case ClDesktopServices::TargetKind::kTrash:
-        return {QStringLiteral("the Recycle Bin"), QStringLiteral("Recycle Bins"), false};
+        return {QStringLiteral("the Recycle Bin"), QString(), false};
     case ClDesktopServices::TargetKind::kFiles:
         break;
     }
@@ -223,8 +224,14 @@ bool ClDesktopServices::MayStartAnotherFile() const
     return !m_queue.empty() && m_placesTaken < kOpenersAtOnce && LiveOpeners() < kLiveOpenersAtMost;
 }
 
+// Each start waits until the system has the opener running (or has found it
+// cannot run): the busy pointer meanwhile. What failed is told afterwards,
+// under the normal pointer.
 void ClDesktopServices::StartQueuedFiles()
 {
+    if (!MayStartAnotherFile())
+        return;
+    const BusyPointer busy;
     while (MayStartAnotherFile()) {
         QueuedFile file = std::move(m_queue.front());
         m_queue.pop_front();

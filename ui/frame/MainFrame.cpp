@@ -17,6 +17,7 @@
 #include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonMenuItem.h"
 #include "ui/ribbon/RibbonPanel.h"
+#include "ui/ribbon/RibbonToolTip.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -132,14 +133,10 @@ QAction* ClMainFrame::CreatePrintMenu(QMenu* parent)
     printMenu->addAction(CreateMenuHeading(QStringLiteral("Preview and print the document"), printMenu));
     for (const unsigned id : {ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP})
         printMenu->addAction(new ClRibbonMenuItem(m_actions->Action(id), printMenu));
+    ShowRibbonToolTips(*printMenu);
     // The entry that opens the menu is the Print command itself: its label,
     // icon, prompt and enable state (the program prints nothing, so disabled).
-    QAction* print = m_actions->Action(ID_FILE_PRINT);
-    QAction* entry = printMenu->menuAction();
-    const auto follow = [print, entry] { CopyCommandLook(*print, *entry); };
-    connect(print, &QAction::changed, entry, follow);
-    follow();
-    return entry;
+    return CommandSubmenuEntry(*m_actions->Action(ID_FILE_PRINT), *printMenu);
 }
 
 void ClMainFrame::CreateHomeCategory()

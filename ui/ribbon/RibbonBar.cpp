@@ -3,6 +3,7 @@
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonPanel.h"
+#include "ui/ribbon/RibbonToolTip.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,6 +114,7 @@ QToolButton* ClRibbonBar::SetApplicationButton(const QIcon& image, const QString
     m_applicationButton->setMenu(menu);
     m_applicationButton->setPopupMode(QToolButton::InstantPopup);
     KeepLookAfterMenu(*m_applicationButton);
+    ShowRibbonToolTips(*menu);
     // Without a caption the button has no mnemonic of its own.
     auto* keyTipShortcut = new QShortcut(QKeySequence(QStringLiteral("Alt+") + keyTip.toUpper()), this);
     connect(keyTipShortcut, &QShortcut::activated, m_applicationButton, &QToolButton::showMenu);
@@ -132,12 +134,11 @@ ClRibbonCategory* ClRibbonBar::AddCategory(const QString& name)
 
 void ClRibbonBar::SetQuickAccessActions(const std::vector<QAction*>& actions)
 {
+    // Ribbon buttons with only their icon: the tooltip tells what they do, as
+    // the panels' buttons do.
     for (QAction* action : actions) {
-        auto* button = new QToolButton(this);
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        button->setIconSize(QSize(16, 16));
-        button->setFocusPolicy(Qt::TabFocus);
+        auto* button = new ClRibbonButton(action, action->iconText(), this);
+        button->SetIconOnly();
         m_quickAccess->addWidget(button);
     }
 }
@@ -145,8 +146,11 @@ void ClRibbonBar::SetQuickAccessActions(const std::vector<QAction*>& actions)
 void ClRibbonBar::AddToTabs(QWidget* widget)
 {
     widget->setParent(this);
-    if (auto* button = qobject_cast<QToolButton*>(widget))
+    auto* button = qobject_cast<QToolButton*>(widget);
+    if (button && button->menu()) {
         KeepLookAfterMenu(*button);
+        ShowRibbonToolTips(*button->menu());
+    }
     m_tabRow->addWidget(widget, 0, Qt::AlignVCenter);
 }
 

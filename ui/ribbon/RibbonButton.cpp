@@ -1,5 +1,7 @@
 #include "ui/ribbon/RibbonButton.h"
 
+#include "ui/ribbon/RibbonToolTip.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -65,11 +67,6 @@ void KeepLookAfterMenu(QToolButton& button)
 {
     if (button.menu())
         new ClMenuLookKeeper(button); // owned by the button
-}
-
-QString RibbonToolTip(const QString& title, const QString& description)
-{
-    return description.isEmpty() ? title : title + u'\n' + description;
 }
 
 QString BreakLabel(const QString& label)

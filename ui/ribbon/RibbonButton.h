@@ -27,9 +27,6 @@ private:
     QString m_label;
 };
 
-// A ribbon tooltip: the title and, under it, what the command does.
-QString RibbonToolTip(const QString& title, const QString& description);
-
 // The label broken at the blank nearest its middle, for a large button's two
 // lines; a label without a blank gets an empty second line.
 QString BreakLabel(const QString& label);

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace {
 
@@ -159,4 +160,17 @@ QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent)
     // A heading is read, not chosen.
     heading->setEnabled(false);
     return heading;
+}
+
+QAction* CommandSubmenuEntry(QAction& command, QMenu& submenu)
+{
+    QAction* entry = submenu.menuAction();
+    const QPointer<QAction> followed(&command);
+    QObject::connect(&command, &QAction::changed, entry, [&command, entry] { CopyCommandLook(command, *entry); });
+    QObject::connect(entry, &QAction::enabledChanged, entry, [followed, entry](bool enabled) {
+        if (followed && enabled != followed->isEnabled())
+            entry->setEnabled(followed->isEnabled());
+    });
+    CopyCommandLook(command, *entry);
+    return entry;
 }

@@ -29,3 +29,10 @@ QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent);
 // Copies a command's label, icon, description, tooltip and enable state onto
 // `shown`, which shows that command elsewhere.
 void CopyCommandLook(const QAction& command, QAction& shown);
+
+// The entry that opens `submenu` from its parent menu, shown as `command`:
+// its label, texts and enable state are the command's, whatever else sets
+// them. A menu enables its own entry with itself, and it is enabled again
+// with the window it belongs to (after a file operation, say); the entry then
+// goes back at once to the state the command's rule gave.
+QAction* CommandSubmenuEntry(QAction& command, QMenu& submenu);

@@ -1,6 +1,8 @@
 #include "ui/ribbon/RibbonPanel.h"
 
 #include "ui/ribbon/RibbonButton.h"
+#include "ui/ribbon/RibbonMenuItem.h"
+#include "ui/ribbon/RibbonToolTip.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -43,6 +45,7 @@ ClRibbonPanel::ClRibbonPanel(const QString& caption, const QIcon& collapsedIcon,
     m_collapsedMenu = new QMenu(this);
     m_collapsed->setMenu(m_collapsedMenu);
     KeepLookAfterMenu(*m_collapsed);
+    ShowRibbonToolTips(*m_collapsedMenu);
     connect(m_collapsedMenu, &QMenu::aboutToShow, this, &ClRibbonPanel::FillCollapsedMenu);
     m_collapsed->hide();
 
@@ -60,6 +63,7 @@ ClRibbonButton* ClRibbonPanel::AddButton(QAction* action, const QString& label, 
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
         KeepLookAfterMenu(*button);
+        ShowRibbonToolTips(*menu);
     }
     m_buttons.push_back(button);
     m_buttonMenus.push_back(menu);
@@ -106,11 +110,17 @@ void ClRibbonPanel::Relayout()
 void ClRibbonPanel::FillCollapsedMenu()
 {
     m_collapsedMenu->clear();
+    // The submenus of the last opening go: their entries belong to them.
+    qDeleteAll(m_collapsedSubmenus);
+    m_collapsedSubmenus.clear();
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
         QAction* action = m_buttons[i]->CommandAction();
         if (QMenu* menu = m_buttonMenus[i]) {
-            QMenu* sub = m_collapsedMenu->addMenu(action->icon(), action->text());
+            auto* sub = new QMenu(m_collapsedMenu);
             sub->addActions(menu->actions());
+            ShowRibbonToolTips(*sub);
+            m_collapsedSubmenus.push_back(sub);
+            m_collapsedMenu->addAction(CommandSubmenuEntry(*action, *sub));
         } else {
             m_collapsedMenu->addAction(action);
         }

@@ -42,4 +42,7 @@ private:
     QLabel* m_captionLabel = nullptr;
     QToolButton* m_collapsed = nullptr;
     QMenu* m_collapsedMenu = nullptr;
+    // The collapsed menu's submenus, one per button with a menu, made anew at
+    // each opening; owned by the collapsed menu.
+    std::vector<QMenu*> m_collapsedSubmenus;
 };

@@ -4,6 +4,7 @@
 #include "support/ChildProcess.h"
 #include "support/HiddenSystemCall.h"
 #include "support/TempTree.h"
+#include "ui/support/BusyAtOpenerStart.h"
 #include "ui/support/GatedOpener.h"
 #include "ui/support/ModalDriver.h"
 
@@ -64,6 +65,27 @@ TEST_F(DesktopServices, AFileWithoutAHandlerIsToldAsSuch)
     ASSERT_EQ(driver.Boxes().size(), 2u);
     EXPECT_EQ(driver.Boxes()[1].text.toStdString(),
               missing + " could not be started (" + SystemErrorText(ENOENT) + ") for this file:\n\n" + path);
+}
+
+// Starting an opener waits until the system has it running: the pointer shows
+// busy for that, and is normal again once the call returns, so a failure is
+// told under the normal pointer.
+TEST_F(DesktopServices, ThePointerShowsBusyWhileOpenersStart)
+{
+    const std::string opener = tree.Write("bin/opener", "#!/bin/sh\nexit 0\n");
+    ::chmod(opener.c_str(), 0755);
+    desktop.SetOpener(opener);
+    desktop.SetFileManagerService(QString());
+    const BusyAtOpenerStart busy;
+    QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+
+    desktop.OpenFiles({tree.Write("a.txt", "a"), tree.Write("b.txt", "b")});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    desktop.ShowInFolders({{tree.PathOf("a.txt"), tree.Folder()}});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 3; }, 20000));
+    EXPECT_EQ(busy.Starts(), (std::vector<bool>{true, true, true}));
 }
 
 // Where the system gives no descriptor that tells a program's end, the opener

@@ -3,6 +3,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
+#include "app/UserInterface.h"
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
 #include "ui/app/StartedApp.h"
@@ -24,6 +25,9 @@
 #include "ui/ribbon/RibbonButton.h"
 #include "ui/ribbon/RibbonCategory.h"
 #include "ui/ribbon/RibbonMenuItem.h"
+#include "ui/ribbon/RibbonPanel.h"
+#include "ui/ribbon/RibbonToolTip.h"
+#include "ui/support/BusyAtOpenerStart.h"
 #include "ui/support/ModalDriver.h"
 #include "ui/support/NextMenu.h"
 #include "ui/support/Screenshot.h"
@@ -42,6 +46,8 @@
 #include <QWidgetAction>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QTest>
@@ -58,6 +64,24 @@
 namespace {
 
 constexpr int kGateMs = 60000;
+
+// The lines a tooltip shows, as the user reads them.
+QStringList ToolTipLines(const QString& toolTip)
+{
+    QTextDocument shown;
+    shown.setHtml(toolTip);
+    return shown.toPlainText().split(u'\n');
+}
+
+// The tooltip shows the title on its first line and the description under it,
+// broken into lines at blanks where it is long.
+void ExpectTitleOverDescription(const QString& toolTip, const QString& title, const QString& description)
+{
+    const QStringList lines = ToolTipLines(toolTip);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.front(), title);
+    EXPECT_EQ(lines.mid(1).join(u' '), description) << title.toStdString();
+}
 
 enum Column { IdleEmpty, IdleResults, IdleReports, Running, Paused, ColumnCount };
 
@@ -324,8 +348,11 @@ TEST_F(MainFrameTest, AReportViewerThatFailsIsToldOnceWithTheReason)
             box.accept();
         });
         QSignalSpy finished(&desktop, &ClDesktopServices::OpenerFinished);
+        const BusyAtOpenerStart busy;
         Frame().OnCommand(c.command);
         if (c.opener) {
+            // The start of the viewer waits for the system: the busy pointer.
+            EXPECT_EQ(busy.Starts(), std::vector<bool>{true});
             // The viewer is the launcher's to watch until it ends; one started
             // any other way is never heard of.
             EXPECT_EQ(desktop.LiveOpeners(), 1);
@@ -560,7 +587,7 @@ TEST_F(MainFrameTest, TheHomeButtonsShowTheirCommandsLabelAndPrompt)
         // The same words wherever the command shows: a menu item, the tooltip
         // (its title, then what the command does).
         EXPECT_EQ(action->text(), QString::fromLatin1(label));
-        EXPECT_EQ(buttons[i]->toolTip(), action->toolTip() + u'\n' + action->statusTip()) << label;
+        ExpectTitleOverDescription(buttons[i]->toolTip(), action->toolTip(), action->statusTip());
     }
 }
 
@@ -571,9 +598,10 @@ TEST_F(MainFrameTest, TheTabRowButtonsShowTheirTitleAndDescription)
     const auto* style = Frame().findChild<QToolButton*>(QStringLiteral("styleButton"));
     const auto* about = Frame().findChild<QToolButton*>(QStringLiteral("aboutButton"));
     ASSERT_TRUE(style && about);
-    EXPECT_EQ(style->toolTip().toStdString(), "Modify Visual Style\nChoose one of the Office 2007 themes");
+    EXPECT_EQ(ToolTipLines(style->toolTip()), (QStringList{"Modify Visual Style", "Choose one of the Office 2007 themes"}));
     EXPECT_EQ(style->statusTip().toStdString(), "Choose one of the Office 2007 themes");
-    EXPECT_EQ(about->toolTip().toStdString(), "About\nDisplay program information, version number and links");
+    ExpectTitleOverDescription(about->toolTip(), QStringLiteral("About"),
+                               QStringLiteral("Display program information, version number and links"));
     EXPECT_TRUE(about->text().isEmpty());
     const QAction* aboutCommand = Frame().Actions().Action(ID_APP_ABOUT);
     for (const ClRibbonButton* button : Frame().Ribbon()->Categories().front()->findChildren<ClRibbonButton*>()) {
@@ -631,13 +659,19 @@ TEST_F(MainFrameTest, EveryCommandTheWindowShowsHasItsPromptAndTooltip)
     }
 }
 
+// The quick access buttons show only their icon; their tooltip tells the
+// command's title and what it does, as the panels' buttons do.
 TEST_F(MainFrameTest, QuickPrintFollowsSaveOnTheQuickAccessToolbar)
 {
     QStringList quickAccess;
-    for (const QToolButton* button : Frame().Ribbon()->findChildren<QToolButton*>()) {
-        if (button->defaultAction() && button->toolButtonStyle() == Qt::ToolButtonIconOnly &&
-            button->objectName().isEmpty())
-            quickAccess << button->defaultAction()->toolTip();
+    for (const ClRibbonButton* button : Frame().Ribbon()->findChildren<ClRibbonButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button->toolButtonStyle() != Qt::ToolButtonIconOnly || !button->objectName().isEmpty())
+            continue;
+        const QAction* command = button->CommandAction();
+        quickAccess << command->toolTip();
+        ExpectTitleOverDescription(button->toolTip(), command->toolTip(), command->statusTip());
+        EXPECT_FALSE(command->statusTip().isEmpty());
+        EXPECT_EQ(button->isEnabled(), command->isEnabled());
     }
     EXPECT_EQ(quickAccess, (QStringList{"New", "Open", "Save", "Quick Print"}));
     EXPECT_FALSE(Frame().Actions().Action(ID_FILE_PRINT_DIRECT)->isEnabled());
@@ -668,3 +702,175 @@ TEST_F(MainFrameTest, TheFirstWindowFitsOnItsScreen)
 }
 
 } // namespace
+
+namespace {
+
+// Every enable state the window shows: each command, each ribbon button and
+// each menu entry that opens a submenu.
+std::vector<std::pair<std::string, bool>> ShownEnableStates(ClMainFrame& frame)
+{
+    std::vector<std::pair<std::string, bool>> states;
+    for (const unsigned id : frame.Actions().Ids())
+        states.emplace_back("command " + std::to_string(id), frame.Actions().Action(id)->isEnabled());
+    for (const ClRibbonButton* button : frame.Ribbon()->findChildren<ClRibbonButton*>())
+        states.emplace_back("button " + button->Label().toStdString(), button->isEnabled());
+    for (const QMenu* menu : frame.findChildren<QMenu*>()) {
+        for (const QAction* action : menu->actions()) {
+            if (action->menu())
+                states.emplace_back("entry " + action->text().toStdString(), action->isEnabled());
+        }
+    }
+    return states;
+}
+
+// The menus of the panels' collapsed forms, each opened once so that it holds
+// its entries.
+void CollapseEveryPanel(ClMainFrame& frame)
+{
+    for (ClRibbonPanel* panel : frame.Ribbon()->Categories().front()->Panels()) {
+        panel->SetMode(ClRibbonPanel::Mode::Collapsed);
+        for (QToolButton* button : panel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<ClRibbonButton*>(button) && button->menu())
+                emit button->menu()->aboutToShow();
+        }
+    }
+}
+
+} // namespace
+
+// A file operation disables the window while it runs; enabling it again gives
+// no command back a state its rule did not give: Print stays grey.
+TEST_F(MainFrameTest, EveryCommandKeepsItsRulesStateWhenTheWindowIsEnabledAgain)
+{
+    auto* printMenu = Frame().findChild<QMenu*>(QStringLiteral("printMenu"));
+    ASSERT_NE(printMenu, nullptr);
+    for (const bool collapsed : {false, true}) {
+        SCOPED_TRACE(collapsed ? "collapsed panels" : "large panels");
+        if (collapsed)
+            CollapseEveryPanel(Frame());
+        Frame().UpdateCommandUI();
+        const auto before = ShownEnableStates(Frame());
+        ASSERT_FALSE(printMenu->menuAction()->isEnabled());
+        {
+            const ClMainWindowDisabled disabled(Doc().Ui());
+            EXPECT_FALSE(Frame().isEnabled());
+        }
+        EXPECT_TRUE(Frame().isEnabled());
+        EXPECT_FALSE(printMenu->menuAction()->isEnabled());
+        EXPECT_EQ(ShownEnableStates(Frame()), before);
+        Frame().UpdateCommandUI();
+        EXPECT_EQ(ShownEnableStates(Frame()), before);
+    }
+}
+
+namespace {
+
+// The menus that show commands: the File menu and its Print menu, the Style
+// menu and the Cleanup panel's two menus.
+std::vector<QMenu*> CommandMenus(ClMainFrame& frame)
+{
+    std::vector<QMenu*> menus{frame.findChild<QMenu*>(QStringLiteral("applicationMenu")),
+                              frame.findChild<QMenu*>(QStringLiteral("printMenu")),
+                              frame.findChild<QToolButton*>(QStringLiteral("styleButton"))->menu()};
+    for (const ClRibbonButton* button : frame.Ribbon()->findChildren<ClRibbonButton*>()) {
+        if (button->menu())
+            menus.push_back(button->menu());
+    }
+    return menus;
+}
+
+// The tooltip shown now, if any.
+QWidget* ShownToolTip()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("qtooltip_label") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// The tooltip the menu shows for the pointer resting on `action`; empty for none.
+QString MenuToolTip(QMenu& menu, QAction& action)
+{
+    // Qt lets a tooltip fade for a moment after it is told to hide: gone at once.
+    if (QWidget* former = ShownToolTip())
+        former->hide();
+    const QPoint at = menu.actionGeometry(&action).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu.mapToGlobal(at));
+    QApplication::sendEvent(&menu, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+// The items of the ribbon's menus show their command's title and description
+// as the ribbon's buttons do; headings and separators show nothing.
+TEST_F(MainFrameTest, TheMenusItemsShowTheirCommandsTitleAndDescription)
+{
+    const std::string recent = tree.Folder() + "<b>odd</b> & co.kelvaron";
+    Frame().SetRecentFiles({recent});
+    std::set<unsigned> shown;
+    std::map<const QAction*, unsigned> ids;
+    for (const unsigned id : Frame().Actions().Ids())
+        ids[Frame().Actions().Action(id)] = id;
+    for (QMenu* menu : CommandMenus(Frame())) {
+        ASSERT_NE(menu, nullptr);
+        menu->popup(Frame().mapToGlobal(QPoint(20, 20)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible())
+                continue;
+            const QString tip = MenuToolTip(*menu, *action);
+            auto* item = qobject_cast<ClRibbonMenuItem*>(action);
+            const QAction* command = item ? item->CommandAction() : action;
+            if (action->isSeparator() || command->statusTip().isEmpty()) {
+                EXPECT_TRUE(tip.isEmpty()) << action->text().toStdString();
+                continue;
+            }
+            if (command->statusTip() == command->toolTip()) // a recent file: its path, once
+                EXPECT_EQ(ToolTipLines(tip), QStringList{command->toolTip()});
+            else
+                ExpectTitleOverDescription(tip, command->toolTip(), command->statusTip());
+            if (ids.contains(command))
+                shown.insert(ids[command]);
+        }
+        menu->close();
+    }
+    const std::set<unsigned> expected{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE,
+                                      ID_APP_EXIT, ID_FILE_MRU_FILE1, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
+                                      ID_FILE_PRINT_SETUP, ID_SELECT_AUTO, ID_SELECT_INVERT, ID_SELECT_ALL,
+                                      ID_SELECT_CLEAR, ID_DELETE_RECYCLE, ID_DELETE_MOVE, ID_DELETE_PERMANENTLY,
+                                      ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_2007_BLACK,
+                                      ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA};
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(Frame().Actions().Action(ID_FILE_MRU_FILE1)->toolTip().toStdString(), recent);
+    SaveScreenshot(*CommandMenus(Frame())[3], "ribbon-select-menu");
+}
+
+// A long description wraps into a block of a readable width; no tooltip of
+// the ribbon is wider than that, and each shows all of its text.
+TEST_F(MainFrameTest, TheRibbonsTooltipsWrapAtAReadableWidth)
+{
+    bool sawMultiAdd = false;
+    for (ClRibbonButton* button : Frame().Ribbon()->findChildren<ClRibbonButton*>()) {
+        const QAction* command = button->CommandAction();
+        SCOPED_TRACE(command->toolTip().toStdString());
+        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())), button->toolTip(), button);
+        QWidget* tip = ShownToolTip();
+        ASSERT_NE(tip, nullptr);
+        const QFontMetrics metrics(tip->font());
+        EXPECT_LE(tip->width(), 72 * metrics.averageCharWidth());
+        EXPECT_GE(tip->height(), tip->sizeHint().height());
+        const QStringList lines = ToolTipLines(button->toolTip());
+        if (command == Frame().Actions().Action(ID_FOLDER_MULTI_ADD)) {
+            sawMultiAdd = true;
+            EXPECT_GE(lines.size(), 4);
+            SaveScreenshot(*tip, "ribbon-tooltip-multi-add");
+        }
+        QToolTip::hideText();
+    }
+    EXPECT_TRUE(sawMultiAdd);
+    // Texts that look like markup are shown as they are.
+    EXPECT_EQ(ToolTipLines(RibbonToolTip(QStringLiteral("<b>Title</b> & co"), QStringLiteral("a <i>b</i>  c"))),
+              (QStringList{"<b>Title</b> & co", "a <i>b</i> c"}));
+}
