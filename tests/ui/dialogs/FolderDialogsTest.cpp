@@ -238,12 +238,15 @@ TEST(FolderDialog, OpensAtTheNearestExistingFolderAndGivesTheChosenOne)
     EXPECT_TRUE(CFolderDialog::UsesWidgetDialog());
     EXPECT_EQ(dialog.Dialog().directory().absolutePath().toStdString(), kept);
     ModalDriver driver;
-    driver.Then([](QDialog& shown) {
+    std::string status;
+    driver.Then([&status](QDialog& shown) {
+        status = shown.windowTitle().toStdString();
         SaveScreenshot(shown, "folder-dialog");
         shown.accept();
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetFolderPath(), kept);
+    EXPECT_EQ(status, "Current Selection: " + ShortenPathForStatus(kept)) << "the status names where it opened";
 
     CFolderDialog cancelled(kept, nullptr);
     driver.Then([](QDialog& shown) { shown.reject(); });
@@ -308,6 +311,52 @@ TEST(FolderDialog, EachColumnOfTheFolderListFitsItsTexts)
     const auto* otherList = other.findChild<QTreeView*>(QStringLiteral("treeView"));
     ASSERT_NE(otherList, nullptr);
     EXPECT_EQ(otherList->header()->sectionResizeMode(3), QHeaderView::Interactive);
+}
+
+// The status names the folder Choose gives: the one clicked, and after a
+// double click into a folder (nothing is selected in it then) that folder;
+// also after going up with Backspace and back with the Back button.
+TEST(FolderDialog, TheStatusNamesTheFolderChooseGivesAsTheUserGoesInAndOut)
+{
+    TempTree tree;
+    tree.MakeFolder("outer/inner");
+    const std::string outer = tree.PathOf("outer");
+    const std::string inner = tree.PathOf("outer/inner");
+    CFolderDialog dialog(outer, nullptr);
+    std::vector<std::pair<std::string, std::string>> statusAndChoice;
+    ModalDriver driver;
+    driver.Then([&](QDialog& shown) {
+        const auto note = [&] {
+            QCoreApplication::processEvents();
+            statusAndChoice.emplace_back(shown.windowTitle().toStdString(),
+                                         dialog.Dialog().selectedFiles().value(0).toStdString());
+        };
+        QTreeView* list = dialog.DetailList();
+        WaitForDatedRows(*list, 1);
+        note();
+        const QPoint row = list->visualRect(list->model()->index(0, 0, list->rootIndex())).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        note();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        note();
+        SaveScreenshot(shown, "folder-dialog-inside");
+        QTest::keyClick(list, Qt::Key_Backspace);
+        note();
+        auto* back = shown.findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        QTest::mouseClick(back, Qt::LeftButton);
+        note();
+        shown.accept();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const char* const steps[] = {"opened", "clicked", "double-clicked into", "gone up", "gone back"};
+    const std::string* const folders[] = {&outer, &inner, &inner, &outer, &inner};
+    ASSERT_EQ(statusAndChoice.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(statusAndChoice[i].first, "Current Selection: " + ShortenPathForStatus(*folders[i])) << steps[i];
+        EXPECT_EQ(statusAndChoice[i].second, *folders[i]) << steps[i];
+    }
+    EXPECT_EQ(dialog.GetFolderPath(), inner);
 }
 
 TEST_F(MultiDirSelDlgTest, EachColumnOfTheSubfolderListFitsItsTexts)
