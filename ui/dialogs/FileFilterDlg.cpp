@@ -47,7 +47,6 @@ void ClFileFilterDlg::OnInitDialog(const QString& caption)
 {
     setWindowTitle(caption);
     FillRows();
-    UpdateButtons();
 }
 
 void ClFileFilterDlg::MakeControls()
@@ -108,19 +107,25 @@ void ClFileFilterDlg::resizeEvent(QResizeEvent* event)
 void ClFileFilterDlg::FillRows()
 {
     m_list->DeleteAllItems();
-    for (std::size_t i = 0; i < m_working.size(); ++i) {
-        const int row = m_list->InsertItem(static_cast<int>(i));
-        OnGetDispInfoList(row);
-    }
-    UpdateButtons();
+    for (std::size_t i = 0; i < m_working.size(); ++i)
+        FillRow(m_list->InsertItem(static_cast<int>(i)));
+    OnItemChangedList();
 }
 
-void ClFileFilterDlg::OnGetDispInfoList(int row)
+void ClFileFilterDlg::FillRow(int row)
 {
+    const ClFilterRowTexts shown = OnGetDispInfoList(row);
+    m_list->SetCheckbox(row, SetColumn, shown.checked ? 1 : 0);
+    m_list->SetItemText(row, NameColumn, shown.name);
+    m_list->SetItemText(row, FiltersColumn, shown.filters);
+}
+
+ClFilterRowTexts ClFileFilterDlg::OnGetDispInfoList(int row) const
+{
+    if (row < 0 || row >= static_cast<int>(m_working.size()))
+        return {};
     const ClFileFilterMask& filter = m_working[static_cast<std::size_t>(row)];
-    m_list->SetCheckbox(row, SetColumn, filter.m_selected ? 1 : 0);
-    m_list->SetItemText(row, NameColumn, TextFromBytes(filter.GetName()));
-    m_list->SetItemText(row, FiltersColumn, TextFromBytes(filter.GetFilters()));
+    return {filter.m_selected, TextFromBytes(filter.GetName()), TextFromBytes(filter.GetFilters())};
 }
 
 void ClFileFilterDlg::OnClickList(int row, int column)
@@ -130,16 +135,11 @@ void ClFileFilterDlg::OnClickList(int row, int column)
     const auto changed = static_cast<std::size_t>(row);
     m_working[changed].m_selected = m_list->GetCheckbox(row, SetColumn) == 1;
     ApplyAnyFileRule(m_working, changed);
-    for (std::size_t i = 0; i < m_working.size(); ++i)
-        m_list->SetCheckbox(static_cast<int>(i), SetColumn, m_working[i].m_selected ? 1 : 0);
+    for (int i = 0; i < m_list->GetItemCount(); ++i)
+        m_list->SetCheckbox(i, SetColumn, OnGetDispInfoList(i).checked ? 1 : 0);
 }
 
 void ClFileFilterDlg::OnItemChangedList()
-{
-    UpdateButtons();
-}
-
-void ClFileFilterDlg::UpdateButtons()
 {
     const bool selected = m_list->GetFirstSelectedItem() >= 0;
     m_edit->setEnabled(selected);
@@ -157,7 +157,7 @@ void ClFileFilterDlg::OnAddMask()
     filter.SetFilters(edit.GetFilterText());
     m_working.push_back(std::move(filter));
     const int row = m_list->InsertItem(m_list->GetItemCount());
-    OnGetDispInfoList(row);
+    FillRow(row);
     m_list->SelectItem(row);
 }
 
@@ -175,7 +175,7 @@ void ClFileFilterDlg::OnEditMask()
         return;
     filter.SetName(edit.GetName());
     filter.SetFilters(edit.GetFilterText());
-    OnGetDispInfoList(row);
+    FillRow(row);
     m_list->SelectItem(row);
 }
 
@@ -193,7 +193,7 @@ void ClFileFilterDlg::OnDeleteMask()
     m_working.erase(m_working.begin() + row);
     if (m_list->GetItemCount() > 0)
         m_list->SelectItem(std::min(row, m_list->GetItemCount() - 1));
-    UpdateButtons();
+    OnItemChangedList();
 }
 
 void ClFileFilterDlg::OnDefaults()

@@ -14,6 +14,13 @@
 class ClListCtrl;
 class QPushButton;
 
+// What the list shows in a filter's row: the Set box's state and the two texts.
+struct ClFilterRowTexts {
+    bool checked = false;
+    QString name;
+    QString filters;
+};
+
 class ClFileFilterDlg : public QDialog {
     Q_OBJECT
 public:
@@ -41,14 +48,17 @@ private:
     void OnInitDialog(const QString& caption);
     void AnchorControls(QWidget* ok, QWidget* cancel);
     void FillRows();
-    // Gives a row the texts and check state of its filter in the working copy.
-    void OnGetDispInfoList(int row);
+    // Shows a row as OnGetDispInfoList answers for it.
+    void FillRow(int row);
+    // The list asks what a row shows: the check state and texts of the filter
+    // at that place in the working copy; empty for a row outside it.
+    ClFilterRowTexts OnGetDispInfoList(int row) const;
     // A click on a row's Set check box: the filter takes the box's state and
     // the any-file rule clears the filters it excludes.
     void OnClickList(int row, int column);
-    // The list's selection changed.
+    // The list's selection changed: Edit Mask and Delete Mask are enabled
+    // exactly while a row is selected.
     void OnItemChangedList();
-    void UpdateButtons();
 
     ClFileFilterList& m_target;
     const ClFileFilterList& m_defaultList;

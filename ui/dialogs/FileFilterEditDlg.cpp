@@ -47,7 +47,8 @@ QString WithoutBreakMarks(QString masks)
 // mark, and the caret steps over a mark as if it were not there. What leaves
 // the field, copied or dragged, is the masks as plain text without marks, and
 // what comes in is taken as plain text. Undo takes back one edit at a time: a
-// run of typing, a paste, a deletion.
+// run of typing, a paste, a run of deletions (whatever it deletes, separators
+// and their marks included).
 class ClMaskTextEdit : public QPlainTextEdit {
 public:
     explicit ClMaskTextEdit(QWidget* parent) : QPlainTextEdit(parent)
@@ -55,12 +56,23 @@ public:
         connect(document(), &QTextDocument::contentsChange, this, [this] {
             if (!m_typing)
                 m_typingGoesOn = false;
+            if (m_deleting)
+                m_deletedSome = true;
+            else
+                m_deletingGoesOn = false;
+        });
+        // A caret moved by the user ends a run of deletions.
+        connect(this, &QPlainTextEdit::cursorPositionChanged, this, [this] {
+            if (!m_deleting)
+                m_deletingGoesOn = false;
         });
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (Deletes(*event))
+            return DeleteByKey(event);
         if (!TypesText(*event))
             return EditByKey(event);
         // Qt folds text typed right after a paste into the paste's undo step;
@@ -101,6 +113,32 @@ private:
     {
         return !key.text().isEmpty() && key.text().front().isPrint() &&
             !(key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+    }
+
+    static bool Deletes(const QKeyEvent& key)
+    {
+        return key.key() == Qt::Key_Backspace || key.matches(QKeySequence::Delete) ||
+            key.matches(QKeySequence::DeleteStartOfWord) || key.matches(QKeySequence::DeleteEndOfWord);
+    }
+
+    // Qt merges single characters deleted one after another but not a
+    // separator deleted with its mark, so each deletion of a run joins the
+    // run's one undo step. A key that deletes nothing starts no run: there
+    // would be no step of its own to join. The document tells of the change
+    // and the caret's move when the step ends.
+    void DeleteByKey(QKeyEvent* event)
+    {
+        QTextCursor step = textCursor();
+        m_deleting = true;
+        m_deletedSome = false;
+        if (m_deletingGoesOn)
+            step.joinPreviousEditBlock();
+        else
+            step.beginEditBlock();
+        EditByKey(event);
+        step.endEditBlock();
+        m_deleting = false;
+        m_deletingGoesOn = m_deletingGoesOn || m_deletedSome;
     }
 
     void EditByKey(QKeyEvent* event)
@@ -154,6 +192,9 @@ private:
 
     bool m_typing = false;
     bool m_typingGoesOn = false;
+    bool m_deleting = false;
+    bool m_deletedSome = false;
+    bool m_deletingGoesOn = false;
 };
 
 } // namespace

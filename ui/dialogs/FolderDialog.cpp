@@ -6,6 +6,7 @@
 #include "ui/controls/TextBytes.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QTreeView>
@@ -88,6 +89,12 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
         FitColumnsToContents(*list->header());
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
+    // Going to another folder (into one, up, back or forward) leaves nothing
+    // selected, and Choose then gives the folder shown. Qt's own dialog tells
+    // of every such move only through its model.
+    if (const auto* shown = m_dialog->findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model")))
+        QObject::connect(shown, &QFileSystemModel::rootPathChanged, m_dialog.get(),
+                         [this](const QString& folder) { OnSelChanged(folder); });
 }
 
 CFolderDialog::~CFolderDialog()
@@ -109,7 +116,8 @@ QTreeView* CFolderDialog::DetailList() const
 int CFolderDialog::DoModal()
 {
     m_folderPath = m_initialFolder;
-    OnSelChanged(TextFromBytes(m_initialFolder));
+    // The status names the folder the dialog opens at: a gone initial folder's nearest parent.
+    OnSelChanged(QString());
     if (m_dialog->exec() != QDialog::Accepted)
         return IDCANCEL;
     const QStringList chosen = m_dialog->selectedFiles();
@@ -121,7 +129,9 @@ int CFolderDialog::DoModal()
 
 void CFolderDialog::OnSelChanged(const QString& path)
 {
-    // The title line shows the folder under the cursor, cut to fit.
-    const std::string status = ShortenPathForStatus(BytesFromText(path));
+    // The title line shows the folder Choose would give, cut to fit: the one
+    // under the cursor, else the one shown.
+    const QString chosen = path.isEmpty() ? m_dialog->directory().absolutePath() : path;
+    const std::string status = ShortenPathForStatus(BytesFromText(chosen));
     m_dialog->setWindowTitle(status.empty() ? QString(kTitle) : QString(kTitle) + ": " + TextFromBytes(status));
 }

@@ -34,6 +34,7 @@ public:
     QTreeView* DetailList() const;
 
 private:
+    // The status names `path`, or the folder shown when `path` is empty.
     void OnSelChanged(const QString& path);
 
     std::string m_initialFolder;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <iterator>
@@ -27,6 +28,25 @@ std::string ParentFolderForNextStart(const std::string& folder)
         return trimmed;
     return cut == 0 ? "/" : trimmed.substr(0, cut);
 }
+
+namespace {
+
+// Cells that ask for a blank after their text, so that a column sized to its
+// widest text keeps it apart from the next column.
+class ClGapAfterTextDelegate : public QStyledItemDelegate {
+public:
+    ClGapAfterTextDelegate(int gap, QObject* parent) : QStyledItemDelegate(parent), m_gap(gap) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(m_gap, 0);
+    }
+
+private:
+    int m_gap;
+};
+
+} // namespace
 
 ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     : QDialog(parent),
@@ -53,6 +73,8 @@ void ClMultiDirSelDlg::OnInitDialog()
     for (int column = 1; column < m_model->columnCount(); ++column)
         m_tree->hideColumn(column);
     m_tree->setHeaderHidden(true);
+    // Every folder name is shown whole; the tree scrolls sideways to a long one.
+    FitColumnsToContents(*m_tree->header());
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setAccessibleName("Folders");
 
@@ -61,6 +83,7 @@ void ClMultiDirSelDlg::OnInitDialog()
     m_list->setItemsExpandable(false);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->hideColumn(1);
+    m_list->setItemDelegate(new ClGapAfterTextDelegate(ClDialogUnits(font()).X(4), m_list));
     FitColumnsToContents(*m_list->header());
     m_list->setAccessibleName("Subfolders");
 
@@ -109,9 +132,20 @@ void ClMultiDirSelDlg::ScrollToStart()
     if (!m_followingStart || !m_startFolder.isValid())
         return;
     m_tree->scrollTo(m_startFolder, QAbstractItemView::PositionAtCenter);
+    ShowNameStart(m_startFolder);
     if (!m_sortPending && ParentsLoaded(m_startFolder) &&
         m_tree->viewport()->rect().intersects(m_tree->visualRect(m_startFolder)))
         m_followingStart = false;
+}
+
+// Qt centres a folder sideways as well, which cuts the names of the folders
+// around it at the left. The tree stays at its left edge unless the folder's
+// name would begin past the middle of the view; it then begins there.
+void ClMultiDirSelDlg::ShowNameStart(const QModelIndex& folder)
+{
+    QScrollBar& sideways = *m_tree->horizontalScrollBar();
+    const int nameStart = m_tree->visualRect(folder).left() + sideways.value();
+    sideways.setValue(std::max(0, nameStart - m_tree->viewport()->width() / 2));
 }
 
 bool ClMultiDirSelDlg::ParentsLoaded(const QModelIndex& folder) const
@@ -143,8 +177,9 @@ void ClMultiDirSelDlg::MakeLayout()
     // The dialog's design in dialog units; the positioner keeps the controls
     // anchored as the dialog is resized: the tree follows in height, the list
     // in both directions, the text in width (moving down), the buttons follow
-    // the corner. The dialog may be smaller than its design, down to a size
-    // where the list still shows a few rows, so it fits a small screen.
+    // the corner; the tree then takes its share of the width (OnSize). The
+    // dialog may be smaller than its design, down to a size where the list
+    // still shows a few rows, so it fits a small screen.
     const ClDialogUnits units(font());
     auto* ok = new QPushButton("OK", this);
     auto* cancel = new QPushButton("Cancel", this);
@@ -155,6 +190,9 @@ void ClMultiDirSelDlg::MakeLayout()
     cancel->setAutoDefault(false);
     m_tree->setGeometry(units.Rect(7, 7, 135, 216));
     m_list->setGeometry(units.Rect(148, 7, 286, 95));
+    m_treeDesignWidth = m_tree->width();
+    m_listDesignWidth = m_list->width();
+    m_columnGap = m_list->x() - m_tree->geometry().right() - 1;
     m_addSelection->setGeometry(units.Rect(371, 105, 63, 14));
     m_edit->setGeometry(units.Rect(148, 123, 286, 101));
     ok->setGeometry(units.Rect(329, 229, 50, 14));
@@ -176,8 +214,31 @@ void ClMultiDirSelDlg::MakeLayout()
 
 void ClMultiDirSelDlg::resizeEvent(QResizeEvent* event)
 {
+    OnSize(event);
+}
+
+void ClMultiDirSelDlg::OnSize(QResizeEvent* event)
+{
     QDialog::resizeEvent(event);
     m_positioner.MoveControls();
+    ShareWidthWithTree();
+}
+
+// The positioner stretches the list (and the text below it) by the whole
+// change of width; the tree and the list then share the row in the
+// proportion of their designs, so a wider dialog shows more of both.
+void ClMultiDirSelDlg::ShareWidthWithTree()
+{
+    QRect tree = m_tree->geometry();
+    const int row = m_list->geometry().right() + 1 - tree.left();
+    tree.setWidth((row - m_columnGap) * m_treeDesignWidth / (m_treeDesignWidth + m_listDesignWidth));
+    m_tree->setGeometry(tree);
+    const int listLeft = tree.right() + 1 + m_columnGap;
+    for (QWidget* control : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_edit)}) {
+        QRect place = control->geometry();
+        place.setLeft(listLeft);
+        control->setGeometry(place);
+    }
 }
 
 namespace {

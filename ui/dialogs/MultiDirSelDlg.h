@@ -53,12 +53,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The dialog's resize: the controls follow their anchors, and the tree
+    // and the list share the width in the proportion of their designs.
+    void OnSize(QResizeEvent* event);
+    void ShareWidthWithTree();
     void OnInitDialog();
     void MakeLayout();
     void OnTreeFolderChanged();
     void FollowStartFolder();
     void QueueScrollToStart();
     void ScrollToStart();
+    // Scrolls the tree sideways so that the folder's name begins in view.
+    void ShowNameStart(const QModelIndex& folder);
     // True when every folder above `folder` has been read.
     bool ParentsLoaded(const QModelIndex& folder) const;
     // The text as the edit holds it, UTF-8.
@@ -78,6 +84,10 @@ private:
     // in the order given (two names can show alike).
     std::multimap<QString, std::string> m_givenBytes;
     ClControlPos m_positioner;
+    // The tree's and the list's design widths and the gap between them, in pixels.
+    int m_treeDesignWidth = 0;
+    int m_listDesignWidth = 0;
+    int m_columnGap = 0;
 };
 
 // The folder above `folder`: "/a" for "/a/b/", "/" for "/data/" and for "/".

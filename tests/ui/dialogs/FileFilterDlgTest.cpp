@@ -275,9 +275,18 @@ TEST(FileFilterEditDlg, UndoAndRedoGoOneEditAtATime)
     QTest::keyClicks(field, "X");
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, ";*.c");
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClick(field, Qt::Key_Right);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(field, Qt::Key_Delete);
 
     // Each state, latest first.
     const std::string states[] = {
+        "*..b;*.TYPED*.a;*.b;*.TYPE",         // the Delete run across a separator
+        "*.a;*.b;*.TYPED*.a;*.b;*.TYPE",      // the Backspace run across a separator
         "*.a;*.b;*.TYPED*.a;*.b;*.TYPED;*.c",
         "*.a;*.b;*.TYPED*.a;*.b;*.TYPED", // the backspace
         "*.a;*.b;*.TYPED*.a;*.b;*.TYPEDX",

@@ -114,6 +114,8 @@ TEST_F(MultiDirSelDlgTest, OnlySubfoldersAreListed)
     EXPECT_EQ(dialog.FolderTree()->currentIndex(), dialog.Model()->index(QString::fromStdString(root)));
 }
 
+// The tree and the list share the width in their proportions; the text below
+// the list spans the list's width.
 TEST_F(MultiDirSelDlgTest, GrowingTheDialogStretchesTheListsAndMovesTheButtonsAndTheTreeShowsTheFolder)
 {
     const QRect list = dialog.FolderList()->geometry();
@@ -125,37 +127,44 @@ TEST_F(MultiDirSelDlgTest, GrowingTheDialogStretchesTheListsAndMovesTheButtonsAn
     QTreeView* tree = dialog.FolderTree();
     EXPECT_TRUE(QTest::qWaitFor(
         [tree] { return tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())); }));
-    EXPECT_EQ(dialog.FolderList()->geometry(), list.adjusted(0, 0, 200, 100));
-    EXPECT_EQ(dialog.FolderEdit()->geometry(), edit.adjusted(0, 100, 200, 100));
-    EXPECT_EQ(dialog.FolderTree()->geometry(), treeRect.adjusted(0, 0, 0, 100));
+    const QRect grownTree = dialog.FolderTree()->geometry();
+    const QRect grownList = dialog.FolderList()->geometry();
+    EXPECT_EQ(grownTree.adjusted(0, 0, -(grownTree.width() - treeRect.width()), 0), treeRect.adjusted(0, 0, 0, 100));
+    EXPECT_GT(grownTree.width(), treeRect.width());
+    EXPECT_NEAR(double(grownTree.width()) / grownList.width(), double(treeRect.width()) / list.width(), 0.01);
+    EXPECT_EQ(grownList.left() - grownTree.right(), list.left() - treeRect.right()) << "the gap between them stays";
+    EXPECT_EQ(grownList, list.adjusted(grownList.left() - list.left(), 0, 200, 100));
+    EXPECT_EQ(dialog.FolderEdit()->geometry(), edit.adjusted(grownList.left() - list.left(), 100, 200, 100));
     EXPECT_EQ(dialog.AddSelectionButton()->geometry(), add.translated(200, 100));
     SaveScreenshot(dialog, "multi-folder-dialog-grown");
 }
 
-TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCutsToTheParent)
+// A folder name longer than the tree is wide is shown whole: the tree scrolls
+// sideways to it, and a wider dialog shows more of it.
+TEST_F(MultiDirSelDlgTest, TheTreeShowsALongFolderNameWholeAndScrollsSidewaysToIt)
 {
-    dialog.SetFolderText("/existing/\n");
-    SelectListed({"alpha", "beta"});
-    dialog.OnAddSelection();
-    SelectListed({"delta", "gamma"});
-    dialog.OnAddSelection();
-    SaveScreenshot(dialog, "multi-folder-dialog");
-    EXPECT_EQ(dialog.GetFolderText(),
-              "/existing/\n" + root + "/alpha\n" + root + "/beta\n" + root + "/delta\n" + root + "/gamma\n");
-    EXPECT_EQ(dialog.GetCurrentFolder(), root + "/gamma");
-    dialog.accept();
-    EXPECT_EQ(dialog.GetCurrentFolder(), root);
-}
+    const std::string name = "a folder whose name runs on well past the edge of the folder tree";
+    tree.MakeFolder("root/alpha/" + name);
+    QTreeView* folders = dialog.FolderTree();
+    folders->expand(dialog.Model()->index(QString::fromStdString(root)));
+    folders->expand(dialog.Model()->index(QString::fromStdString(root + "/alpha")));
+    const QModelIndex longOne = dialog.Model()->index(QString::fromStdString(root + "/alpha/" + name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return folders->visualRect(longOne).isValid(); }));
+    folders->scrollTo(longOne);
+    QCoreApplication::processEvents();
+    const int nameWidth = folders->fontMetrics().horizontalAdvance(QString::fromStdString(name));
+    EXPECT_GE(folders->visualRect(longOne).width(), nameWidth) << "the name is not cut";
+    QScrollBar& sideways = *folders->horizontalScrollBar();
+    EXPECT_GT(sideways.maximum(), 0);
+    EXPECT_TRUE(sideways.isVisible());
+    sideways.triggerAction(QAbstractSlider::SliderToMaximum);
+    QCoreApplication::processEvents();
+    EXPECT_LE(folders->visualRect(longOne).right(), folders->viewport()->width()) << "its end can be brought into view";
+    SaveScreenshot(dialog, "multi-folder-dialog-long-name");
 
-TEST_F(MultiDirSelDlgTest, AddSelectionWithNothingSelectedOnlyTidiesTheText)
-{
-    dialog.SetFolderText("  \n/a/  \n\n");
-    dialog.FolderList()->clearSelection();
-    dialog.OnAddSelection();
-    EXPECT_EQ(dialog.GetFolderText(), "/a/\n");
-    dialog.SetFolderText("");
-    dialog.OnAddSelection();
-    EXPECT_EQ(dialog.GetFolderText(), "");
+    const int shownBefore = folders->viewport()->width();
+    dialog.resize(dialog.size() + QSize(300, 0));
+    EXPECT_GT(folders->viewport()->width(), shownBefore + 50) << "a wider dialog shows more of the tree";
 }
 
 // Two hundred folders, the starting folder far down among them, and one folder
@@ -229,6 +238,24 @@ TEST_F(MultiDirFollowTest, TheUsersFirstScrollEndsTheFollowing)
     EXPECT_FALSE(StartInView());
 }
 
+// Bringing the starting folder into view scrolls the tree down to it, not
+// sideways past the start of the names around it.
+TEST(MultiDirSelDlgStart, TheTreeShowsTheNamesAroundTheStartFromTheirBeginning)
+{
+    TempTree tree;
+    tree.MakeFolder("start");
+    tree.MakeFolder("a sibling folder whose name runs on well past the edge of the folder tree");
+    ClMultiDirSelDlg dialog;
+    dialog.SetCurrentFolder(tree.PathOf("start"));
+    // Wide enough at any scale for "start" to begin in the left half of the tree.
+    dialog.resize(1000, 500);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.IsFollowingStart(); }, 30000));
+    const QScrollBar& sideways = *dialog.FolderTree()->horizontalScrollBar();
+    EXPECT_GT(sideways.maximum(), 0);
+    EXPECT_EQ(sideways.value(), 0);
+}
+
 TEST(FolderDialog, OpensAtTheNearestExistingFolderAndGivesTheChosenOne)
 {
     TempTree tree;
@@ -238,12 +265,15 @@ TEST(FolderDialog, OpensAtTheNearestExistingFolderAndGivesTheChosenOne)
     EXPECT_TRUE(CFolderDialog::UsesWidgetDialog());
     EXPECT_EQ(dialog.Dialog().directory().absolutePath().toStdString(), kept);
     ModalDriver driver;
-    driver.Then([](QDialog& shown) {
+    std::string status;
+    driver.Then([&status](QDialog& shown) {
+        status = shown.windowTitle().toStdString();
         SaveScreenshot(shown, "folder-dialog");
         shown.accept();
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetFolderPath(), kept);
+    EXPECT_EQ(status, "Current Selection: " + ShortenPathForStatus(kept)) << "the status names where it opened";
 
     CFolderDialog cancelled(kept, nullptr);
     driver.Then([](QDialog& shown) { shown.reject(); });
@@ -310,11 +340,106 @@ TEST(FolderDialog, EachColumnOfTheFolderListFitsItsTexts)
     EXPECT_EQ(otherList->header()->sectionResizeMode(3), QHeaderView::Interactive);
 }
 
+// The status names the folder Choose gives: the one clicked, and after a
+// double click into a folder (nothing is selected in it then) that folder;
+// also after going up with Backspace and back with the Back button.
+TEST(FolderDialog, TheStatusNamesTheFolderChooseGivesAsTheUserGoesInAndOut)
+{
+    TempTree tree;
+    tree.MakeFolder("outer/inner");
+    const std::string outer = tree.PathOf("outer");
+    const std::string inner = tree.PathOf("outer/inner");
+    CFolderDialog dialog(outer, nullptr);
+    std::vector<std::pair<std::string, std::string>> statusAndChoice;
+    ModalDriver driver;
+    driver.Then([&](QDialog& shown) {
+        const auto note = [&] {
+            QCoreApplication::processEvents();
+            statusAndChoice.emplace_back(shown.windowTitle().toStdString(),
+                                         dialog.Dialog().selectedFiles().value(0).toStdString());
+        };
+        QTreeView* list = dialog.DetailList();
+        WaitForDatedRows(*list, 1);
+        note();
+        const QPoint row = list->visualRect(list->model()->index(0, 0, list->rootIndex())).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+        note();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row);
+        note();
+        SaveScreenshot(shown, "folder-dialog-inside");
+        QTest::keyClick(list, Qt::Key_Backspace);
+        note();
+        auto* back = shown.findChild<QAbstractButton*>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        QTest::mouseClick(back, Qt::LeftButton);
+        note();
+        shown.accept();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    const char* const steps[] = {"opened", "clicked", "double-clicked into", "gone up", "gone back"};
+    const std::string* const folders[] = {&outer, &inner, &inner, &outer, &inner};
+    ASSERT_EQ(statusAndChoice.size(), std::size(steps));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        EXPECT_EQ(statusAndChoice[i].first, "Current Selection: " + ShortenPathForStatus(*folders[i])) << steps[i];
+        EXPECT_EQ(statusAndChoice[i].second, *folders[i]) << steps[i];
+    }
+    EXPECT_EQ(dialog.GetFolderPath(), inner);
+}
+
 TEST_F(MultiDirSelDlgTest, EachColumnOfTheSubfolderListFitsItsTexts)
 {
     tree.MakeFolder("root/a subfolder whose name is longer than the column it starts in");
     WaitForDatedRows(*dialog.FolderList(), 5);
     ExpectColumnsFit(*dialog.FolderList());
+}
+
+// Each column of the subfolder list leaves a blank after its widest text, so
+// no name runs into the next column.
+TEST_F(MultiDirSelDlgTest, TheSubfolderListsColumnsKeepAGapAfterTheirTexts)
+{
+    tree.MakeFolder("root/documents");
+    WaitForDatedRows(*dialog.FolderList(), 5);
+    QTreeView& list = *dialog.FolderList();
+    const QHeaderView& header = *list.header();
+    const int gap = list.fontMetrics().averageCharWidth() * 3 / 2;
+    for (int column = 0; column + 1 < header.count(); ++column) {
+        if (header.isSectionHidden(column))
+            continue;
+        int widest = 0;
+        for (int row = 0; row < list.model()->rowCount(list.rootIndex()); ++row) {
+            const QModelIndex cell = list.model()->index(row, column, list.rootIndex());
+            const QSize icon = cell.data(Qt::DecorationRole).isNull() ? QSize() : list.iconSize();
+            widest = std::max(widest, icon.width() + list.fontMetrics().horizontalAdvance(cell.data().toString()));
+        }
+        EXPECT_GE(header.sectionSize(column) - widest, gap) << "column " << column;
+    }
+    SaveScreenshot(dialog, "multi-folder-dialog-columns");
+}
+
+TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCutsToTheParent)
+{
+    dialog.SetFolderText("/existing/\n");
+    SelectListed({"alpha", "beta"});
+    dialog.OnAddSelection();
+    SelectListed({"delta", "gamma"});
+    dialog.OnAddSelection();
+    SaveScreenshot(dialog, "multi-folder-dialog");
+    EXPECT_EQ(dialog.GetFolderText(),
+              "/existing/\n" + root + "/alpha\n" + root + "/beta\n" + root + "/delta\n" + root + "/gamma\n");
+    EXPECT_EQ(dialog.GetCurrentFolder(), root + "/gamma");
+    dialog.accept();
+    EXPECT_EQ(dialog.GetCurrentFolder(), root);
+}
+
+TEST_F(MultiDirSelDlgTest, AddSelectionWithNothingSelectedOnlyTidiesTheText)
+{
+    dialog.SetFolderText("  \n/a/  \n\n");
+    dialog.FolderList()->clearSelection();
+    dialog.OnAddSelection();
+    EXPECT_EQ(dialog.GetFolderText(), "/a/\n");
+    dialog.SetFolderText("");
+    dialog.OnAddSelection();
+    EXPECT_EQ(dialog.GetFolderText(), "");
 }
 
 } // namespace
