@@ -62,6 +62,7 @@ ClReportDraft::ClReportDraft(const std::string& path)
         return;
     }
     fd.Release();
+    m_made = true;
 }
 
 ClReportDraft::~ClReportDraft()
@@ -72,7 +73,8 @@ ClReportDraft::~ClReportDraft()
 }
 
 ClReportDraft::ClReportDraft(ClReportDraft&& other) noexcept
-    : m_temporary(std::exchange(other.m_temporary, {})),
+    : m_made(other.m_made),
+      m_temporary(std::exchange(other.m_temporary, {})),
       m_placedPath(std::move(other.m_placedPath)),
       m_file(std::move(other.m_file)),
       m_error(other.m_error),
@@ -97,12 +99,28 @@ void ClReportDraft::Fail(int error, std::string reason)
 {
     m_error = error != 0 ? error : EIO;
     m_failureText = std::move(reason);
+    Discard();
+}
+
+void ClReportDraft::Discard()
+{
+    m_file.reset();
+    if (!m_temporary.empty() && m_placedPath.empty())
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
 }
 
 int ClReportDraft::PutInPlace(const std::string& path)
 {
-    m_file.reset();
-    if (!IsMade())
+    // A draft still open has not been flushed: its end may be missing.
+    if (m_file) {
+        try {
+            Close();
+        } catch (const std::system_error& error) {
+            Fail(error.code().value(), error.code().message());
+        }
+    }
+    if (!IsWhole())
         return m_error != 0 ? m_error : EIO;
     if (const int error = RenameNoReplace(AT_FDCWD, m_temporary, AT_FDCWD, path))
         return error;

@@ -55,7 +55,7 @@ public:
     // --- the scan, on the worker thread ---
     static int ScanThreadProc(ClScanEngine* engine);
     void Run();
-    // The pipeline: 0, or -1 at once, walking nothing, when the scan is refused (CanScan).
+    // The pipeline; always 0. A scan that is refused (CanScan) walks nothing.
     int FindDuplicates();
     void WriteReports();
 

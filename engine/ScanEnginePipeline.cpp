@@ -24,8 +24,9 @@ void RemoveMarked(ResultList& results, const std::vector<bool>& marked)
 
 int ClScanEngine::FindDuplicates()
 {
+    // Start refuses such a scan before any worker runs; a direct call walks nothing.
     if (!CanScan())
-        return -1;
+        return 0;
     m_scanThread = std::this_thread::get_id();
     m_statistics.m_filesWalked = 0;
     m_statistics.m_bytesWalked = 0;

@@ -7,9 +7,13 @@
 #include "platform/FilePath.h"
 #include "platform/Process.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -31,10 +35,10 @@ ReportNames NamesAt(const std::string& folder, const ClDateTime& time)
 struct PendingReport {
     const char* kind;
     ClReportDraft draft;
-    // The name it stands under; while it has none, the scan's own name for it.
+    // The name it stands under; while it has none, the name it would have had.
     std::string path;
-    // Why it has no name: 0, EEXIST when every name tried was taken, or the
-    // errno of the rename.
+    // Why a whole draft has no name: 0, EEXIST when every name tried was
+    // taken, or the errno of the rename.
     int placeError = 0;
 
     bool IsPlaced() const { return !draft.PlacedPath().empty(); }
@@ -44,15 +48,16 @@ struct PendingReport {
 
 using PendingReports = std::array<PendingReport, 2>;
 
-// Gives each report that has a draft the name of one stamp. True when no name
+// Gives each report written whole the name of one stamp. True when no name
 // was taken, or when a report could not be taken back from its name and so
-// keeps this stamp; otherwise the reports placed are taken back.
+// keeps this stamp; otherwise the reports placed are taken back, so that a
+// report never stands under a stamp its partner could not have.
 bool TryStamp(PendingReports& reports, const ReportNames& names)
 {
     bool taken = false;
     for (std::size_t i = 0; i < reports.size() && !taken; ++i) {
         PendingReport& report = reports[i];
-        if (!report.draft.IsMade() || (report.placeError != 0 && report.placeError != EEXIST))
+        if (!report.draft.IsWhole() || (report.placeError != 0 && report.placeError != EEXIST))
             continue;
         report.placeError = report.draft.PutInPlace(names[i]);
         taken = report.placeError == EEXIST;
@@ -66,23 +71,53 @@ bool TryStamp(PendingReports& reports, const ReportNames& names)
 }
 
 // Both reports of a scan carry one stamp: the scan's own, or that of the first
-// later second at which neither name is taken.
+// later second at which neither name is taken. A report that got no name is
+// known by the name it would have had at that stamp, or at the scan's own.
 void PutInPlaceUnderOneStamp(PendingReports& reports, const std::string& folder, const ClDateTime& end)
 {
-    for (int second = 0; second < kStampsTried; ++second)
-        if (TryStamp(reports, NamesAt(folder, {end.value + std::chrono::seconds(second), true})))
+    ReportNames names = NamesAt(folder, end);
+    for (int second = 0; second < kStampsTried; ++second) {
+        const ReportNames tried = NamesAt(folder, {end.value + std::chrono::seconds(second), true});
+        if (TryStamp(reports, tried)) {
+            names = tried;
             break;
-    for (auto& report : reports) {
-        if (report.IsPlaced())
-            report.path = report.draft.PlacedPath();
-        else if (report.draft.IsMade() && report.placeError == 0)
+        }
+    }
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        PendingReport& report = reports[i];
+        report.path = report.IsPlaced() ? report.draft.PlacedPath() : names[i];
+        if (!report.IsPlaced() && report.draft.IsWhole() && report.placeError == 0)
             report.placeError = EEXIST; // its name or its partner's was taken at every stamp
     }
 }
 
+bool NameIsTaken(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
+}
+
+// One report that got no name, by its kind and name, with why.
+std::string MissingReportText(const PendingReport& report)
+{
+    if (report.placeError != EEXIST) {
+        const std::string reason =
+            report.draft.FailureText().empty() ? SystemErrorText(report.Error()) : report.draft.FailureText();
+        return FormatText("The %s report could not be written: %s: %s", report.kind, report.path.c_str(),
+                          reason.c_str());
+    }
+    // Its own name may be free: then its partner's names were taken.
+    if (NameIsTaken(report.path))
+        return FormatText("The %s report could not be written: %s: %s", report.kind, report.path.c_str(),
+                          SystemErrorText(EEXIST).c_str());
+    return FormatText("The %s report was not written: its name %s is free, but the two reports of a scan go "
+                      "under one stamp.",
+                      report.kind, report.path.c_str());
+}
+
 // What the user is told of the reports that got no name: both in one line when
 // neither could be made in the folder, for the same reason (the folder could
-// not be made, for one); else each by its name, since the names were at fault.
+// not be made, for one); else each by its kind and name, with why.
 std::string MissingReportsText(const PendingReports& reports, const std::string& folder)
 {
     const bool folderAtFault = !reports[0].draft.IsMade() && !reports[1].draft.IsMade() &&
@@ -90,16 +125,13 @@ std::string MissingReportsText(const PendingReports& reports, const std::string&
     if (folderAtFault)
         return FormatText("The scan reports could not be written in %s:\n%s", folder.c_str(),
                           SystemErrorText(reports[0].Error()).c_str());
-    std::string text;
-    for (const auto& report : reports) {
-        if (report.IsPlaced())
-            continue;
-        if (!text.empty())
-            text += "\n\n";
-        text += FormatText("The %s report could not be written to %s:\n%s", report.kind, report.path.c_str(),
-                           SystemErrorText(report.Error()).c_str());
-    }
-    return text;
+    std::vector<std::string> lines;
+    if (std::any_of(reports.begin(), reports.end(), [](const auto& report) { return report.placeError == EEXIST; }))
+        lines.emplace_back("At every second tried, up to a minute after the scan's end, a report name was taken.");
+    for (const auto& report : reports)
+        if (!report.IsPlaced())
+            lines.push_back(MissingReportText(report));
+    return JoinTexts(lines, "\n");
 }
 
 } // namespace
@@ -111,23 +143,17 @@ void ClScanEngine::WriteReports()
     const ClDateTime end = ClDateTime::Now();
     const ReportNames own = NamesAt(folder, end);
 
-    // Written out of sight first, then put in place without replacing anything:
-    // a name another scan took (or anything else standing there) moves both
-    // reports of this scan on to a later stamp.
+    // Written out of sight first, then put in place, when written whole,
+    // without replacing anything: a name another scan took (or anything else
+    // standing there) moves both reports of this scan on to a later stamp.
     const ClScanReportData report(*this);
     PendingReports reports{{{"summary", report.WriteSummaryReport(own[0]), own[0]},
                             {"detailed", report.WriteDetailedReport(own[1]), own[1]}}};
     PutInPlaceUnderOneStamp(reports, folder, end);
-
-    // A failed write is told once what was written by then stands; a report
-    // that got no name is told below with the others.
-    for (const auto& pending : reports)
-        if (pending.IsPlaced() && !pending.draft.FailureText().empty())
-            ShowMessageBox(pending.path + ": " + pending.draft.FailureText(), MB_OK);
     m_reportError = reports[0].Error() != 0 ? reports[0].Error() : reports[1].Error();
 
-    // Only what this scan put in place is kept, to be listed or opened as its
-    // reports; a report without a name is told once for the scan.
+    // Only what this scan put in place whole is kept, to be listed or opened
+    // as its reports; a report without a name is told once for the scan.
     m_summaryReportPath = reports[0].draft.PlacedPath();
     m_detailedReportPath = reports[1].draft.PlacedPath();
     if (!reports[0].IsPlaced() || !reports[1].IsPlaced())

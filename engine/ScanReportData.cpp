@@ -53,16 +53,18 @@ std::string FileTimeText(FileTime time)
     return local.Format();
 }
 
+// Names are shown, never obeyed: a line break in one would start a row that
+// reads as another folder or file of the scan.
 std::string FolderLines(const std::vector<std::string>& folders)
 {
     std::string lines;
     for (std::size_t i = 0; i < folders.size(); ++i)
-        lines += IntToString(static_cast<int>(i + 1)) + "," + folders[i] + "\n";
+        lines += IntToString(static_cast<int>(i + 1)) + "," + VisibleText(folders[i]) + "\n";
     return lines;
 }
 
-// Fills a draft; a failure while writing is kept in it, with what was
-// written by then.
+// Fills a draft; a failure while writing is kept in it, and the draft is
+// then no longer whole.
 ClReportDraft WriteReportDraft(const std::string& path, const std::function<void(ClReportDraft&)>& writeBody)
 {
     ClReportDraft draft(path);
@@ -150,7 +152,7 @@ ClReportDraft ClScanReportData::WriteDetailedReport(const std::string& path) con
         for (const auto& record : *m_results) {
             file.Write(FormatText(kRowFormat, IntToString(++rowNumber).c_str(), IntToString(record->m_group).c_str(),
                                   UInt64ToString(record->m_size).c_str(), FileTimeText(record->m_created).c_str(),
-                                  FileTimeText(record->m_lastWritten).c_str(), record->Path().c_str()));
+                                  FileTimeText(record->m_lastWritten).c_str(), VisibleText(record->Path()).c_str()));
         }
         file.Write("\n\n");
         file.Write(BuildSummaryText());

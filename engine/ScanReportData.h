@@ -26,8 +26,8 @@ public:
 
     // Each writes one report into a draft in the folder of `path`, making a
     // missing folder first; the caller gives the draft its name. A draft that
-    // cannot be made, or whose write failed, keeps the error and what was
-    // written by then; nothing is shown here.
+    // cannot be made, or whose write failed, keeps the error, and nothing of
+    // a cut report is kept; nothing is shown here.
     ClReportDraft WriteSummaryReport(const std::string& path) const;
     ClReportDraft WriteDetailedReport(const std::string& path) const;
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -61,6 +62,36 @@ std::uint64_t ReadDigits(std::string_view text, std::size_t& i, bool& overflow)
         }
     }
     return value;
+}
+
+constexpr std::string_view kShownLineBreak = "\xE2\x86\xB5";   // U+21B5
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD"; // U+FFFD
+// The control pictures U+2400 to U+241F stand for the C0 controls, U+2421 for DEL.
+constexpr char kControlPictureLead[] = "\xE2\x90";
+constexpr unsigned char kControlPictureBase = 0x80;
+constexpr std::string_view kDeletePicture = "\xE2\x90\xA1";
+
+bool IsLineBreak(std::string_view character)
+{
+    constexpr std::string_view kLineBreaks[] = {"\n", "\v", "\f", "\r", "\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9"};
+    return std::find(std::begin(kLineBreaks), std::end(kLineBreaks), character) != std::end(kLineBreaks);
+}
+
+// One character as it is shown: itself, or what stands for it.
+std::string ShownCharacter(std::string_view character)
+{
+    const auto first = static_cast<unsigned char>(character[0]);
+    if (IsLineBreak(character))
+        return std::string(kShownLineBreak);
+    if (first < 0x20)
+        return kControlPictureLead + std::string(1, static_cast<char>(kControlPictureBase + first));
+    if (first == 0x7F)
+        return std::string(kDeletePicture);
+    const bool notWellFormed = character.size() == 1 && first >= 0x80;
+    const bool c1Control = character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+    if (notWellFormed || c1Control)
+        return std::string(kReplacementCharacter);
+    return std::string(character);
 }
 
 } // namespace
@@ -237,3 +268,15 @@ std::string ToLowerAscii(std::string_view text)
     return result;
 }
 
+
+std::string VisibleText(std::string_view bytes)
+{
+    std::string shown;
+    shown.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t length = Utf8CharacterLength(bytes, at);
+        shown += ShownCharacter(bytes.substr(at, length));
+        at += length;
+    }
+    return shown;
+}

@@ -42,6 +42,13 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
 
+// Bytes as one line of UTF-8 that shows every character: a line break (LF, VT,
+// FF, CR, NEL, line or paragraph separator) as "↵", any other C0 control
+// character or DEL as its control picture (a tab as "␉"), and a C1 control
+// character or a byte that starts no well-formed character as "�". A file
+// name holding any of them then reads whole on one line of a list or report.
+std::string VisibleText(std::string_view bytes);
+
 // ASCII letters compared without case; every other byte as it is.
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "engine/DateTime.h"
 #include "platform/FilePath.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 
 #include <chrono>
@@ -121,11 +122,46 @@ TEST_F(DocumentReportsTest, ReportsThatGotNoNameAreNotOpened)
     EXPECT_EQ(doc.m_engine.GetSummaryReportPath(), "");
     EXPECT_EQ(doc.m_engine.GetDetailedReportPath(), "");
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0].rfind("The summary report could not be written to " + reports, 0), 0u) << ui.Boxes()[0];
+    EXPECT_NE(ui.Boxes()[0].find("\nThe summary report could not be written: " + reports), std::string::npos)
+        << ui.Boxes()[0];
     EXPECT_FALSE(IsEnabled(ID_REPORT_SUMMARY));
     EXPECT_FALSE(IsEnabled(ID_REPORT_DETAILED));
     doc.OnReportSummary();
     doc.OnReportDetailed();
     EXPECT_EQ(ui.Boxes(), (std::vector<std::string>{ui.Boxes()[0], "Summary report was not found.",
                                                      "Detailed report was not found."}));
+}
+
+TEST_F(DocumentReportsTest, ADetailedReportCutShortIsNeitherListedNorOpened)
+{
+    // Room for the summary report of a scan of forty pairs, not for its
+    // detailed report.
+    for (int pair = 0; pair < 40; ++pair)
+        for (const char* copy : {"a", "b"})
+            tree.Write("scan/pair" + std::to_string(pair) + copy, "pair " + std::to_string(pair));
+    const std::string reports = tree.MakeFolder("reports");
+    GetAppSettings().SetReportDir(reports);
+
+    {
+        const FileSizeLimit full(4096);
+        ASSERT_TRUE(Scan());
+    }
+
+    ASSERT_EQ(doc.m_engine.m_results.size(), 82u);
+    const std::string summary = doc.m_engine.GetSummaryReportPath();
+    EXPECT_EQ(FolderPart(summary), reports);
+    EXPECT_EQ(doc.m_engine.GetDetailedReportPath(), "");
+    ASSERT_EQ(ui.Boxes().size(), 1u);
+    EXPECT_EQ(ui.Boxes()[0].rfind("The detailed report could not be written: " + reports, 0), 0u) << ui.Boxes()[0];
+    // Only the summary report stands in the folder.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(reports))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{NamePart(summary)});
+    EXPECT_TRUE(IsEnabled(ID_REPORT_SUMMARY));
+    EXPECT_FALSE(IsEnabled(ID_REPORT_DETAILED));
+    doc.OnReportSummary();
+    doc.OnReportDetailed();
+    EXPECT_EQ(ui.viewedFiles, std::vector<std::string>{summary});
+    EXPECT_EQ(ui.Boxes().back(), "Detailed report was not found.");
 }

@@ -347,7 +347,7 @@ TEST_F(PipelineTest, AMethodOutsideTheTableIsRefusedBeforeAnyWalk)
         EXPECT_FALSE(scan.CanScan()) << method;
         EXPECT_FALSE(scan.StartWorker()) << method;
         EXPECT_TRUE(scan.IsIdle()) << method;
-        EXPECT_EQ(scan.FindDuplicates(), -1) << method;
+        EXPECT_EQ(scan.FindDuplicates(), 0) << method;
         EXPECT_TRUE(recorder.Messages().empty()) << method;
         EXPECT_EQ(scan.m_statistics.m_filesWalked, 0) << method;
         EXPECT_FALSE(std::filesystem::exists(tree.Folder() + "reports/")) << method;

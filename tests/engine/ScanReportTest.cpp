@@ -1,6 +1,7 @@
 #include "engine/MessageTarget.h"
 #include "engine/ScanEngine.h"
 #include "engine/ScanReportData.h"
+#include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
 #include "support/ChildProcess.h"
 #include "support/FileSizeLimit.h"
@@ -176,34 +177,156 @@ TEST(ScanReportData, DetailedReportLaysOutFoldersRowsAndSummaryWithCrLf)
     EXPECT_EQ(ReadFile(path), WithCrLf(expected));
 }
 
-TEST(ScanEngineReports, AReportThatCannotBeWrittenShowsTheErrorTextAndKeepsWhatWasWritten)
+TEST(ScanReportData, DetailedReportShowsControlCharactersAndBadBytesVisiblyEachFileOnOneRow)
 {
+    // A name may hold a line break followed by what reads as another path.
     TempTree tree;
-    RecordingTarget target;
     ClScanEngine engine;
-    engine.SetMessageTarget(&target);
-    AddTwoGroups(engine);
-    engine.SetReportDir(tree.Folder());
-    engine.WriteReports();
-    ASSERT_TRUE(target.Boxes().empty());
-    const std::string fullSummary = ReadFile(engine.GetSummaryReportPath());
-    const std::string fullDetail = ReadFile(engine.GetDetailedReportPath());
+    engine.m_includeFolders = {"/data/line\nbreak/"};
+    engine.m_excludeFolders = {"/skip\t/"};
+    engine.m_protectedFolders = {"/keep\r/"};
+    const std::string paths[] = {"/data/evil\n/data/a", "/data/tab\there", "/data/cr\rhere", "/data/bad\xFF\xFEname"};
+    for (const auto& path : paths)
+        AddRecord(engine, path, 100, 1);
+    const ClScanReportData report(engine);
+    const std::string path = tree.PathOf("detail.txt");
 
-    constexpr std::size_t kRoom = 100;
-    {
-        const FileSizeLimit full(kRoom);
-        engine.WriteReports();
+    ASSERT_EQ(report.WriteDetailedReport(path).PutInPlace(path), 0);
+
+    const std::string detail = ReadFile(path);
+    for (const std::string line : {"1,/data/line\xE2\x86\xB5" "break/", "1,/skip\xE2\x90\x89/", "1,/keep\xE2\x86\xB5/"})
+        EXPECT_NE(detail.find("\r\n" + line + "\r\n"), std::string::npos) << line;
+    const std::string shownPaths[] = {"/data/evil\xE2\x86\xB5/data/a", "/data/tab\xE2\x90\x89here",
+                                      "/data/cr\xE2\x86\xB5here", "/data/bad\xEF\xBF\xBD\xEF\xBF\xBDname"};
+    for (int row = 1; row <= 4; ++row) {
+        const std::string prefix = FormatText("%8d   %6d   %10d   ", row, 1, 100);
+        const std::string suffix = "  " + shownPaths[row - 1] + "\r\n";
+        const auto at = detail.find("\r\n" + prefix);
+        ASSERT_NE(at, std::string::npos) << "row " << row;
+        const auto end = detail.find("\r\n", at + 2);
+        EXPECT_EQ(detail.substr(end + 2 - suffix.size(), suffix.size()), suffix) << "row " << row;
     }
+    // Every line ends in CR LF, and no other CR, LF, tab or bad byte is left.
+    EXPECT_EQ(std::regex_replace(detail, std::regex("\r\n"), "").find_first_of("\r\n\t"), std::string::npos);
+    EXPECT_TRUE(IsUtf8(detail));
+    const auto filesAt = detail.find("SCANNED FILES: \r\n");
+    const auto filesEnd = detail.find("\r\n\r\n", filesAt);
+    ASSERT_NE(filesEnd, std::string::npos);
+    // Up to the end of the last row, the line break before the empty lines.
+    const std::string files = detail.substr(filesAt, filesEnd + 2 - filesAt);
+    EXPECT_EQ(std::count(files.begin(), files.end(), '\n'), 1 + 1 + 4) << "the heading, the header row, one row a file";
+}
 
+TEST(ScanEngineReports, AReportCutShortIsRemovedNeverListedAndToldByItsKindAndName)
+{
+    // The summary report takes under a kilobyte, the detailed one of sixty
+    // pairs over ten: held in stdio's buffer, the summary fails when flushed at
+    // its close; the detailed one fails while it is written.
+    struct Case {
+        const char* name;
+        rlim_t room;
+        bool summaryFits;
+    };
+    const Case cases[] = {{"room for the summary only", 4096, true}, {"room for neither", 100, false}};
     const std::string tooLarge = std::error_code(EFBIG, std::generic_category()).message();
-    EXPECT_EQ(target.Boxes(), (std::vector<std::string>{engine.GetSummaryReportPath() + ": " + tooLarge,
-                                                         engine.GetDetailedReportPath() + ": " + tooLarge}));
-    EXPECT_EQ(target.BoxTypes(), (std::vector<unsigned>{MB_OK, MB_OK}));
-    EXPECT_EQ(engine.m_reportError, EFBIG);
-    EXPECT_EQ(ReadFile(engine.GetSummaryReportPath()), fullSummary.substr(0, kRoom));
-    EXPECT_EQ(ReadFile(engine.GetDetailedReportPath()), fullDetail.substr(0, kRoom));
-    // The first reports are still there beside them, and nothing else.
-    EXPECT_EQ(NamesIn(tree.Folder()).size(), 4u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempTree tree;
+        for (int pair = 0; pair < 60; ++pair)
+            for (const char* copy : {"a", "b"})
+                tree.Write("data/" + std::to_string(pair) + copy, "pair " + std::to_string(pair));
+        const std::string reportDir = tree.MakeFolder("reports");
+        RecordingTarget target;
+        ClScanEngine engine;
+        engine.SetMessageTarget(&target);
+        engine.m_includeFolders = {tree.Folder() + "data/"};
+        engine.SetReportDir(reportDir);
+
+        {
+            const FileSizeLimit full(c.room);
+            ASSERT_TRUE(engine.StartWorker());
+            engine.WaitForWorker();
+        }
+
+        ASSERT_EQ(engine.m_results.size(), 120u);
+        EXPECT_EQ(engine.m_reportError, EFBIG);
+        EXPECT_EQ(engine.GetDetailedReportPath(), "");
+        EXPECT_EQ(target.BoxTypes(), std::vector<unsigned>{MB_OK | MB_ICONWARNING});
+        const auto boxes = target.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        if (c.summaryFits) {
+            // The whole summary stands and is listed; the cut detailed report
+            // is told by the name it would have had beside it.
+            const std::string summary = engine.GetSummaryReportPath();
+            EXPECT_EQ(ReadFile(summary), WithCrLf(ClScanReportData(engine).BuildSummaryText()));
+            EXPECT_EQ(NamesIn(reportDir), std::set<std::string>{NamePart(summary)});
+            const std::string detail = std::regex_replace(summary, std::regex("_Summary_Report_"), "_Detail_Report_");
+            EXPECT_EQ(boxes[0], "The detailed report could not be written: " + detail + ": " + tooLarge);
+        } else {
+            EXPECT_EQ(engine.GetSummaryReportPath(), "");
+            EXPECT_TRUE(std::filesystem::is_empty(reportDir));
+            const std::regex told("The summary report could not be written: " + reportDir +
+                                  "Kelvaron_Summary_Report_(\\w+)\\.txt: " + tooLarge +
+                                  "\nThe detailed report could not be written: " + reportDir +
+                                  "Kelvaron_Detail_Report_(\\w+)\\.txt: " + tooLarge);
+            std::smatch named;
+            ASSERT_TRUE(std::regex_match(boxes[0], named, told)) << boxes[0];
+            EXPECT_EQ(named[1], named[2]);
+        }
+    }
+}
+
+TEST(ScanEngineReports, OnAFullFileSystemTheDetailedReportIsToldAndTheSummaryStillWritten)
+{
+    // A 64 KB file system holding a 60,000-byte file: room for the summary
+    // report of 300 duplicate pairs, not for its detailed report.
+    TempTree tree;
+    for (int pair = 0; pair < 300; ++pair)
+        for (const char* copy : {"a", "b"})
+            tree.Write("data/" + std::to_string(pair) + copy, "pair " + std::to_string(pair));
+    const std::string small = tree.MakeFolder("small");
+    const std::string factsFile = tree.PathOf("facts");
+    const auto mountSmall = [&] {
+        return UseOwnMountTable() && ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") == 0;
+    };
+    // The mount lives in the child's own mount table and goes with it: the
+    // child writes down what the scan left, and the test reads it here.
+    const int result = RunInChild(mountSmall, [&] {
+        std::ofstream(small + "filler", std::ios::binary) << std::string(60000, 'x');
+        RecordingTarget target;
+        ClScanEngine engine;
+        engine.SetMessageTarget(&target);
+        engine.m_includeFolders = {tree.Folder() + "data/"};
+        engine.SetReportDir(small);
+        if (!engine.StartWorker())
+            return 1;
+        engine.WaitForWorker();
+        std::ofstream facts(factsFile, std::ios::binary);
+        facts << engine.GetSummaryReportPath() << '\0' << engine.GetDetailedReportPath() << '\0'
+              << (ReadFile(engine.GetSummaryReportPath()) == WithCrLf(ClScanReportData(engine).BuildSummaryText()))
+              << '\0' << JoinTexts(target.Boxes(), "|") << '\0';
+        for (const auto& name : NamesIn(small))
+            facts << name << '\0';
+        return 0;
+    });
+    if (result == kNoChild)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    ASSERT_EQ(result, 0);
+
+    std::vector<std::string> facts;
+    std::istringstream factsText(ReadFile(factsFile));
+    for (std::string fact; std::getline(factsText, fact, '\0');)
+        facts.push_back(fact);
+    ASSERT_GE(facts.size(), 4u);
+    const std::string summary = facts[0];
+    ASSERT_EQ(FolderPart(summary), small);
+    EXPECT_EQ(facts[1], "") << "a cut detailed report is listed";
+    EXPECT_EQ(facts[2], "1") << "the summary report is not whole";
+    const std::string detail = std::regex_replace(summary, std::regex("_Summary_Report_"), "_Detail_Report_");
+    EXPECT_EQ(facts[3], "The detailed report could not be written: " + detail + ": " +
+                  std::error_code(ENOSPC, std::generic_category()).message());
+    EXPECT_EQ(std::set<std::string>(facts.begin() + 4, facts.end()),
+              (std::set<std::string>{"filler", NamePart(summary)}));
 }
 
 TEST(ScanReportData, AReportThatCannotBeMadeKeepsTheReason)
@@ -568,42 +691,81 @@ TEST_F(ReportNamesTaken, WhateverStandsAtTheReportNamesIsKeptAndBothReportsTakeT
     }
 }
 
-TEST_F(ReportNamesTaken, ATakenSummaryNameMovesBothReportsOnToOneLaterStamp)
+namespace {
+
+// Which report names are taken, and the report folder planted for them.
+struct TakenNames {
+    const char* name;
+    std::vector<int> reports;
+};
+
+const TakenNames kTakenNames[] = {
+    {"summary-taken", {0}},
+    {"detailed-taken", {1}},
+    {"both-taken", {0, 1}},
+};
+
+bool IsTakenIn(const TakenNames& names, std::size_t report)
 {
-    Plant(Planted::folder, "summary-taken", {0});
-
-    ASSERT_TRUE(Scan());
-
-    ExpectReportsAtTheNextFreeStamp();
+    return std::count(names.reports.begin(), names.reports.end(), static_cast<int>(report)) != 0;
 }
 
-TEST_F(ReportNamesTaken, FoldersAtEveryNameTriedAreToldByTheTwoReportNames)
+} // namespace
+
+TEST_F(ReportNamesTaken, ATakenNameMovesBothReportsOnToOneLaterStamp)
 {
-    Plant(Planted::folder, "folders", {0, 1}, kEveryStampTried);
+    // A summary report put in place before its partner's name is found taken
+    // is taken back: the two never stand under different stamps.
+    for (const auto& names : kTakenNames) {
+        SCOPED_TRACE(names.name);
+        Plant(Planted::folder, names.name, names.reports);
 
-    ASSERT_TRUE(Scan());
+        ASSERT_TRUE(Scan());
 
-    // What stands at the names is no report of this scan: nothing may list or open it.
-    EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
-    EXPECT_EQ(m_engine.GetDetailedReportPath(), "");
-    ExpectPlantedFoldersEmpty();
-    EXPECT_EQ(m_engine.m_reportError, EEXIST);
-    // One message, naming both reports of the scan's own stamp, not the folder.
-    const auto boxes = m_target.Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
+        ExpectReportsAtTheNextFreeStamp();
+    }
+}
+
+TEST_F(ReportNamesTaken, NamesTakenAtEveryStampTriedAreToldByTheNameTaken)
+{
     const std::string taken = std::error_code(EEXIST, std::generic_category()).message();
-    const std::regex told("The summary report could not be written to (.*):\n" + taken +
-                          "\n\nThe detailed report could not be written to (.*):\n" + taken);
-    std::smatch named;
-    ASSERT_TRUE(std::regex_match(boxes[0], named, told)) << boxes[0];
-    EXPECT_TRUE(WasPlanted(named[1])) << named[1];
-    EXPECT_TRUE(WasPlanted(named[2])) << named[2];
-    EXPECT_EQ(std::regex_replace(std::string(named[1]), std::regex("Summary_Report"), "Detail_Report"), named[2]);
-    EXPECT_EQ(m_target.BoxTypes(), std::vector<unsigned>{MB_OK | MB_ICONWARNING});
-    std::set<std::string> names;
-    for (const auto& path : m_planted)
-        names.insert(NamePart(path));
-    EXPECT_EQ(NamesIn(m_reportDir), names);
+    const std::string kinds[] = {"summary", "detailed"};
+    for (const auto& names : kTakenNames) {
+        SCOPED_TRACE(names.name);
+        const std::size_t boxesBefore = m_target.Boxes().size();
+        Plant(Planted::folder, names.name, names.reports, kEveryStampTried);
+
+        ASSERT_TRUE(Scan());
+
+        // What stands at the names is no report of this scan: nothing may list or open it.
+        EXPECT_EQ(m_engine.GetSummaryReportPath(), "");
+        EXPECT_EQ(m_engine.GetDetailedReportPath(), "");
+        ExpectPlantedFoldersEmpty();
+        EXPECT_EQ(m_engine.m_reportError, EEXIST);
+        // One message, telling each report by its name at the scan's own
+        // stamp: taken, or free and left for its partner's sake.
+        const auto boxes = m_target.Boxes();
+        ASSERT_EQ(boxes.size(), boxesBefore + 1);
+        std::string expected = "At every second tried, up to a minute after the scan's end, a report name was taken\\.";
+        for (std::size_t report = 0; report < 2; ++report) {
+            expected += "\n" +
+                (IsTakenIn(names, report) ? "The " + kinds[report] + " report could not be written: (.*): " + taken
+                                          : "The " + kinds[report] +
+                         " report was not written: its name (.*) is free, but the two reports of a scan go under "
+                         "one stamp\\.");
+        }
+        std::smatch named;
+        ASSERT_TRUE(std::regex_match(boxes.back(), named, std::regex(expected))) << boxes.back();
+        EXPECT_EQ(std::regex_replace(std::string(named[1]), std::regex("Summary_Report"), "Detail_Report"), named[2]);
+        for (std::size_t report = 0; report < 2; ++report)
+            EXPECT_EQ(WasPlanted(named[report + 1]), IsTakenIn(names, report)) << named[report + 1];
+        std::set<std::string> planted;
+        for (const auto& path : m_planted)
+            if (FolderPart(path) == m_reportDir)
+                planted.insert(NamePart(path));
+        EXPECT_EQ(NamesIn(m_reportDir), planted);
+    }
+    EXPECT_EQ(m_target.BoxTypes(), std::vector<unsigned>(std::size(kTakenNames), MB_OK | MB_ICONWARNING));
 }
 
 TEST(ScanEngineReports, AReportFolderThatCannotBeMadeIsToldWithTheReasonOfTheFailedStep)

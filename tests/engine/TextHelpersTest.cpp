@@ -100,3 +100,33 @@ TEST(TextHelpers, ParseIndexTakesPlainDecimalIndicesOnly)
     for (const auto& [text, index] : cases)
         EXPECT_EQ(ParseIndex(text), index) << text;
 }
+
+TEST(TextHelpers, VisibleTextShowsEveryCharacterOnOneLine)
+{
+    constexpr std::string_view kLineBreak = "\xE2\x86\xB5";   // U+21B5
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
+    const std::string lineBreak(kLineBreak);
+    const std::string replacement(kReplacement);
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"", ""},
+        {"/data/plain name.txt", "/data/plain name.txt"},
+        {"/data/evil\n/data/a", "/data/evil" + lineBreak + "/data/a"},
+        {"a\r\nb", "a" + lineBreak + lineBreak + "b"},
+        {"\v\f", lineBreak + lineBreak},
+        {"a\xC2\x85" "b", "a" + lineBreak + "b"},          // next line
+        {"\xE2\x80\xA8\xE2\x80\xA9", lineBreak + lineBreak}, // line and paragraph separators
+        {"tab\there", "tab\xE2\x90\x89here"},                // U+2409
+        {std::string_view("nul\0end", 7), "nul\xE2\x90\x80" "end"},
+        {"\x1B[31m", "\xE2\x90\x9B[31m"},  // an escape sequence
+        {"\x1F\x7F", "\xE2\x90\x9F\xE2\x90\xA1"},
+        {"c1\xC2\x9B", "c1" + replacement},
+        {"bad\xFF\xFE", "bad" + replacement + replacement},
+        {"cut\xE2\x82", "cut" + replacement + replacement},
+        {"\xC0\xAF", replacement + replacement}, // an overlong "/"
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0"},
+    };
+    for (const auto& [bytes, shown] : cases) {
+        EXPECT_EQ(VisibleText(bytes), shown) << bytes;
+        EXPECT_TRUE(IsUtf8(VisibleText(bytes))) << bytes;
+    }
+}
