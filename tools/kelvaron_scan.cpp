@@ -120,7 +120,7 @@ public:
 
     int MessageBox(const std::string& text, unsigned) override
     {
-        std::fprintf(stderr, "kelvaron-scan: message: %s\n", LineText(OnOneLine(text)).c_str());
+        std::fprintf(stderr, "kelvaron-scan: %s\n", LineText(OnOneLine(text)).c_str());
         return IDOK;
     }
 

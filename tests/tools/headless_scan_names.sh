@@ -107,7 +107,7 @@ blocked=$root/blocked$'\r'file
 "$scan" --report-dir "$blocked" "$root/tree" > "$root/out.txt" 2> "$root/err.txt"
 [ $? -eq 1 ] || fail "a report folder that is a file: exit status not 1"
 expect_clean_lines "a message" "$root/err.txt"
-grep -qF -- "kelvaron-scan: message: \"The scan reports could not be written in $root/blocked\\rfile/: " \
+grep -qF -- "kelvaron-scan: \"The scan reports could not be written in $root/blocked\\rfile/: " \
   "$root/err.txt" || fail "the message is not written quoted"
 "$scan" --help > "$root/out.txt" 2> "$root/err.txt" || fail "--help failed"
 for text in "is written in double quotes, with \\\\ for a backslash, \\\" for a" "\\xHH (exactly two hexadecimal digits)"; do

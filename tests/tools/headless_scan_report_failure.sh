@@ -22,6 +22,27 @@ fi
 grep -q 'could not be written.*Not a directory' "$root/err.txt" || fail "the reason is not told"
 echo "exit status $status, no report named, the reason told"
 
+# A report folder that runs out of room half-way: the process may write files
+# of at most 1 KiB (a write past it fails as on a full disk, its signal
+# ignored), room for the summary but not for the detailed report. The cut
+# report is neither left nor listed; the failure names it with the reason, and
+# the run ends with 1. Standard output and error go through pipes, which the
+# limit does not touch.
+cut=$root/cut
+scan_with_small_files() { ( ulimit -f 1; trap '' XFSZ; exec "$scan" "$@" ); }
+{ scan_with_small_files --report-dir "$cut" "$root/tree" 2>&1 >&3 3>&- | cat > "$root/err.txt"; } 3>&1 \
+  | cat > "$root/out.txt"
+status=$?
+[ "$status" -eq 1 ] || fail "a detailed report cut short: exit status $status, not 1"
+grep -q "^kelvaron-scan: The detailed report could not be written: $cut/Kelvaron_Detail_Report_.*: File too large$" \
+  "$root/err.txt" || fail "the cut detailed report is not told by its kind, name and reason"
+grep -q '^detailed report:' "$root/err.txt" && fail "a cut detailed report is listed"
+grep -q '^summary report:  ' "$root/err.txt" || fail "the summary report that fits is not listed"
+[ "$(find "$cut" -name 'Kelvaron_Detail_Report_*' | wc -l)" -eq 0 ] || fail "a cut detailed report stands"
+[ "$(find "$cut" -name '.*' -type f | wc -l)" -eq 0 ] || fail "a draft is left behind"
+[ "$(find "$cut" -name 'Kelvaron_Summary_Report_*' -size +0 | wc -l)" -eq 1 ] || fail "the summary report is not there"
+echo "a detailed report cut short: neither left nor listed, told with the reason, exit status 1"
+
 # Folders at the summary report's names for the next seconds: they stay, and
 # both reports take the stamp of the first second after them. The names are
 # those of each of the next ten seconds, in local time as the scan stamps them.
