@@ -8,6 +8,7 @@
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"
 #include "platform/Process.h"
+#include "platform/SpecialFolders.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,6 +18,14 @@ namespace {
 // The settings file: $XDG_CONFIG_HOME/Orvantis/Kelvaron.conf.
 constexpr const char* kOrganizationName = "Orvantis";
 constexpr const char* kApplicationName = kProductName;
+
+std::string SettingsFilePath()
+{
+    const std::string configFolder = UserConfigFolder();
+    if (configFolder.empty())
+        return {};
+    return WithTrailingSeparator(configFolder) + kOrganizationName + "/" + kApplicationName + ".conf";
+}
 
 // The maker's web server. A reserved name until the real host is settled; every
 // address can be overridden in the settings file.
@@ -62,12 +71,13 @@ void AppendStoredFolders(const ClProfileSection& section, const std::string& cou
     }
 }
 
-void WriteFolders(ClProfileSection& section, const std::string& countKey, const std::string& itemPrefix,
-                  const std::vector<std::string>& folders)
+template <class Unit>
+void AppendFolders(Unit& unit, const std::string& countKey, const std::string& itemPrefix,
+                   const std::vector<std::string>& folders)
 {
-    section.WriteInt(countKey, static_cast<int>(folders.size()));
+    unit.emplace_back(countKey, static_cast<int>(folders.size()));
     for (std::size_t index = 0; index < folders.size(); ++index)
-        section.WriteString(ItemKey(itemPrefix, static_cast<int>(index)), folders[index]);
+        unit.emplace_back(ItemKey(itemPrefix, static_cast<int>(index)), folders[index]);
 }
 
 using AddFilter = std::function<void(const std::string&, const std::string&, bool)>;
@@ -95,15 +105,27 @@ void ReadFilters(const ClProfileSection& section, const std::string& kind, const
     }
 }
 
-void WriteFilters(ClProfileSection& section, const std::string& kind, const ClFileFilterList& filters)
+template <class Unit>
+void AppendFilters(Unit& unit, const std::string& kind, const ClFileFilterList& filters)
 {
-    section.WriteInt(kind + "MaskCount", static_cast<int>(filters.size()));
+    unit.emplace_back(kind + "MaskCount", static_cast<int>(filters.size()));
     for (std::size_t position = 0; position < filters.size(); ++position) {
         const int index = static_cast<int>(position);
         const ClFileFilterMask& filter = filters[position];
-        section.WriteString(ItemKey(kind + "MaskName", index), filter.GetName());
-        section.WriteString(ItemKey(kind + "MaskFilter", index), filter.GetFilters());
-        section.WriteInt(ItemKey(kind + "MaskFilterSel", index), filter.m_selected ? 1 : 0);
+        unit.emplace_back(ItemKey(kind + "MaskName", index), filter.GetName());
+        unit.emplace_back(ItemKey(kind + "MaskFilter", index), filter.GetFilters());
+        unit.emplace_back(ItemKey(kind + "MaskFilterSel", index), filter.m_selected ? 1 : 0);
+    }
+}
+
+template <class Unit>
+void WriteUnit(ClProfileSection& section, const Unit& unit)
+{
+    for (const auto& [key, value] : unit) {
+        if (const int* number = std::get_if<int>(&value))
+            section.WriteInt(key, *number);
+        else
+            section.WriteString(key, std::get<std::string>(value));
     }
 }
 
@@ -119,14 +141,14 @@ std::string ReadFolder(const ClProfileSection& section, const std::string& key, 
     return defaultFolder;
 }
 
-// The file the save could not write and, where it is known, the system's reason.
+// The file the save could not write and why.
 std::string SaveFailureMessage(const ClProfileSection& section)
 {
     if (section.FileName().empty())
         return {};
     std::string message = FormatText("Unable to save the settings to %s.", section.FileName().c_str());
-    if (section.GetWriteError() != 0)
-        message += "\n" + SystemErrorText(section.GetWriteError());
+    if (!section.GetWriteFailure().empty())
+        message += "\n" + section.GetWriteFailure();
     return message;
 }
 
@@ -171,8 +193,7 @@ ClAppSettings::ClAppSettings()
 
 void ClAppSettings::SetProfileInfo(const std::string& section)
 {
-    m_organization = kOrganizationName;
-    m_application = kApplicationName;
+    m_fileName = SettingsFilePath();
     m_section = section;
 }
 
@@ -184,8 +205,8 @@ std::string ClAppSettings::GetDefaultReportDir()
 ClProfileSection ClAppSettings::OpenProfileSection(const std::string& section) const
 {
     if (!MayWrite())
-        return ClProfileSection(m_unreadableFile);
-    return ClProfileSection(m_organization, m_application, section);
+        return ClProfileSection(m_fileName, m_fileState);
+    return ClProfileSection(m_fileName, section);
 }
 
 ClProfileSection ClAppSettings::OpenSection() const
@@ -197,8 +218,7 @@ void ClAppSettings::Load()
 {
     const ClProfileSection section = OpenSection();
     // An unreadable file gives every default below.
-    if (!section.IsReadable())
-        m_unreadableFile = section.FileName();
+    m_fileState = section.State();
     m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
     m_exportDir = ReadFolder(section, "ExportDir", "", m_overlongKeys);
     m_reportDir = ReadFolder(section, "ReportDir", m_reportDir, m_overlongKeys);
@@ -208,6 +228,7 @@ void ClAppSettings::Load()
     m_enableAutoUpdate = section.ReadInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0) != 0;
     LoadFilters(section);
     LoadAddressOverrides(section);
+    m_known = StoredForm();
 }
 
 void ClAppSettings::LoadFolders(const ClProfileSection& section)
@@ -283,10 +304,11 @@ std::string ClAppSettings::GetLoadFailureMessage() const
 {
     if (MayWrite())
         return {};
-    return FormatText("The settings file %s could not be read.\n\n"
-                      "Kelvaron starts with its default settings, and the default protected folders. "
-                      "The file is left as it is: nothing of this session is saved into it.",
-                      m_unreadableFile.c_str());
+    const char* what = m_fileState == SettingsFileState::notSettings ? "The settings file %s does not hold %s's settings."
+                                                                     : "The settings file %s could not be read.";
+    return FormatText(what, m_fileName.c_str(), kProductName) +
+        "\n\nKelvaron starts with its default settings, and the default protected folders. "
+        "The file is left as it is: nothing of this session is saved into it.";
 }
 
 bool ClAppSettings::Save() const
@@ -298,56 +320,54 @@ bool ClAppSettings::Save() const
     // Dropped on reading, and not kept either: each start would parse them again.
     for (const std::string& key : m_overlongKeys)
         section.Remove(key);
-    section.WriteInt("ChecksumMethod", m_checksumMethod);
-    section.WriteString("ExportDir", m_exportDir);
-    section.WriteString("ReportDir", m_reportDir);
-    SaveFolders(section);
-    SaveAutoSelection(section);
-    SaveSizeFilters(section);
-    section.WriteInt("EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0);
-    SaveFilters(section);
-    if (section.Sync())
-        return true;
-    m_saveFailure = SaveFailureMessage(section);
-    return false;
+    // Only what this run changed: a value another run saved meanwhile stays.
+    std::vector<StoredUnit> values = StoredForm();
+    for (std::size_t unit = 0; unit < values.size(); ++unit) {
+        if (unit >= m_known.size() || values[unit] != m_known[unit])
+            WriteUnit(section, values[unit]);
+    }
+    if (!section.Sync()) {
+        m_saveFailure = SaveFailureMessage(section);
+        return false;
+    }
+    m_known = std::move(values);
+    return true;
 }
 
-void ClAppSettings::SaveFolders(ClProfileSection& section) const
+std::vector<ClAppSettings::StoredUnit> ClAppSettings::StoredForm() const
 {
-    WriteFolders(section, "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
-    WriteFolders(section, "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
-    section.WriteInt("ScanProtectFoldersInReg", 1);
-    WriteFolders(section, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
-}
-
-void ClAppSettings::SaveAutoSelection(ClProfileSection& section) const
-{
-    section.WriteInt("AutoSelRegistry", 1);
-    section.WriteInt("AutoSelCount", static_cast<int>(m_autoSelection.size()));
+    std::vector<StoredUnit> units;
+    units.push_back({{"ChecksumMethod", m_checksumMethod}});
+    units.push_back({{"ExportDir", m_exportDir}});
+    units.push_back({{"ReportDir", m_reportDir}});
+    AppendFolders(units.emplace_back(), "ScanIncludeFolderCount", "ScanIncludeFolder", m_includeFolders);
+    AppendFolders(units.emplace_back(), "ScanExcludeFolderCount", "ScanExcludeFolder", m_excludeFolders);
+    // Each flag goes with its list: written alone, it would send the next start
+    // to a list the file does not hold.
+    StoredUnit& protect = units.emplace_back(StoredUnit{{"ScanProtectFoldersInReg", 1}});
+    AppendFolders(protect, "ScanProtectFolderCount", "ScanProtectFolder", m_protectFolders);
+    StoredUnit& rules = units.emplace_back(StoredUnit{{"AutoSelRegistry", 1}});
+    rules.emplace_back("AutoSelCount", static_cast<int>(m_autoSelection.size()));
     for (std::size_t position = 0; position < m_autoSelection.size(); ++position) {
         const int index = static_cast<int>(position);
-        section.WriteInt(ItemKey("AutoSelCrit", index), m_autoSelection[position].m_nCriterion);
-        section.WriteInt(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA);
+        rules.emplace_back(ItemKey("AutoSelCrit", index), m_autoSelection[position].m_nCriterion);
+        rules.emplace_back(ItemKey("AutoSelCritPref", index), m_autoSelection[position].m_bKeepOptionA);
     }
-}
-
-void ClAppSettings::SaveSizeFilters(ClProfileSection& section) const
-{
-    section.WriteInt("MinSizeEnabled", m_minSizeEnabled ? 1 : 0);
-    section.WriteInt("MaxSizeEnabled", m_maxSizeEnabled ? 1 : 0);
-    section.WriteString("MinSize", UInt64ToString(m_minSize));
-    section.WriteString("MaxSize", UInt64ToString(m_maxSize));
-    section.WriteString("MinSizeUnit", m_minSizeUnit);
-    section.WriteString("MaxSizeUnit", m_maxSizeUnit);
-}
-
-void ClAppSettings::SaveFilters(ClProfileSection& section) const
-{
+    units.push_back({{"MinSizeEnabled", m_minSizeEnabled ? 1 : 0}});
+    units.push_back({{"MaxSizeEnabled", m_maxSizeEnabled ? 1 : 0}});
+    units.push_back({{"MinSize", UInt64ToString(m_minSize)}});
+    units.push_back({{"MaxSize", UInt64ToString(m_maxSize)}});
+    units.push_back({{"MinSizeUnit", m_minSizeUnit}});
+    units.push_back({{"MaxSizeUnit", m_maxSizeUnit}});
+    units.push_back({{"EnableAutoUpdate", m_enableAutoUpdate ? 1 : 0}});
+    // Both filter lists together: a flag with one list alone would empty the other at the next start.
     const ClFileFilterStore& store = GetFileFilterStore();
-    WriteFilters(section, "Include", store.m_includeFilters);
-    WriteFilters(section, "Exclude", store.m_excludeFilters);
+    StoredUnit& filters = units.emplace_back();
+    AppendFilters(filters, "Include", store.m_includeFilters);
+    AppendFilters(filters, "Exclude", store.m_excludeFilters);
     // Last: from now on the loader takes the stored filters instead of the built-in ones.
-    section.WriteInt("MasksInRegistry", 1);
+    filters.emplace_back("MasksInRegistry", 1);
+    return units;
 }
 
 std::string ClAppSettings::ReadProfileString(const std::string& key, const std::string& defaultValue) const

@@ -1,16 +1,17 @@
 #pragma once
 // The program's one settings object: everything the user sets up that outlives
-// a run, kept in the user's settings file (QSettings "Orvantis"/"Kelvaron",
-// one group per section; on Linux $XDG_CONFIG_HOME/Orvantis/Kelvaron.conf).
+// a run, kept in the user's settings file ($XDG_CONFIG_HOME/Orvantis/Kelvaron.conf,
+// one "[section]" per section, in QSettings' form).
 
 #include "app/AutoSelectionData.h"
+#include "app/ProfileSection.h"
 #include "engine/ComparisonMethods.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
-
-class ClProfileSection;
 
 class ClAppSettings {
 public:
@@ -19,33 +20,38 @@ public:
     // size filters off with 0 "B", automatic update on, the built-in addresses.
     ClAppSettings();
 
-    // Binds the program's settings file and the section the values live in;
-    // the program passes "KELVAR". Until then reads give their defaults and
-    // writes are dropped. The file's names are the settings' own: nothing else
-    // reaches the file but through OpenProfileSection.
+    // Binds the program's settings file, as the configuration folder names it
+    // now, and the section the values live in; the program passes "KELVAR".
+    // Until then reads give their defaults and writes are dropped. The file's
+    // name is the settings' own: nothing else reaches the file but through
+    // OpenProfileSection.
     void SetProfileInfo(const std::string& section);
 
     // Reads every value once at start-up; missing or unreadable values keep
     // their defaults, and so do folders and masks longer than any path. Also
     // fills the filter store's include and exclude lists.
     void Load();
-    // Writes every value, the filter store's lists included. The file is
+    // Writes the values this run changed since it loaded or last saved them,
+    // the filter store's lists included, and leaves every other value in the
+    // file as it finds it there: what another run of the program saved
+    // meanwhile stays. A list is written whole, with its count. The file is
     // replaced as a whole: a failed save leaves the previous file as it was.
-    // True when the file was written. A file that Load could not read is never
-    // written in this run: it may hold the user's set-up, which the defaults
-    // of this run must not replace.
+    // True when the file holds this run's values. A file that Load could not
+    // read, or that held no settings, is never written in this run: it may
+    // hold the user's set-up, which the defaults of this run must not replace.
     bool Save() const;
-    // What to tell the user when Load could not read the settings file; empty
-    // when it could (or there was none).
+    // What to tell the user when Load could not take the settings file (it
+    // could not be read, or it holds no settings); empty when it could (or
+    // there was none).
     std::string GetLoadFailureMessage() const;
     // What to tell the user when the last Save could not write the file: the
-    // file and, where the system says it, why. Empty when it was written, and
-    // when Save left alone a file that Load could not read (told at start).
+    // file and why. Empty when it was written, and when Save left alone a file
+    // that Load could not take (told at start).
     std::string GetSaveFailureMessage() const { return m_saveFailure; }
 
     // One section of the bound settings file; the look and the recent files
     // keep theirs beside the program's own. The only way to the file: once Load
-    // found it unreadable (also when it holds lines that are no settings),
+    // found it unreadable (or holding lines that are no settings),
     // every section opened here reads its defaults and drops its writes, so
     // nothing of the run is written over the file.
     ClProfileSection OpenProfileSection(const std::string& section) const;
@@ -102,8 +108,14 @@ public:
     std::string m_downloadUrl;
 
 private:
+    // One value as the file holds it, and the values that are saved together.
+    using StoredValue = std::variant<int, std::string>;
+    using StoredUnit = std::vector<std::pair<std::string, StoredValue>>;
+
     ClProfileSection OpenSection() const;
-    bool MayWrite() const { return m_unreadableFile.empty(); }
+    bool MayWrite() const { return m_fileState == SettingsFileState::usable; }
+    // Every value as Save writes it, in its order, grouped into the units that are written whole.
+    std::vector<StoredUnit> StoredForm() const;
 
     void LoadFolders(const ClProfileSection& section);
     void LoadAutoSelection(const ClProfileSection& section);
@@ -111,20 +123,17 @@ private:
     void LoadFilters(const ClProfileSection& section);
     void LoadAddressOverrides(const ClProfileSection& section);
 
-    void SaveFolders(ClProfileSection& section) const;
-    void SaveAutoSelection(ClProfileSection& section) const;
-    void SaveSizeFilters(ClProfileSection& section) const;
-    void SaveFilters(ClProfileSection& section) const;
-
-    // The settings file's names, empty until SetProfileInfo binds it.
-    std::string m_organization;
-    std::string m_application;
-    // The settings file that Load found but could not read.
-    std::string m_unreadableFile;
+    // The settings file, empty until SetProfileInfo binds it.
+    std::string m_fileName;
+    // What Load found at the file's name.
+    SettingsFileState m_fileState = SettingsFileState::usable;
     // The values Load dropped as longer than any path, removed by the next Save.
     std::vector<std::string> m_overlongKeys;
     // Why the last Save failed; an outcome of the save, not a setting.
     mutable std::string m_saveFailure;
+    // The values as this run last loaded or saved them: a save writes only
+    // the units that differ. Empty before Load: then every value is written.
+    mutable std::vector<StoredUnit> m_known;
 };
 
 // The one settings object, built with the defaults on first use.

@@ -1,16 +1,21 @@
 #include "app/ProfileSection.h"
 
+#include "app/ProductInfo.h"
 #include "engine/TextHelpers.h"
+#include "platform/FilePath.h"
+#include "platform/Process.h"
 #include "platform/Utf8Text.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -89,37 +94,89 @@ bool IsSettingsLine(const SettingsLine& line)
     return line.equals != std::string::npos && !Trim(std::string_view(line.text).substr(0, line.equals)).empty();
 }
 
-// False when the file holds anything but settings lines. Whether a file that
-// cannot be read may be taken is told by what QSettings made of it.
-bool HoldsOnlySettingsLines(const std::string& path)
-{
-    std::string content;
-    int error = 0;
-    return !ReadWholeFile(path, std::numeric_limits<std::size_t>::max(), content, error) ||
-        IsSettingsFileText(content);
-}
-
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// Whether the file QSettings just read could not be read. Its status alone does
-// not tell: QSettings keeps the changes an earlier object of the same file
-// could not write and tries them again as the next object is made, and a
-// failure there shows as the same error as an unreadable file.
-bool CannotBeRead(const QSettings& settings)
+// How long a save waits for another run of the program to finish its own.
+constexpr int kLockWaitMs = 5000;
+
+// Why a save did not replace what stands at the settings file's name.
+constexpr const char* kNotAFileReason =
+    "Something other than a file stands at that name: a folder, a named pipe or a device.";
+constexpr const char* kNotSettingsReason = "The file there does not hold %s's settings.";
+// QSettings could not write the merged values into the private copy; it does not say why.
+constexpr const char* kNotWrittenOutReason = "They could not be written out, not even to a temporary copy.";
+
+// The settings file's bytes as they stand, read as a file only.
+struct SettingsFileBytes {
+    SettingsFileState state = SettingsFileState::usable;
+    std::string content;
+    // Why it cannot be read (state cannotBeRead).
+    int error = 0;
+};
+
+SettingsFileBytes ReadSettingsFile(const std::string& path)
 {
-    switch (settings.status()) {
-    case QSettings::NoError:
-        return false;
-    case QSettings::FormatError:
-        return true;
-    default: {
-        const QFileInfo file(settings.fileName());
-        return file.exists() && (!file.isFile() || !file.isReadable());
+    SettingsFileBytes file;
+    if (!ReadWholeFile(path, std::numeric_limits<std::size_t>::max(), file.content, file.error)) {
+        // No file yet, nor its folder: a settings file to be.
+        if (file.error != ENOENT && file.error != ENOTDIR)
+            file.state = SettingsFileState::cannotBeRead;
+        file.content.clear();
+        return file;
     }
+    // The reader takes much that is not settings: the file's own lines tell.
+    if (!IsSettingsFileText(file.content))
+        file.state = SettingsFileState::notSettings;
+    return file;
+}
+
+// Why what stands at the name may not be replaced by a save; empty for a settings file or nothing.
+std::string WhyNotReplaced(const SettingsFileBytes& file)
+{
+    switch (file.state) {
+    case SettingsFileState::usable:
+        return {};
+    case SettingsFileState::notSettings:
+        return FormatText(kNotSettingsReason, kProductName);
+    case SettingsFileState::cannotBeRead:
+        break;
     }
+    return file.error == EISDIR || file.error == EINVAL ? kNotAFileReason : SystemErrorText(file.error);
+}
+
+// A private copy of settings bytes and QSettings' parse of it, for reading and
+// for merging changes in, so that QSettings neither opens nor replaces the
+// user's file.
+struct SettingsCopy {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QSettings> settings;
+    // Why no copy could be made; empty when it was.
+    std::string failure;
+};
+
+SettingsCopy CopyAndParse(const std::string& content, const std::string& section)
+{
+    SettingsCopy copy;
+    copy.folder = std::make_unique<QTemporaryDir>();
+    if (!copy.folder->isValid()) {
+        copy.failure = "No temporary copy could be made: " + copy.folder->errorString().toStdString();
+        return copy;
+    }
+    const QString path = copy.folder->filePath("settings.conf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
+        !file.flush()) {
+        copy.failure = "No temporary copy could be made: " + file.errorString().toStdString();
+        return copy;
+    }
+    file.close();
+    copy.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    copy.settings->beginGroup(ToQString(section));
+    return copy;
 }
 
 } // namespace
@@ -137,27 +194,29 @@ bool IsSettingsFileText(std::string_view text)
     return true;
 }
 
-ClProfileSection::ClProfileSection(const std::string& organization, const std::string& application,
-                                   const std::string& section)
+ClProfileSection::ClProfileSection(std::string fileName, std::string section)
+    : m_fileName(std::move(fileName)), m_section(std::move(section))
 {
-    if (organization.empty() || application.empty())
+    if (m_fileName.empty())
         return;
-    m_settings = std::make_unique<QSettings>(ToQString(organization), ToQString(application));
-    // The user's own file only: values must not come from the organization's
-    // common file or from the system-wide files QSettings would consult too.
-    m_settings->setFallbacksEnabled(false);
-    m_settings->beginGroup(ToQString(section));
-    m_fileName = QFile::encodeName(m_settings->fileName()).toStdString();
-    // The file is read as the object is made; a missing file is no error. Its
-    // own lines tell whether it is ours: the reader takes much that is not.
-    if (CannotBeRead(*m_settings) || !HoldsOnlySettingsLines(m_fileName)) {
-        m_unreadable = true;
-        m_settings.reset();
+    SettingsFileBytes file = ReadSettingsFile(m_fileName);
+    m_state = file.state;
+    m_unusableReason = WhyNotReplaced(file);
+    if (m_state != SettingsFileState::usable || file.content.empty())
+        return;
+    SettingsCopy copy = CopyAndParse(file.content, m_section);
+    // Without a private copy the file, just read as a settings file, is parsed
+    // where it stands: it is only ever written through Sync.
+    if (!copy.settings) {
+        copy.settings = std::make_unique<QSettings>(QFile::decodeName(m_fileName.c_str()), QSettings::IniFormat);
+        copy.settings->beginGroup(ToQString(m_section));
     }
+    m_copyFolder = std::move(copy.folder);
+    m_settings = std::move(copy.settings);
 }
 
-ClProfileSection::ClProfileSection(std::string unreadableFileName)
-    : m_fileName(std::move(unreadableFileName)), m_unreadable(true)
+ClProfileSection::ClProfileSection(std::string fileName, SettingsFileState unusable)
+    : m_fileName(std::move(fileName)), m_state(unusable)
 {
 }
 
@@ -165,6 +224,10 @@ ClProfileSection::~ClProfileSection() = default;
 
 QVariant ClProfileSection::Value(const std::string& key) const
 {
+    const auto change = std::find_if(m_changes.rbegin(), m_changes.rend(),
+                                     [&key](const auto& written) { return written.first == key; });
+    if (change != m_changes.rend())
+        return change->second ? *change->second : QVariant();
     return m_settings ? m_settings->value(ToQString(key)) : QVariant();
 }
 
@@ -203,27 +266,30 @@ int ClProfileSection::ReadInt(const std::string& key, int defaultValue) const
     return ok && inRange ? static_cast<int>(number) : defaultValue;
 }
 
+void ClProfileSection::Write(const std::string& key, QVariant value)
+{
+    if (m_fileName.empty() || m_state != SettingsFileState::usable)
+        return;
+    m_changes.emplace_back(key, value.isValid() ? std::make_unique<QVariant>(std::move(value)) : nullptr);
+}
+
 void ClProfileSection::WriteString(const std::string& key, const std::string& value)
 {
-    if (!m_settings)
-        return;
     if (IsUtf8(value))
-        m_settings->setValue(ToQString(key), ToQString(value));
+        Write(key, ToQString(value));
     else
-        m_settings->setValue(ToQString(key), QByteArray::fromStdString(value));
+        Write(key, QByteArray::fromStdString(value));
 }
 
 void ClProfileSection::WriteInt(const std::string& key, int value)
 {
-    if (!m_settings)
-        return;
-    m_settings->setValue(ToQString(key), value);
+    Write(key, value);
 }
 
 void ClProfileSection::Remove(const std::string& key)
 {
-    if (m_settings)
-        m_settings->remove(ToQString(key));
+    if (Value(key).isValid())
+        Write(key, QVariant());
 }
 
 std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) const
@@ -243,15 +309,60 @@ std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) cons
     return indices;
 }
 
+std::optional<std::string> ClProfileSection::MergedFile()
+{
+    const SettingsFileBytes file = ReadSettingsFile(m_fileName);
+    if (file.state != SettingsFileState::usable) {
+        m_writeFailure = WhyNotReplaced(file);
+        return std::nullopt;
+    }
+    SettingsCopy copy = CopyAndParse(file.content, m_section);
+    if (!copy.settings) {
+        m_writeFailure = copy.failure;
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : m_changes) {
+        if (value)
+            copy.settings->setValue(ToQString(key), *value);
+        else
+            copy.settings->remove(ToQString(key));
+    }
+    copy.settings->sync();
+    std::string merged;
+    int error = 0;
+    // A format error only tells of lines the reader skips, a "#" comment among them.
+    if (copy.settings->status() == QSettings::AccessError ||
+        !ReadWholeFile(QFile::encodeName(copy.settings->fileName()).toStdString(),
+                       std::numeric_limits<std::size_t>::max(), merged, error)) {
+        m_writeFailure = kNotWrittenOutReason;
+        return std::nullopt;
+    }
+    return merged;
+}
+
 bool ClProfileSection::Sync()
 {
-    if (!m_settings)
+    m_writeFailure = m_unusableReason;
+    if (m_fileName.empty() || m_state != SettingsFileState::usable)
         return false;
-    m_settings->sync();
-    if (m_settings->status() == QSettings::NoError)
+    if (m_changes.empty())
         return true;
-    // QSettings tells no more than that the write failed: the reason is looked
-    // for by trying what its write does (a new file beside this one, renamed over it).
-    m_writeError = ProbeReplacing(m_fileName);
-    return false;
+    if (const int error = CreateFolderWithParents(FolderPart(m_fileName)); error != 0) {
+        m_writeFailure = SystemErrorText(error);
+        return false;
+    }
+    // Another run of the program saving at the same moment merges its changes after ours, not over them.
+    QLockFile lock(QFile::decodeName((m_fileName + ".lock").c_str()));
+    lock.tryLock(kLockWaitMs);
+    const std::optional<std::string> merged = MergedFile();
+    if (!merged)
+        return false;
+    int error = 0;
+    // Looks once more at what stands at the name just before replacing it.
+    if (!WriteFileReplacing(m_fileName, *merged, error)) {
+        m_writeFailure = error == EEXIST ? kNotAFileReason : SystemErrorText(error);
+        return false;
+    }
+    m_changes.clear();
+    return true;
 }

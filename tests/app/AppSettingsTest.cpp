@@ -6,6 +6,7 @@
 #include "engine/TextHelpers.h"
 #include "platform/Process.h"
 #include "support/ReadOnlyFolder.h"
+#include "NotAFileAtName.h"
 #include "SettingsSandbox.h"
 #include "support/FileSizeLimit.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -36,30 +38,6 @@ std::string ReadWholeFile(const std::string& path)
     content << file.rdbuf();
     return content.str();
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 // The numbers and texts of one settings section, written through the program's own writers.
 using Values = std::map<std::string, std::variant<int, std::string>>;
@@ -450,8 +428,9 @@ TEST_F(AppSettingsTest, AFailedSaveKeepsThePreviousFileWhole)
         const FileSizeLimit limit(before.size() + 100);
         EXPECT_FALSE(settings.Save());
     }
-    // The system gives no reason here; the failure is told all the same.
-    EXPECT_EQ(settings.GetSaveFailureMessage(), "Unable to save the settings to " + m_sandbox.SettingsFile() + ".");
+    // QSettings gives no reason here; what failed is told all the same.
+    EXPECT_EQ(settings.GetSaveFailureMessage(), "Unable to save the settings to " + m_sandbox.SettingsFile() +
+                                                    ".\nThey could not be written out, not even to a temporary copy.");
     EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), before);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_sandbox.ConfigFolder() + "/Orvantis"))
@@ -683,4 +662,169 @@ TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviou
             EXPECT_EQ(settings.GetSaveFailureMessage(), "");
         }
     }
+}
+
+namespace {
+
+const std::string kLoadFailureEnd = "\n\nKelvaron starts with its default settings, and the default protected "
+                                    "folders. The file is left as it is: nothing of this session is saved into it.";
+
+// Every way the settings write: the whole set, a single value, another section.
+void WriteEveryWay(const ClAppSettings& settings)
+{
+    EXPECT_FALSE(settings.Save());
+    settings.WriteProfileString("LastMoveDir", "/somewhere/");
+    ClProfileSection workspace = settings.OpenProfileSection("Workspace");
+    workspace.WriteInt("ApplicationLook", 217);
+    EXPECT_FALSE(workspace.Sync());
+}
+
+} // namespace
+
+TEST_F(AppSettingsTest, ANameThatIsNoFileIsNeitherOpenedNorWritten)
+{
+    for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
+        const SettingsSandbox sandbox;
+        std::filesystem::create_directories(sandbox.ConfigFolder() + "/Orvantis");
+        const NotAFileAtName inTheWay(kind, sandbox.SettingsFile());
+        SCOPED_TRACE(inTheWay.What());
+        if (!inTheWay.Make())
+            GTEST_SKIP() << "no device node can be made here";
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        // A pipe opened to be read would block here for ever.
+        settings.Load();
+        EXPECT_EQ(settings.GetLoadFailureMessage(),
+                  "The settings file " + sandbox.SettingsFile() + " could not be read." + kLoadFailureEnd);
+        EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
+
+        settings.m_checksumMethod = kMethodMd5;
+        WriteEveryWay(settings);
+        // Told once, at start.
+        EXPECT_EQ(settings.GetSaveFailureMessage(), "");
+        EXPECT_TRUE(inTheWay.Unchanged());
+    }
+}
+
+TEST_F(AppSettingsTest, ASaveLooksAgainAtWhatStandsAtTheName)
+{
+    const std::string notAFile = "Something other than a file stands at that name: a folder, a named pipe or a device.";
+    struct Case {
+        std::string what;
+        // Puts something else where the settings file was read; false when the system refuses.
+        std::function<bool(const std::string&)> replace;
+        std::string reason;
+        // True while it is still what `replace` made.
+        std::function<bool(const std::string&)> unchanged;
+    };
+    std::vector<Case> cases;
+    for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
+        cases.push_back({NotAFileAtName(kind, "").What(),
+                         [kind](const std::string& file) { return NotAFileAtName(kind, file).Make(); }, notAFile,
+                         [kind](const std::string& file) {
+                             return NotAFileAtName(kind, file).Unchanged();
+                         }});
+    }
+    cases.push_back({"plain text",
+                     [](const std::string& file) {
+                         std::ofstream(file, std::ios::trunc) << "eggs\nmilk\n";
+                         return true;
+                     },
+                     "The file there does not hold Kelvaron's settings.",
+                     [](const std::string& file) { return ReadWholeFile(file) == "eggs\nmilk\n"; }});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SettingsSandbox sandbox;
+        ClAppSettings settings = LoadedFrom({{"ChecksumMethod", 9}});
+        EXPECT_EQ(settings.GetLoadFailureMessage(), "");
+        if (!c.replace(sandbox.SettingsFile()))
+            GTEST_SKIP() << "no device node can be made here";
+
+        settings.m_checksumMethod = kMethodMd5;
+        EXPECT_FALSE(settings.Save());
+        EXPECT_EQ(settings.GetSaveFailureMessage(),
+                  "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + c.reason);
+        ClProfileSection workspace = settings.OpenProfileSection("Workspace");
+        workspace.WriteInt("ApplicationLook", 217);
+        EXPECT_FALSE(workspace.Sync());
+        EXPECT_TRUE(c.unchanged(sandbox.SettingsFile()));
+    }
+}
+
+TEST_F(AppSettingsTest, AFileThatCouldNotBeTakenAtStartIsNotWrittenOnceItHoldsSettings)
+{
+    const struct {
+        const char* what;
+        std::function<void(TempTree&)> atLoad;
+        std::string told;
+    } cases[] = {
+        {"a folder", [](TempTree& tree) { tree.MakeFolder("config/Orvantis/Kelvaron.conf"); }, "could not be read."},
+        {"plain text", [](TempTree& tree) { tree.Write("config/Orvantis/Kelvaron.conf", "eggs\nmilk\n"); },
+         "does not hold Kelvaron's settings."},
+    };
+    const std::string good = "[KELVAR]\nChecksumMethod=9\nScanIncludeFolderCount=1\nScanIncludeFolder0=/mine/\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsSandbox sandbox;
+        c.atLoad(sandbox.Tree());
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        settings.Load();
+        EXPECT_EQ(settings.GetLoadFailureMessage(),
+                  "The settings file " + sandbox.SettingsFile() + " " + c.told + kLoadFailureEnd);
+        // The user puts a good settings file there while the program runs on its defaults.
+        std::filesystem::remove_all(sandbox.SettingsFile());
+        sandbox.Tree().Write("config/Orvantis/Kelvaron.conf", good);
+
+        settings.m_includeFolders = {"/defaults/of/this/run/"};
+        WriteEveryWay(settings);
+
+        EXPECT_EQ(ReadWholeFile(sandbox.SettingsFile()), good);
+    }
+}
+
+TEST_F(AppSettingsTest, ASaveWritesOnlyWhatThisRunChangedAndKeepsWhatAnotherRunSaved)
+{
+    Store({{"ScanIncludeFolderCount", 3},
+           {"ScanIncludeFolder0", "/1/"},
+           {"ScanIncludeFolder1", "/2/"},
+           {"ScanIncludeFolder2", "/3/"}});
+    ClAppSettings first;
+    SettingsSandbox::Bind(first);
+    first.Load();
+    ClAppSettings second;
+    SettingsSandbox::Bind(second);
+    second.Load();
+
+    // The first run chooses MD5, shortens its include list and protects a folder of its own.
+    first.m_checksumMethod = kMethodMd5;
+    first.m_includeFolders = {"/1/"};
+    first.m_protectFolders = {"/first/"};
+    first.SetReportDir("/first/reports/");
+    ASSERT_TRUE(first.Save());
+    // The second changed nothing of those: its save keeps them.
+    const std::string afterFirst = ReadWholeFile(m_sandbox.SettingsFile());
+    ASSERT_TRUE(second.Save());
+    EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), afterFirst);
+    // What both changed keeps the last save; what only the second changed joins the first's.
+    second.SetReportDir("/second/reports/");
+    second.m_excludeFolders = {"/second/tmp/"};
+    ASSERT_TRUE(second.Save());
+
+    ClAppSettings next;
+    SettingsSandbox::Bind(next);
+    next.Load();
+    EXPECT_EQ(next.m_checksumMethod, kMethodMd5);
+    EXPECT_EQ(next.m_includeFolders, std::vector<std::string>{"/1/"});
+    EXPECT_EQ(next.m_protectFolders, std::vector<std::string>{"/first/"});
+    EXPECT_EQ(next.GetReportDir(), "/second/reports/");
+    EXPECT_EQ(next.m_excludeFolders, std::vector<std::string>{"/second/tmp/"});
+    // The shortened list was written whole with its count; the items past it stay, unread.
+    EXPECT_EQ(next.ReadProfileInt("ScanIncludeFolderCount", -1), 1);
+    EXPECT_EQ(next.ReadProfileString("ScanIncludeFolder2", ""), "/3/");
+    // Nothing changed since the last save: nothing is written.
+    const std::string afterSecond = ReadWholeFile(m_sandbox.SettingsFile());
+    first.m_checksumMethod = kMethodMd5;
+    ASSERT_TRUE(first.Save());
+    EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), afterSecond);
 }

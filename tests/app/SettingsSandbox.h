@@ -1,21 +1,30 @@
 #pragma once
 // Points the user's settings file at a temporary configuration folder for the
-// life of the object, so a test never touches the real one.
+// life of the object, so a test never touches the real one: the configuration
+// folder the program reads, and QSettings' own for a test that reads the file
+// as QSettings does.
 
 #include "app/AppSettings.h"
 #include "app/ProductInfo.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
 
+#include <optional>
+
 #include <string>
 
 class SettingsSandbox {
 public:
     SettingsSandbox() { PointSettingsAt(QString::fromStdString(ConfigFolder())); }
-    ~SettingsSandbox() { PointSettingsAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)); }
+    ~SettingsSandbox()
+    {
+        m_configHome.reset();
+        PointSettingsAt(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
     SettingsSandbox(const SettingsSandbox&) = delete;
     SettingsSandbox& operator=(const SettingsSandbox&) = delete;
 
@@ -34,4 +43,5 @@ private:
     }
 
     TempTree m_tree;
+    std::optional<ScopedEnvironment> m_configHome{std::in_place, "XDG_CONFIG_HOME", m_tree.PathOf("config")};
 };

@@ -26,14 +26,18 @@ void ClRecentFileList::Load(const ClAppSettings& settings)
         if (!path.empty() && std::find(m_entries.begin(), m_entries.end(), path) == m_entries.end())
             m_entries.push_back(path);
     }
+    m_known = m_entries;
 }
 
-void ClRecentFileList::Save(const ClAppSettings& settings) const
+void ClRecentFileList::Save(const ClAppSettings& settings)
 {
+    if (m_entries == m_known)
+        return;
     ClProfileSection section = settings.OpenProfileSection(kSection);
     for (std::size_t index = 0; index < kMaxEntries; ++index)
         section.WriteString(EntryKey(index), index < m_entries.size() ? m_entries[index] : std::string());
-    section.Sync();
+    if (section.Sync())
+        m_known = m_entries;
 }
 
 void ClRecentFileList::Add(const std::string& path)

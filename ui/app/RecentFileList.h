@@ -14,7 +14,9 @@ public:
     // Reads the stored list from the settings file the settings are bound to;
     // none from a file that could not be read, and nothing is saved into it.
     void Load(const ClAppSettings& settings);
-    void Save(const ClAppSettings& settings) const;
+    // Writes the list when this run changed it since it was loaded or last
+    // saved: a list that another run of the program saved meanwhile stays.
+    void Save(const ClAppSettings& settings);
 
     // Puts the path first, dropping an older entry of the same path and the
     // oldest entry beyond four.
@@ -24,4 +26,6 @@ public:
 
 private:
     std::vector<std::string> m_entries;
+    // The list as the file held it when this run last loaded or saved it.
+    std::vector<std::string> m_known;
 };

@@ -5,6 +5,7 @@
 #include "app/CmdUI.h"
 #include "app/CommandIds.h"
 #include "app/DocumentView.h"
+#include "app/NotAFileAtName.h"
 #include "platform/Process.h"
 #include "support/FileText.h"
 #include "support/ReadOnlyFolder.h"
@@ -235,13 +236,14 @@ TEST(KelvaronApp, TheFolderListsReachTheSettingsOnceAtExitBeforeTheSave)
 }
 
 // Every way the run writes settings: the look chosen, a set-up opened (a
-// recent file), the last folder of a Move, the settings dialog confirmed (the
-// next step of `driver`); the exit comes after.
+// recent file), the last folder of a Move, the settings dialog confirmed on
+// MD5 (the next step of `driver`); the exit comes after.
 void WriteSettingsEveryWay(StartedApp& started, ModalDriver& driver, const std::string& setup)
 {
     started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->trigger();
     started.App().OpenDocumentFile(setup);
     GetAppSettings().WriteProfileString("LastMoveDir", "/moved/");
+    GetAppSettings().m_checksumMethod = kMethodMd5;
     driver.Then(CloseTheBox);
     started.Frame().OnCommand(ID_SETTINGS);
     EXPECT_TRUE(driver.AllStepsRan());
@@ -351,16 +353,106 @@ TEST(KelvaronApp, ASettingsFileThatCannotBeParsedKeepsItsBytesThroughTheWholeRun
             EXPECT_EQ(stored.value("Workspace/ApplicationLook").toInt(), 217);
             EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
             EXPECT_EQ(stored.value("KELVAR/LastMoveDir").toString().toStdString(), "/moved/");
-            EXPECT_EQ(stored.value("KELVAR/MasksInRegistry").toInt(), 1);
+            EXPECT_EQ(stored.value("KELVAR/ChecksumMethod").toInt(), kMethodMd5);
             continue;
         }
         EXPECT_EQ(driver.Boxes().size(), 1u);
+        // Read, but not settings: told as such, not as a file that could not be read.
         EXPECT_TRUE(!driver.Boxes().empty() &&
-                    driver.Boxes()[0].text.startsWith(
-                        QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+                    driver.Boxes()[0].text.startsWith(QString::fromStdString(
+                        "The settings file " + settingsFile + " does not hold Kelvaron's settings.")));
         // Compared whole, not printed: 200 KB of random bytes tell nothing.
         EXPECT_TRUE(whileTold == bytes) << "rewritten while the box was up";
         EXPECT_TRUE(ReadFileText(settingsFile) == bytes) << "rewritten by the run";
+    }
+}
+
+TEST(KelvaronApp, ANameThatIsNoFileIsToldOnceAndStaysWhatItIsThroughTheWholeRun)
+{
+    TempTree files;
+    const std::string setup = files.PathOf("setup.kvr");
+    {
+        ClKelvaronDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+    }
+    for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
+        StartedApp started;
+        const std::string settingsFile = started.Sandbox().SettingsFile();
+        const NotAFileAtName inTheWay(kind, settingsFile);
+        SCOPED_TRACE(inTheWay.What());
+        if (!inTheWay.Make())
+            GTEST_SKIP() << "no device node can be made here";
+        ModalDriver driver;
+        driver.AnswerEvery(QMessageBox::Ok);
+
+        // A pipe opened to be read would keep the splash up for ever.
+        ASSERT_TRUE(started.Start());
+        EXPECT_TRUE(started.Frame().isVisible());
+        WriteSettingsEveryWay(started, driver, setup);
+        EXPECT_EQ(started.App().ExitInstance(), 0);
+
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_TRUE(driver.Boxes()[0].text.startsWith(
+            QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+        EXPECT_TRUE(inTheWay.Unchanged());
+    }
+}
+
+// Another window of the program on the same settings file, with its own
+// settings and recent files, loaded while the application runs.
+struct OtherWindow {
+    OtherWindow()
+    {
+        SettingsSandbox::Bind(settings);
+        settings.Load();
+        recentFiles.Load(settings);
+    }
+    // What the application does at exit.
+    void Exit()
+    {
+        recentFiles.Save(settings);
+        EXPECT_TRUE(settings.Save());
+    }
+
+    ClAppSettings settings;
+    ClRecentFileList recentFiles;
+};
+
+TEST(KelvaronApp, AWindowThatChangedNothingKeepsWhatAnotherWindowSaved)
+{
+    TempTree files;
+    const std::string setup = files.PathOf("setup.kvr");
+    {
+        ClKelvaronDoc writer;
+        ASSERT_TRUE(writer.OnSaveDocument(setup));
+    }
+    for (const bool applicationExitsFirst : {false, true}) {
+        SCOPED_TRACE(applicationExitsFirst ? "the application changes and exits first"
+                                           : "the other window changes and exits first");
+        StartedApp started;
+        ASSERT_TRUE(started.Start());
+        OtherWindow other;
+        // The one that changes: a set-up opened (it brings its own method), then MD5 chosen in Settings.
+        if (applicationExitsFirst) {
+            started.App().OpenDocumentFile(setup);
+            ModalDriver driver;
+            driver.Then(CloseTheBox);
+            GetAppSettings().m_checksumMethod = kMethodMd5;
+            started.Frame().OnCommand(ID_SETTINGS);
+            EXPECT_TRUE(driver.AllStepsRan());
+            EXPECT_EQ(started.App().ExitInstance(), 0);
+            other.Exit();
+        } else {
+            other.settings.m_checksumMethod = kMethodMd5;
+            EXPECT_TRUE(other.settings.Save());
+            other.recentFiles.Add(setup);
+            other.Exit();
+            EXPECT_EQ(started.App().ExitInstance(), 0);
+        }
+
+        QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
+        EXPECT_EQ(stored.value("KELVAR/ChecksumMethod").toInt(), kMethodMd5);
+        EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
     }
 }
 
