@@ -268,7 +268,6 @@ std::string ToLowerAscii(std::string_view text)
     return result;
 }
 
-
 std::string VisibleText(std::string_view bytes)
 {
     std::string shown;
