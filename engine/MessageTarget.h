@@ -49,6 +49,12 @@ public:
     // Shows a message box on the user-interface thread; returns when it is closed.
     virtual int MessageBox(const std::string& text, unsigned type) = 0;
 
+    // How a path is written into the text of a message for this target: as it
+    // stands in a message box; a target that writes each message as a line
+    // writes it so that it cannot break the line or pass for another path.
+    // Called on the thread that composes the message.
+    virtual std::string PathInMessage(const std::string& path) const { return path; }
+
     // Called on the user-interface thread when it must wait for another thread
     // that may still send to it: keeps handling messages until done() is true.
     virtual void WaitWhileHandlingMessages(const std::function<bool()>& done) = 0;

@@ -175,6 +175,12 @@ int ClScanEngine::ShowMessageBox(const std::string& text, unsigned type)
     return target ? target->MessageBox(text, type) : IDOK;
 }
 
+std::string ClScanEngine::PathInMessage(const std::string& path) const
+{
+    const ClMessageTarget* target = m_target.load();
+    return target ? target->PathInMessage(path) : path;
+}
+
 std::intptr_t ClScanEngine::Send(unsigned message, std::intptr_t lParam)
 {
     ClMessageTarget* target = m_target.load();

@@ -72,6 +72,8 @@ public:
     void SendStatistics();
     // Shows a message box on the user-interface thread and waits until it is closed.
     int ShowMessageBox(const std::string& text, unsigned type);
+    // A path as the message target writes it into a message's text.
+    std::string PathInMessage(const std::string& path) const;
 
     // The pause and stop point of every per-item loop: waits while paused, in steps
     // of 100 ms, leaving at once on a stop request. True when the loop must end.

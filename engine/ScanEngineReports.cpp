@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include <sys/stat.h>
@@ -47,6 +48,9 @@ struct PendingReport {
 };
 
 using PendingReports = std::array<PendingReport, 2>;
+
+// How a path is written into the text of a message.
+using PathWriter = std::function<std::string(const std::string&)>;
 
 // Gives each report written whole the name of one stamp. True when no name
 // was taken, or when a report could not be taken back from its name and so
@@ -98,39 +102,40 @@ bool NameIsTaken(const std::string& path)
 }
 
 // One report that got no name, by its kind and name, with why.
-std::string MissingReportText(const PendingReport& report)
+std::string MissingReportText(const PendingReport& report, const PathWriter& inMessage)
 {
+    const std::string path = inMessage(report.path);
     if (report.placeError != EEXIST) {
         const std::string reason =
             report.draft.FailureText().empty() ? SystemErrorText(report.Error()) : report.draft.FailureText();
-        return FormatText("The %s report could not be written: %s: %s", report.kind, report.path.c_str(),
-                          reason.c_str());
+        return FormatText("The %s report could not be written: %s: %s", report.kind, path.c_str(), reason.c_str());
     }
     // Its own name may be free: then its partner's names were taken.
     if (NameIsTaken(report.path))
-        return FormatText("The %s report could not be written: %s: %s", report.kind, report.path.c_str(),
+        return FormatText("The %s report could not be written: %s: %s", report.kind, path.c_str(),
                           SystemErrorText(EEXIST).c_str());
     return FormatText("The %s report was not written: its name %s is free, but the two reports of a scan go "
                       "under one stamp.",
-                      report.kind, report.path.c_str());
+                      report.kind, path.c_str());
 }
 
 // What the user is told of the reports that got no name: both in one line when
 // neither could be made in the folder, for the same reason (the folder could
 // not be made, for one); else each by its kind and name, with why.
-std::string MissingReportsText(const PendingReports& reports, const std::string& folder)
+std::string MissingReportsText(const PendingReports& reports, const std::string& folder,
+                               const PathWriter& inMessage)
 {
     const bool folderAtFault = !reports[0].draft.IsMade() && !reports[1].draft.IsMade() &&
         reports[0].Error() == reports[1].Error();
     if (folderAtFault)
-        return FormatText("The scan reports could not be written in %s:\n%s", folder.c_str(),
+        return FormatText("The scan reports could not be written in %s:\n%s", inMessage(folder).c_str(),
                           SystemErrorText(reports[0].Error()).c_str());
     std::vector<std::string> lines;
     if (std::any_of(reports.begin(), reports.end(), [](const auto& report) { return report.placeError == EEXIST; }))
         lines.emplace_back("At every second tried, up to a minute after the scan's end, a report name was taken.");
     for (const auto& report : reports)
         if (!report.IsPlaced())
-            lines.push_back(MissingReportText(report));
+            lines.push_back(MissingReportText(report, inMessage));
     return JoinTexts(lines, "\n");
 }
 
@@ -156,6 +161,9 @@ void ClScanEngine::WriteReports()
     // as its reports; a report without a name is told once for the scan.
     m_summaryReportPath = reports[0].draft.PlacedPath();
     m_detailedReportPath = reports[1].draft.PlacedPath();
-    if (!reports[0].IsPlaced() || !reports[1].IsPlaced())
-        ShowMessageBox(MissingReportsText(reports, folder.empty() ? own[0] : folder), MB_OK | MB_ICONWARNING);
+    if (!reports[0].IsPlaced() || !reports[1].IsPlaced()) {
+        const auto inMessage = [this](const std::string& path) { return PathInMessage(path); };
+        ShowMessageBox(MissingReportsText(reports, folder.empty() ? own[0] : folder, inMessage),
+                       MB_OK | MB_ICONWARNING);
+    }
 }

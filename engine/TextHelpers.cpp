@@ -77,8 +77,48 @@ bool IsLineBreak(std::string_view character)
     return std::find(std::begin(kLineBreaks), std::end(kLineBreaks), character) != std::end(kLineBreaks);
 }
 
-// One character as it is shown: itself, or what stands for it.
-std::string ShownCharacter(std::string_view character)
+// The code point of the well-formed character at `at`, or nothing when the
+// byte there starts none.
+std::optional<char32_t> CodePointAt(std::string_view text, std::size_t at)
+{
+    const std::size_t length = Utf8CharacterLength(text, at);
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return lead;
+    if (length == 1)
+        return std::nullopt;
+    // The lead byte holds the top 7 - length bits of the value, each byte after it six more.
+    char32_t value = lead & (0x7Fu >> length);
+    for (const char byte : text.substr(at + 1, length - 1))
+        value = (value << 6) | (static_cast<unsigned char>(byte) & 0x3Fu);
+    return value;
+}
+
+struct CodePointRange {
+    char32_t first;
+    char32_t last;
+};
+
+constexpr CodePointRange kNotShownAsTheyAre[] = {
+    {0x0000, 0x001F}, // the C0 controls
+    {0x007F, 0x009F}, // DEL and the C1 controls
+    {0x061C, 0x061C}, // Arabic letter mark
+    {0x200B, 0x200F}, // zero-width space and joiners, left-to-right and right-to-left marks
+    {0x2028, 0x2029}, // line and paragraph separators
+    {0x202A, 0x202E}, // bidirectional embeddings and overrides, and their end
+    {0x2060, 0x2069}, // word joiner, invisible operators, bidirectional isolates
+    {0xFEFF, 0xFEFF}, // zero-width no-break space (the byte order mark)
+};
+
+bool IsNeverShownAsItIs(char32_t codePoint)
+{
+    return std::any_of(
+        std::begin(kNotShownAsTheyAre), std::end(kNotShownAsTheyAre),
+        [codePoint](const CodePointRange& range) { return codePoint >= range.first && codePoint <= range.last; });
+}
+
+// What stands in a visible text for a character that cannot be shown as it is.
+std::string StandIn(std::string_view character)
 {
     const auto first = static_cast<unsigned char>(character[0]);
     if (IsLineBreak(character))
@@ -87,11 +127,7 @@ std::string ShownCharacter(std::string_view character)
         return kControlPictureLead + std::string(1, static_cast<char>(kControlPictureBase + first));
     if (first == 0x7F)
         return std::string(kDeletePicture);
-    const bool notWellFormed = character.size() == 1 && first >= 0x80;
-    const bool c1Control = character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-    if (notWellFormed || c1Control)
-        return std::string(kReplacementCharacter);
-    return std::string(character);
+    return std::string(kReplacementCharacter);
 }
 
 } // namespace
@@ -268,13 +304,20 @@ std::string ToLowerAscii(std::string_view text)
     return result;
 }
 
+bool ShowsAsItIs(std::string_view text, std::size_t at)
+{
+    const std::optional<char32_t> codePoint = CodePointAt(text, at);
+    return codePoint && !IsNeverShownAsItIs(*codePoint);
+}
+
 std::string VisibleText(std::string_view bytes)
 {
     std::string shown;
     shown.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t length = Utf8CharacterLength(bytes, at);
-        shown += ShownCharacter(bytes.substr(at, length));
+        const std::string_view character = bytes.substr(at, length);
+        shown += ShowsAsItIs(bytes, at) ? std::string(character) : StandIn(character);
         at += length;
     }
     return shown;

@@ -42,11 +42,23 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
 
-// Bytes as one line of UTF-8 that shows every character: a line break (LF, VT,
-// FF, CR, NEL, line or paragraph separator) as "↵", any other C0 control
-// character or DEL as its control picture (a tab as "␉"), and a C1 control
-// character or a byte that starts no well-formed character as "�". A file
-// name holding any of them then reads whole on one line of a list or report.
+// Whether the character at `at` (below the text's size, as long as
+// Utf8CharacterLength says) can be shown as it is. It cannot when it is a
+// control character (U+0000 to U+001F, U+007F to U+009F), a line or paragraph
+// separator (U+2028, U+2029), a bidirectional or invisible format character
+// (U+061C, U+200B to U+200F, U+202A to U+202E, U+2060 to U+2069, U+FEFF), or
+// a byte that starts no well-formed character: each of them breaks a line,
+// hides itself or reorders the text around it, so that a name holding one
+// could read as another.
+bool ShowsAsItIs(std::string_view text, std::size_t at);
+
+// Bytes as one line of UTF-8 in which every character that cannot be shown as
+// it is (ShowsAsItIs) stands for itself visibly and in place: a line break
+// (LF, VT, FF, CR, NEL, line or paragraph separator) as "↵", any other C0
+// control character or DEL as its control picture (a tab as "␉"), and a C1
+// control character, a format character or a byte that starts no well-formed
+// character as "�". A file name holding any of them then reads whole, in its
+// own order, on one line of a list or report.
 std::string VisibleText(std::string_view bytes);
 
 // ASCII letters compared without case; every other byte as it is.

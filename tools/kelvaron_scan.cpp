@@ -61,11 +61,13 @@ const char* const kUsage =
     "  line between groups; the statistics, the reports and what the scan left\n"
     "  out on standard error. A path or message that holds a control character\n"
     "  (U+0000 to U+001F, U+007F to U+009F), a line or paragraph separator\n"
-    "  (U+2028, U+2029) or bytes that are not UTF-8, or that begins with a double\n"
-    "  quote, is written in double quotes, with \\\\ for a backslash, \\\" for a\n"
-    "  quote, \\n, \\r and \\t, and \\xHH (exactly two hexadecimal digits) for each\n"
-    "  byte of any other such character or byte. Any other path is written as\n"
-    "  it stands.\n"
+    "  (U+2028, U+2029), a bidirectional or invisible format character (U+061C,\n"
+    "  U+200B to U+200F, U+202A to U+202E, U+2060 to U+2069, U+FEFF) or bytes\n"
+    "  that are not UTF-8, or that begins with a double quote, is written in\n"
+    "  double quotes, with \\\\ for a backslash, \\\" for a quote, \\n, \\r and \\t,\n"
+    "  and \\xHH (exactly two hexadecimal digits) for each byte of any other such\n"
+    "  character or byte. Any other path or message is written as it stands,\n"
+    "  and a path within a message is written as any other path.\n"
     "Exit status:\n"
     "  0  every folder was read and every file in it, and the groups, the\n"
     "     statistics and both reports were written;\n"
@@ -117,6 +119,9 @@ public:
     }
 
     void PostMessage(unsigned, std::uintptr_t, std::intptr_t) override {}
+
+    // A path in a message is written as every other path of the output.
+    std::string PathInMessage(const std::string& path) const override { return LineText(path); }
 
     int MessageBox(const std::string& text, unsigned) override
     {

@@ -101,6 +101,53 @@ TEST(TextHelpers, ParseIndexTakesPlainDecimalIndicesOnly)
         EXPECT_EQ(ParseIndex(text), index) << text;
 }
 
+// Each range of characters that cannot be shown as they are, with the
+// characters just outside it.
+TEST(TextHelpers, ShowsAsItIsRefusesWhatBreaksHidesOrReorders)
+{
+    const std::pair<std::string_view, bool> cases[] = {
+        {"a", true},
+        {std::string_view("\0", 1), false},
+        {"\x1F", false},
+        {" ", true},
+        {"~", true},
+        {"\x7F", false},
+        {"\xC2\x80", false},
+        {"\xC2\x9F", false},
+        {"\xC2\xA0", true},      // no-break space
+        {"\xD8\x9B", true},      // U+061B
+        {"\xD8\x9C", false},     // Arabic letter mark
+        {"\xD8\x9D", true},      // U+061D
+        {"\xE2\x80\x8A", true},  // hair space
+        {"\xE2\x80\x8B", false}, // zero-width space
+        {"\xE2\x80\x8F", false}, // right-to-left mark
+        {"\xE2\x80\x90", true},  // hyphen
+        {"\xE2\x80\xA7", true},  // hyphenation point
+        {"\xE2\x80\xA8", false}, // line separator
+        {"\xE2\x80\xA9", false}, // paragraph separator
+        {"\xE2\x80\xAA", false}, // left-to-right embedding
+        {"\xE2\x80\xAE", false}, // right-to-left override
+        {"\xE2\x80\xAF", true},  // narrow no-break space
+        {"\xE2\x81\x9F", true},  // medium mathematical space
+        {"\xE2\x81\xA0", false}, // word joiner
+        {"\xE2\x81\xA9", false}, // pop directional isolate
+        {"\xE2\x81\xAA", true},  // U+206A
+        {"\xEF\xBB\xBC", true},  // U+FEFC
+        {"\xEF\xBB\xBF", false}, // zero-width no-break space
+        {"\xEF\xBF\xBD", true},  // replacement character
+        {"\xF0\x9F\x98\x80", true},
+        {"\xFF", false},
+        {"\xC0\xAF", false},     // an overlong "/"
+        {"\xE2\x80", false},     // cut short
+        {"\xED\xA0\x80", false}, // a surrogate
+    };
+    for (const auto& [character, shows] : cases)
+        EXPECT_EQ(ShowsAsItIs(character, 0), shows) << character;
+    // Only the character at the place asked about counts.
+    EXPECT_TRUE(ShowsAsItIs("\xE2\x80\xAE" "a", 3));
+    EXPECT_FALSE(ShowsAsItIs("a\xE2\x80\xAE", 1));
+}
+
 TEST(TextHelpers, VisibleTextShowsEveryCharacterOnOneLine)
 {
     constexpr std::string_view kLineBreak = "\xE2\x86\xB5";   // U+21B5
@@ -123,6 +170,8 @@ TEST(TextHelpers, VisibleTextShowsEveryCharacterOnOneLine)
         {"bad\xFF\xFE", "bad" + replacement + replacement},
         {"cut\xE2\x82", "cut" + replacement + replacement},
         {"\xC0\xAF", replacement + replacement}, // an overlong "/"
+        {"invoice\xE2\x80\xAE" "fdp.exe", "invoice" + replacement + "fdp.exe"}, // a right-to-left override
+        {"\xEF\xBB\xBFzero\xE2\x80\x8Bwidth\xE2\x81\xA6", replacement + "zero" + replacement + "width" + replacement},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 \xC2\xA0"},
     };
     for (const auto& [bytes, shown] : cases) {

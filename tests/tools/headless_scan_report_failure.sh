@@ -22,14 +22,12 @@ fi
 grep -q 'could not be written.*Not a directory' "$root/err.txt" || fail "the reason is not told"
 echo "exit status $status, no report named, the reason told"
 
-# A report folder that runs out of room half-way: the process may write files
-# of at most 1 KiB (a write past it fails as on a full disk, its signal
-# ignored), room for the summary but not for the detailed report. The cut
-# report is neither left nor listed; the failure names it with the reason, and
-# the run ends with 1. Standard output and error go through pipes, which the
-# limit does not touch.
+# A report folder that runs out of room half-way (scan_with_small_files):
+# room for the summary but not for the detailed report. The cut report is
+# neither left nor listed; the failure names it with the reason, and the run
+# ends with 1. Standard output and error go through pipes, which the limit
+# does not touch.
 cut=$root/cut
-scan_with_small_files() { ( ulimit -f 1; trap '' XFSZ; exec "$scan" "$@" ); }
 { scan_with_small_files --report-dir "$cut" "$root/tree" 2>&1 >&3 3>&- | cat > "$root/err.txt"; } 3>&1 \
   | cat > "$root/out.txt"
 status=$?
