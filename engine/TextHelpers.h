@@ -42,8 +42,8 @@ std::string TrimLeft(std::string_view text);
 std::string TrimRight(std::string_view text);
 std::string Trim(std::string_view text, std::string_view characters);
 
-// Whether the character at `at` (below the text's size, as long as
-// Utf8CharacterLength says) can be shown as it is. It cannot when it is a
+// Whether the character at `at` (below the text's size; the character as long
+// as Utf8CharacterLength says) can be shown as it is. It cannot when it is a
 // control character (U+0000 to U+001F, U+007F to U+009F), a line or paragraph
 // separator (U+2028, U+2029), a bidirectional or invisible format character
 // (U+061C, U+200B to U+200F, U+202A to U+202E, U+2060 to U+2069, U+FEFF), or
@@ -52,8 +52,8 @@ std::string Trim(std::string_view text, std::string_view characters);
 // could read as another.
 bool ShowsAsItIs(std::string_view text, std::size_t at);
 
-// Bytes as one line of UTF-8 in which every character that cannot be shown as
-// it is (ShowsAsItIs) stands for itself visibly and in place: a line break
+// Bytes as one line of UTF-8 in which each character that cannot be shown as
+// it is (ShowsAsItIs) is replaced, in place, by one that can: a line break
 // (LF, VT, FF, CR, NEL, line or paragraph separator) as "↵", any other C0
 // control character or DEL as its control picture (a tab as "␉"), and a C1
 // control character, a format character or a byte that starts no well-formed
