@@ -766,7 +766,7 @@ TEST_F(ReportNamesTaken, NamesTakenAtEveryStampTriedAreToldByTheNameTaken)
         // stamp: taken, or free and left for its partner's sake.
         const auto boxes = m_target.Boxes();
         ASSERT_EQ(boxes.size(), boxesBefore + 1);
-        std::string expected = "At every second tried, up to a minute after the scan's end, a report name was taken\\.";
+        std::string expected = "At each of the 60 seconds tried from the scan's end on, a report name was taken\\.";
         for (std::size_t report = 0; report < 2; ++report) {
             expected += "\n" +
                 (IsTakenIn(names, report) ? "The " + kinds[report] + " report could not be written: (.*): " + taken
