@@ -184,9 +184,9 @@ void ClKelvaronDoc::OnDeleteRecycle()
     const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
     if (checked.empty())
         return;
-    const std::string question =
-        FormatRecycleQuestion(checked.size(), CountGroupsLosingEveryCopy(checked, m_engine.m_results));
-    if (Ui().MessageBox(question, MB_ICONQUESTION | MB_YESNO) != IDYES)
+    const ClRecycleQuestion question = MakeRecycleQuestion(checked, m_engine.m_results);
+    const unsigned defaultAnswer = question.noByDefault ? MB_DEFBUTTON2 : 0;
+    if (Ui().MessageBox(question.text, MB_ICONQUESTION | MB_YESNO | defaultAnswer) != IDYES)
         return;
     DeleteCheckedFiles(false);
 }

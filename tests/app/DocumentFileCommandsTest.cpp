@@ -169,7 +169,7 @@ TEST_F(DocumentFileCommandsTest, RecycleAsksFirstAndOnlyYesSendsTheFilesIntoTheT
     doc.OnDeleteRecycle();
 
     EXPECT_EQ(ui.Boxes(), std::vector<std::string>{question});
-    EXPECT_EQ(ui.BoxTypes()[0], MB_ICONQUESTION | MB_YESNO);
+    EXPECT_EQ(ui.BoxTypes()[0], MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2);
     EXPECT_EQ(ReadFileText(tree.PathOf("data/kept.txt")), "same");
     EXPECT_FALSE(fs::exists(tree.PathOf("data-home/Trash/files/kept.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 5u);
@@ -209,7 +209,7 @@ TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
               (std::vector<std::string>{"Move 1 file to the trash?\n\n1 group would lose every copy.",
                                         "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
                                         "not deleted: 1\n" +
-                                        Stayed(file, kNotIntoTrash + ENOTDIR)}));
+                                            Stayed(file, kNotIntoTrash + ENOTDIR)}));
 }
 
 TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)

@@ -64,6 +64,23 @@ QMessageBox::StandardButtons BoxButtons(unsigned type)
     }
 }
 
+// The button Enter gives: the second one under MB_DEFBUTTON2, else the box's
+// own choice (its first).
+QMessageBox::StandardButton DefaultButton(unsigned type)
+{
+    if ((type & MB_DEFBUTTON2) == 0)
+        return QMessageBox::NoButton;
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        return QMessageBox::Cancel;
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+        return QMessageBox::No;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
 int ToAnswer(int button)
 {
     switch (button) {
@@ -98,7 +115,8 @@ int ClMainFrame::ShowMessageBox(const std::string& text, unsigned type)
 {
     // The text often holds file names and error texts: shown as plain text.
     const QString shown = TextFromBytes(text);
-    return ToAnswer(ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type)));
+    return ToAnswer(
+        ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type), DefaultButton(type)));
 }
 
 std::optional<std::string> ClMainFrame::AskSaveFileName(const ClFileDialogRequest& request)
