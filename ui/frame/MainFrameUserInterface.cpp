@@ -64,21 +64,12 @@ QMessageBox::StandardButtons BoxButtons(unsigned type)
     }
 }
 
-// The button Enter gives: the second one under MB_DEFBUTTON2, else the box's
-// own choice (its first).
+// The button Enter gives: No under MB_DEFBUTTON2 in a box that has it, else
+// the box's own choice (its first button).
 QMessageBox::StandardButton DefaultButton(unsigned type)
 {
-    if ((type & MB_DEFBUTTON2) == 0)
-        return QMessageBox::NoButton;
-    switch (type & 0x0F) {
-    case MB_OKCANCEL:
-        return QMessageBox::Cancel;
-    case MB_YESNOCANCEL:
-    case MB_YESNO:
-        return QMessageBox::No;
-    default:
-        return QMessageBox::NoButton;
-    }
+    const bool hasNo = (BoxButtons(type) & QMessageBox::No) != 0;
+    return (type & MB_DEFBUTTON2) != 0 && hasNo ? QMessageBox::No : QMessageBox::NoButton;
 }
 
 int ToAnswer(int button)
