@@ -284,12 +284,17 @@ std::string FormatGroupsLosingEveryCopy(std::size_t groups)
                        : FormatText("%zu groups would lose every copy.", groups);
 }
 
-std::string FormatRecycleQuestion(std::size_t files, std::size_t groupsLosingEveryCopy)
+ClRecycleQuestion MakeRecycleQuestion(const std::vector<const ClFileInfo*>& chosen,
+                                      const std::vector<std::unique_ptr<ClFileInfo>>& results)
 {
-    std::string question =
+    const std::size_t files = chosen.size();
+    const std::size_t groupsLosingEveryCopy = CountGroupsLosingEveryCopy(chosen, results);
+    ClRecycleQuestion question;
+    question.text =
         files == 1 ? std::string("Move 1 file to the trash?") : FormatText("Move %zu files to the trash?", files);
     if (groupsLosingEveryCopy > 0)
-        question += "\n\n" + FormatGroupsLosingEveryCopy(groupsLosingEveryCopy);
+        question.text += "\n\n" + FormatGroupsLosingEveryCopy(groupsLosingEveryCopy);
+    question.noByDefault = groupsLosingEveryCopy > 0;
     return question;
 }
 

@@ -105,8 +105,15 @@ std::size_t CountGroupsLosingEveryCopy(const std::vector<const ClFileInfo*>& cho
                                        const std::vector<std::unique_ptr<ClFileInfo>>& results);
 // "n groups would lose every copy." ("1 group ..."); empty for none.
 std::string FormatGroupsLosingEveryCopy(std::size_t groups);
-// "Move n files to the trash?", with the groups that would lose every copy.
-std::string FormatRecycleQuestion(std::size_t files, std::size_t groupsLosingEveryCopy);
+// What the user is asked before the chosen files go to the trash: "Move n
+// files to the trash?", with the groups that would lose every copy; when any
+// would, No is the answer given by default.
+struct ClRecycleQuestion {
+    std::string text;
+    bool noByDefault = false;
+};
+ClRecycleQuestion MakeRecycleQuestion(const std::vector<const ClFileInfo*>& chosen,
+                                      const std::vector<std::unique_ptr<ClFileInfo>>& results);
 
 // The target of `sourcePath` under `destinationRoot` (a folder with one
 // trailing "/"): the root, the source's folder without its leading "/", and the

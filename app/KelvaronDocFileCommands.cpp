@@ -179,9 +179,16 @@ void ClKelvaronDoc::OnDeletePermanently()
 
 void ClKelvaronDoc::OnDeleteRecycle()
 {
-    // The trash takes the files without a question: only on the user's command.
-    if (Ui().HasUser())
-        DeleteCheckedFiles(false);
+    // The same question as the list's own delete asks, over a window the user
+    // can still use; only Yes sends the files.
+    const std::vector<const ClFileInfo*> checked = CheckedRecords(m_engine.m_results);
+    if (checked.empty())
+        return;
+    const ClRecycleQuestion question = MakeRecycleQuestion(checked, m_engine.m_results);
+    const unsigned defaultAnswer = question.noByDefault ? MB_DEFBUTTON2 : 0;
+    if (Ui().MessageBox(question.text, MB_ICONQUESTION | MB_YESNO | defaultAnswer) != IDYES)
+        return;
+    DeleteCheckedFiles(false);
 }
 
 void ClKelvaronDoc::DeleteCheckedFiles(bool permanently)

@@ -27,5 +27,4 @@ public:
     void EndWaitCursor() override {}
     void EnableMainWindow(bool) override {}
     void CloseMainWindow() override {}
-    bool HasUser() const override { return false; }
 };

@@ -48,10 +48,6 @@ public:
     // The document was closed: the main window that shows it goes, and with it
     // this single-document program.
     virtual void CloseMainWindow() = 0;
-
-    // A user stands behind the commands: a command that acts without asking
-    // first, such as sending files to the trash, acts only then.
-    virtual bool HasUser() const { return true; }
 };
 
 // The wait cursor for as long as the object lives.

@@ -27,6 +27,8 @@ inline constexpr unsigned MB_ICONERROR = 0x10;
 inline constexpr unsigned MB_ICONQUESTION = 0x20;
 inline constexpr unsigned MB_ICONWARNING = 0x30;
 inline constexpr unsigned MB_ICONINFORMATION = 0x40;
+// No, the second button of a Yes/No box, answers Enter; else the first button.
+inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
 
 // Message-box answers.
 inline constexpr int IDOK = 1;

@@ -67,9 +67,7 @@ ClReportDraft::ClReportDraft(const std::string& path)
 
 ClReportDraft::~ClReportDraft()
 {
-    m_file.reset();
-    if (m_placedPath.empty() && !m_temporary.empty())
-        ::unlink(m_temporary.c_str());
+    Discard();
 }
 
 ClReportDraft::ClReportDraft(ClReportDraft&& other) noexcept

@@ -38,8 +38,8 @@ public:
     // here; a failure throws the system's error.
     void Close();
     // Keeps a failure caught while writing, its errno and why, and removes the
-    // hidden file at once: what was written is no report, and the room it
-    // took may let the scan's other report be written whole.
+    // hidden file at once: what was written is no report, and it holds no
+    // room while the user is told of it.
     void Fail(int error, std::string reason);
 
     // Gives the hidden file, written whole and closed, the name `path` unless
@@ -56,7 +56,7 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    // Closes the file and removes the hidden file.
+    // Closes the file and removes the hidden file unless it got its name.
     void Discard();
 
     bool m_made = false;

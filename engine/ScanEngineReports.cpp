@@ -101,19 +101,23 @@ bool NameIsTaken(const std::string& path)
     return ::lstat(path.c_str(), &status) == 0;
 }
 
+// "The <kind> report could not be written: <name>: <reason>".
+std::string CouldNotBeWrittenText(const char* kind, const std::string& path, const std::string& reason)
+{
+    return FormatText("The %s report could not be written: %s: %s", kind, path.c_str(), reason.c_str());
+}
+
 // One report that got no name, by its kind and name, with why.
 std::string MissingReportText(const PendingReport& report, const PathWriter& inMessage)
 {
     const std::string path = inMessage(report.path);
-    if (report.placeError != EEXIST) {
-        const std::string reason =
-            report.draft.FailureText().empty() ? SystemErrorText(report.Error()) : report.draft.FailureText();
-        return FormatText("The %s report could not be written: %s: %s", report.kind, path.c_str(), reason.c_str());
-    }
+    if (report.placeError != EEXIST)
+        return CouldNotBeWrittenText(
+            report.kind, path,
+            report.draft.FailureText().empty() ? SystemErrorText(report.Error()) : report.draft.FailureText());
     // Its own name may be free: then its partner's names were taken.
     if (NameIsTaken(report.path))
-        return FormatText("The %s report could not be written: %s: %s", report.kind, path.c_str(),
-                          SystemErrorText(EEXIST).c_str());
+        return CouldNotBeWrittenText(report.kind, path, SystemErrorText(EEXIST));
     return FormatText("The %s report was not written: its name %s is free, but the two reports of a scan go "
                       "under one stamp.",
                       report.kind, path.c_str());
@@ -132,7 +136,8 @@ std::string MissingReportsText(const PendingReports& reports, const std::string&
                           SystemErrorText(reports[0].Error()).c_str());
     std::vector<std::string> lines;
     if (std::any_of(reports.begin(), reports.end(), [](const auto& report) { return report.placeError == EEXIST; }))
-        lines.emplace_back("At every second tried, up to a minute after the scan's end, a report name was taken.");
+        lines.push_back(FormatText("At each of the %d seconds tried from the scan's end on, a report name was taken.",
+                                   kStampsTried));
     for (const auto& report : reports)
         if (!report.IsPlaced())
             lines.push_back(MissingReportText(report, inMessage));

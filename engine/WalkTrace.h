@@ -40,7 +40,8 @@ public:
     // the first unread files in the order of the result list.
     const std::vector<Skipped>& FirstPaths() const { return m_first; }
 
-    // The reason in words: the system's text for an errno value.
+    // The reason in words: the system's text for an errno value, this
+    // trace's own for kChangedSinceWalk and kDigestFailed.
     static std::string ReasonText(int error);
 
 private:

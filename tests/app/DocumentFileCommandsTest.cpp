@@ -160,20 +160,37 @@ TEST_F(DocumentFileCommandsTest, PermanentDeleteRemovesOnlyWhatIsReallyGone)
     EXPECT_FALSE(fs::exists(HomeTrashFolder() + "/files/kept.txt"));
 }
 
-TEST_F(DocumentFileCommandsTest, RecycleMovesTheFilesIntoTheTrashWithoutAsking)
+TEST_F(DocumentFileCommandsTest, RecycleAsksFirstAndOnlyYesSendsTheFilesIntoTheTrash)
 {
+    // Every listed copy of groups 2 and 3 is checked: the question says so.
     AddCheckedSet();
+    const std::string question = "Move 4 files to the trash?\n\n2 groups would lose every copy.";
+    ui.QueueAnswer(IDNO);
+    doc.OnDeleteRecycle();
+
+    EXPECT_EQ(ui.Boxes(), std::vector<std::string>{question});
+    EXPECT_EQ(ui.BoxTypes()[0], MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2);
+    EXPECT_EQ(ReadFileText(tree.PathOf("data/kept.txt")), "same");
+    EXPECT_FALSE(fs::exists(tree.PathOf("data-home/Trash/files/kept.txt")));
+    EXPECT_EQ(doc.m_engine.m_results.size(), 5u);
+    EXPECT_TRUE(ui.enableCalls.empty());
+    EXPECT_EQ(ui.waitCursorUses, 0);
+
+    ui.QueueAnswer(IDYES);
     doc.OnDeleteRecycle();
 
     EXPECT_FALSE(fs::exists(tree.PathOf("data/kept.txt")));
     EXPECT_EQ(ReadFileText(tree.PathOf("data-home/Trash/files/kept.txt")), "same");
     EXPECT_TRUE(fs::exists(tree.PathOf("data/changed.txt")));
     EXPECT_EQ(doc.m_engine.m_results.size(), 3u);
-    ASSERT_EQ(ui.Boxes().size(), 1u);
-    EXPECT_EQ(ui.Boxes()[0],
+    ASSERT_EQ(ui.Boxes().size(), 3u);
+    EXPECT_EQ(ui.Boxes()[1], question);
+    EXPECT_FALSE(ui.BoxStates()[1].mainWindowDisabled);
+    EXPECT_FALSE(ui.BoxStates()[1].waitCursor);
+    EXPECT_EQ(ui.Boxes()[2],
               "Files to be deleted: 4\nFiles successfully deleted: 2\nFiles not deleted: 2\n" +
                   Stayed(tree.PathOf("data/changed.txt"), ESTALE) +
-                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[0]) + "\n" +
+                  StayedInLoop(tree.PathOf("loop/file.txt"), ui.Boxes()[2]) + "\n" +
                   Stayed(tree.PathOf("data/vanished.txt"), kAlreadyGone));
     ExpectCountsOverAUsableWindow();
 }
@@ -184,13 +201,15 @@ TEST_F(DocumentFileCommandsTest, ARecycleThatFailsLeavesTheFileInPlace)
     tree.Write("data-home/Trash", "not a folder");
     const std::string file = tree.Write("data/a.txt", "a");
     AddRecord(file, 1, true);
+    ui.QueueAnswer(IDYES);
     doc.OnDeleteRecycle();
     EXPECT_EQ(ReadFileText(file), "a");
     EXPECT_EQ(doc.m_engine.m_results.size(), 1u);
     EXPECT_EQ(ui.Boxes(),
-              (std::vector<std::string>{"Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
+              (std::vector<std::string>{"Move 1 file to the trash?\n\n1 group would lose every copy.",
+                                        "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles "
                                         "not deleted: 1\n" +
-                                        Stayed(file, kNotIntoTrash + ENOTDIR)}));
+                                            Stayed(file, kNotIntoTrash + ENOTDIR)}));
 }
 
 TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
@@ -282,7 +301,11 @@ const ClFileCommand kFileCommands[] = {
          doc.OnDeletePermanently();
      },
      "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
-    {"recycle", [](ClKelvaronDoc& doc, ScriptedUserInterface&, const std::string&) { doc.OnDeleteRecycle(); },
+    {"recycle",
+     [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string&) {
+         ui.QueueAnswer(IDYES);
+         doc.OnDeleteRecycle();
+     },
      "Files to be deleted: 1\nFiles successfully deleted: 0\nFiles not deleted: 1"},
     {"move",
      [](ClKelvaronDoc& doc, ScriptedUserInterface& ui, const std::string& destination) {
@@ -358,8 +381,7 @@ TEST_F(DocumentFileCommandsTest, TheLastKeptCopyOfAGroupIsNeverDeleted)
             AddRecord(chosen, 3, true);
             change.change(kept);
             fs::remove(scan.PathOf("gone.txt"));
-            if (permanently)
-                ui.QueueAnswer(IDYES);
+            ui.QueueAnswer(IDYES);
 
             permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
 
@@ -490,6 +512,7 @@ TEST_F(DocumentFileCommandsTest, AScanThenAutoSelectThenRecycleLeavesOneCopyOfEa
 
     ui.autoSelect = [](ClAutoSelectionRules&) { return IDOK; };
     doc.OnSelectAuto();
+    ui.QueueAnswer(IDYES);
     doc.OnDeleteRecycle();
 
     ASSERT_EQ(doc.m_engine.m_results.size(), 2u);
@@ -689,6 +712,7 @@ TEST_F(DocumentFileCommandsTest, AutoSelectKeepsEveryNameOfTheFileItKeeps)
         doc.OnSelectAuto();
         for (const auto& record : doc.m_engine.m_results)
             EXPECT_EQ(record->m_checked, (record->GetPath() == c) == namesNewer) << record->GetPath();
+        ui.QueueAnswer(IDYES);
         doc.OnDeleteRecycle();
 
         EXPECT_EQ(ui.Boxes().back(), namesNewer ? FormatDeleteCounts(1, 1, 0) : FormatDeleteCounts(2, 2, 0));
@@ -743,8 +767,7 @@ TEST_F(DocumentMountTest, AFileMountedOntoAnotherNameIsOneFileAndItsCopyStays)
         EXPECT_EQ(doc.m_engine.m_statistics.m_duplicateCount, 1);
         CheckByName("a.bin");
         CheckByName("b.bin");
-        if (permanently)
-            ui.QueueAnswer(IDYES);
+        ui.QueueAnswer(IDYES);
 
         permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
 
@@ -781,8 +804,7 @@ TEST_F(DocumentMountTest, ACopyCheckedWithOneNameOfAFileNeverTakesTheLastContent
                 CheckByName("c.bin");
                 CheckByName(checkedName);
                 const std::size_t boxes = ui.Boxes().size();
-                if (permanently)
-                    ui.QueueAnswer(IDYES);
+                ui.QueueAnswer(IDYES);
 
                 permanently ? doc.OnDeletePermanently() : doc.OnDeleteRecycle();
 

@@ -101,6 +101,24 @@ std::set<std::string> NamesIn(const std::string& folder)
     return names;
 }
 
+// A recording target that also notes, at each box, the names the report
+// folder holds while the user reads it.
+class FolderAtBoxTarget : public RecordingTarget {
+public:
+    explicit FolderAtBoxTarget(std::string folder) : m_folder(std::move(folder)) {}
+
+    int MessageBox(const std::string& text, unsigned type) override
+    {
+        namesAtBox.push_back(NamesIn(m_folder));
+        return RecordingTarget::MessageBox(text, type);
+    }
+
+    std::vector<std::set<std::string>> namesAtBox;
+
+private:
+    std::string m_folder;
+};
+
 // An engine that tells a recording target, set to scan a folder of two equal files.
 struct TwoEqualFilesScan {
     TwoEqualFilesScan()
@@ -217,7 +235,7 @@ TEST(ScanReportData, DetailedReportShowsControlCharactersAndBadBytesVisiblyEachF
     EXPECT_EQ(std::count(files.begin(), files.end(), '\n'), 1 + 1 + 4) << "the heading, the header row, one row a file";
 }
 
-TEST(ScanEngineReports, AReportCutShortIsRemovedNeverListedAndToldByItsKindAndName)
+TEST(ScanEngineReports, AReportCutShortIsGoneBeforeItIsToldByItsKindAndNameAndNeverListed)
 {
     // The summary report takes under a kilobyte, the detailed one of sixty
     // pairs over ten: held in stdio's buffer, the summary fails when flushed at
@@ -236,7 +254,7 @@ TEST(ScanEngineReports, AReportCutShortIsRemovedNeverListedAndToldByItsKindAndNa
             for (const char* copy : {"a", "b"})
                 tree.Write("data/" + std::to_string(pair) + copy, "pair " + std::to_string(pair));
         const std::string reportDir = tree.MakeFolder("reports");
-        RecordingTarget target;
+        FolderAtBoxTarget target(reportDir);
         ClScanEngine engine;
         engine.SetMessageTarget(&target);
         engine.m_includeFolders = {tree.Folder() + "data/"};
@@ -273,6 +291,8 @@ TEST(ScanEngineReports, AReportCutShortIsRemovedNeverListedAndToldByItsKindAndNa
             ASSERT_TRUE(std::regex_match(boxes[0], named, told)) << boxes[0];
             EXPECT_EQ(named[1], named[2]);
         }
+        // A cut draft is gone at once: it holds no room while the user reads why.
+        EXPECT_EQ(target.namesAtBox, std::vector<std::set<std::string>>{NamesIn(reportDir)});
     }
 }
 
@@ -746,7 +766,7 @@ TEST_F(ReportNamesTaken, NamesTakenAtEveryStampTriedAreToldByTheNameTaken)
         // stamp: taken, or free and left for its partner's sake.
         const auto boxes = m_target.Boxes();
         ASSERT_EQ(boxes.size(), boxesBefore + 1);
-        std::string expected = "At every second tried, up to a minute after the scan's end, a report name was taken\\.";
+        std::string expected = "At each of the 60 seconds tried from the scan's end on, a report name was taken\\.";
         for (std::size_t report = 0; report < 2; ++report) {
             expected += "\n" +
                 (IsTakenIn(names, report) ? "The " + kinds[report] + " report could not be written: (.*): " + taken

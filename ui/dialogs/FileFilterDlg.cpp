@@ -114,18 +114,21 @@ void ClFileFilterDlg::FillRows()
 
 void ClFileFilterDlg::FillRow(int row)
 {
+    ShowSetBox(row);
     const ClFilterRowTexts shown = OnGetDispInfoList(row);
-    m_list->SetCheckbox(row, SetColumn, shown.checked ? 1 : 0);
     m_list->SetItemText(row, NameColumn, shown.name);
     m_list->SetItemText(row, FiltersColumn, shown.filters);
 }
 
+void ClFileFilterDlg::ShowSetBox(int row)
+{
+    m_list->SetCheckbox(row, SetColumn, m_working[static_cast<std::size_t>(row)].m_selected ? 1 : 0);
+}
+
 ClFilterRowTexts ClFileFilterDlg::OnGetDispInfoList(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(m_working.size()))
-        return {};
     const ClFileFilterMask& filter = m_working[static_cast<std::size_t>(row)];
-    return {filter.m_selected, TextFromBytes(filter.GetName()), TextFromBytes(filter.GetFilters())};
+    return {TextFromBytes(filter.GetName()), TextFromBytes(filter.GetFilters())};
 }
 
 void ClFileFilterDlg::OnClickList(int row, int column)
@@ -136,7 +139,7 @@ void ClFileFilterDlg::OnClickList(int row, int column)
     m_working[changed].m_selected = m_list->GetCheckbox(row, SetColumn) == 1;
     ApplyAnyFileRule(m_working, changed);
     for (int i = 0; i < m_list->GetItemCount(); ++i)
-        m_list->SetCheckbox(i, SetColumn, OnGetDispInfoList(i).checked ? 1 : 0);
+        ShowSetBox(i);
 }
 
 void ClFileFilterDlg::OnItemChangedList()

@@ -14,9 +14,8 @@
 class ClListCtrl;
 class QPushButton;
 
-// What the list shows in a filter's row: the Set box's state and the two texts.
+// The two texts the list shows in a filter's row.
 struct ClFilterRowTexts {
-    bool checked = false;
     QString name;
     QString filters;
 };
@@ -48,10 +47,12 @@ private:
     void OnInitDialog(const QString& caption);
     void AnchorControls(QWidget* ok, QWidget* cancel);
     void FillRows();
-    // Shows a row as OnGetDispInfoList answers for it.
+    // Puts the filter at `row` of the working copy into that row of the list:
+    // its Set box and its two texts.
     void FillRow(int row);
-    // The list asks what a row shows: the check state and texts of the filter
-    // at that place in the working copy; empty for a row outside it.
+    // Sets the row's Set box as the filter's flag in the working copy stands.
+    void ShowSetBox(int row);
+    // The texts of the filter at `row` of the working copy, for FillRow.
     ClFilterRowTexts OnGetDispInfoList(int row) const;
     // A click on a row's Set check box: the filter takes the box's state and
     // the any-file rule clears the filters it excludes.

@@ -14,13 +14,12 @@
 
 namespace {
 
-// "Move n files to the trash?", with the groups that would lose every copy;
-// when any would, No is the default answer.
-bool AskToRecycle(QWidget* parent, std::size_t files, std::size_t groupsLosingEveryCopy)
+// True when the user agrees to the question asked before files go to the trash.
+bool AskToRecycle(QWidget* parent, const ClRecycleQuestion& question)
 {
-    const std::string question = FormatRecycleQuestion(files, groupsLosingEveryCopy);
-    return ShowPlainMessage(parent, TextFromBytes(question), QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                            groupsLosingEveryCopy > 0 ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
+    return ShowPlainMessage(parent, TextFromBytes(question.text), QMessageBox::Question,
+                            QMessageBox::Yes | QMessageBox::No,
+                            question.noByDefault ? QMessageBox::No : QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 std::vector<ClDesktopServices::FileInFolder> FilesInTheirFolders(const std::vector<ClFileInfo*>& records)
@@ -111,7 +110,7 @@ void ClKelvaronView::ShowProperties(const std::vector<std::string>& paths)
 void ClKelvaronView::RecycleSelected(const std::vector<ClFileInfo*>& records)
 {
     const std::vector<const ClFileInfo*> chosen(records.begin(), records.end());
-    if (!AskToRecycle(this, chosen.size(), CountGroupsLosingEveryCopy(chosen, m_doc.m_engine.m_results)))
+    if (!AskToRecycle(this, MakeRecycleQuestion(chosen, m_doc.m_engine.m_results)))
         return;
     std::string report;
     {

@@ -34,8 +34,6 @@ void CLocationsTabCtrl::CreatePages()
 
 void CLocationsTabCtrl::RepositionPages()
 {
-    if (indexOf(m_include) >= 0)
-        return;
     addTab(m_include, "Include Folders In Scan");
     addTab(m_exclude, "Exclude Folders From Scan");
     addTab(m_protect, "Protect (System) Folders From Scan");

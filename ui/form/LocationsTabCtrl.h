@@ -28,11 +28,6 @@ public:
     // Places the three pages under their tabs and shows the include page; only
     // the first call does anything.
     void CreatePages();
-    // Puts the three pages, with their labels, into the display area under the
-    // tabs. From then on the tab widget's own layout places them: the page
-    // shown fills the area at every size, and a page switched to is fitted to
-    // it as it is shown. Only the first call does anything.
-    void RepositionPages();
     // Refills the three lists: the include and exclude folders, and the protect
     // page's check list of all protected folders with the checked ones ticked
     // (a checked folder missing from `all` is shown as a checked row too).
@@ -66,6 +61,11 @@ public:
     ClLocationsProtectTab* ProtectTab() const { return m_protect; }
 
 private:
+    // Puts the three pages, with their labels, into the display area under the
+    // tabs. From then on the tab widget's own layout places them: the page
+    // shown fills the area at every size, and a page switched to is fitted to
+    // it as it is shown. Run once, by CreatePages.
+    void RepositionPages();
     ClLocationsPage* CurrentList() const;
     ClKelvaronView* FindView() const;
     void OnSelChange(int index);

@@ -64,6 +64,14 @@ QMessageBox::StandardButtons BoxButtons(unsigned type)
     }
 }
 
+// The button Enter gives: No under MB_DEFBUTTON2 in a box that has it, else
+// the box's own choice (its first button).
+QMessageBox::StandardButton DefaultButton(unsigned type)
+{
+    const bool hasNo = (BoxButtons(type) & QMessageBox::No) != 0;
+    return (type & MB_DEFBUTTON2) != 0 && hasNo ? QMessageBox::No : QMessageBox::NoButton;
+}
+
 int ToAnswer(int button)
 {
     switch (button) {
@@ -98,7 +106,8 @@ int ClMainFrame::ShowMessageBox(const std::string& text, unsigned type)
 {
     // The text often holds file names and error texts: shown as plain text.
     const QString shown = TextFromBytes(text);
-    return ToAnswer(ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type)));
+    return ToAnswer(
+        ShowPlainMessage(isVisible() ? this : nullptr, shown, BoxIcon(type), BoxButtons(type), DefaultButton(type)));
 }
 
 std::optional<std::string> ClMainFrame::AskSaveFileName(const ClFileDialogRequest& request)

@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 namespace {
 
@@ -165,11 +164,12 @@ QWidgetAction* CreateMenuHeading(const QString& text, QObject* parent)
 QAction* CommandSubmenuEntry(QAction& command, QMenu& submenu)
 {
     QAction* entry = submenu.menuAction();
-    const QPointer<QAction> followed(&command);
+    // Each connection has one of the two as its sender and the other as its
+    // context: it goes when either does, so both hold the command by reference.
     QObject::connect(&command, &QAction::changed, entry, [&command, entry] { CopyCommandLook(command, *entry); });
-    QObject::connect(entry, &QAction::enabledChanged, entry, [followed, entry](bool enabled) {
-        if (followed && enabled != followed->isEnabled())
-            entry->setEnabled(followed->isEnabled());
+    QObject::connect(entry, &QAction::enabledChanged, &command, [&command, entry](bool enabled) {
+        if (enabled != command.isEnabled())
+            entry->setEnabled(command.isEnabled());
     });
     CopyCommandLook(command, *entry);
     return entry;

@@ -7,6 +7,7 @@
 #include "app/ProfileSection.h"
 #include "engine/FileInfo.h"
 #include "ui/app/StartedApp.h"
+#include "support/FileRecord.h"
 #include "support/ScopedEnvironment.h"
 #include "platform/Process.h"
 #include "ui/commands/CommandActions.h"
@@ -368,6 +369,48 @@ TEST_F(MainFrameTest, AReportViewerThatFailsIsToldOnceWithTheReason)
                 SystemErrorText(ENOENT) + ") for this file:\n\n";
         EXPECT_EQ(driver.Boxes()[0].text.toStdString(), told + report);
         EXPECT_FALSE(busyAtABox) << "told under the normal cursor";
+    }
+}
+
+// The Recycle command's question, answered with Enter in the real window: No
+// when a group would lose every copy, else Yes.
+TEST_F(MainFrameTest, EnterAnswersTheRecycleQuestionNoOnlyWhenAGroupWouldLoseEveryCopy)
+{
+    const ScopedEnvironment dataHome("XDG_DATA_HOME", tree.PathOf("data-home"));
+    for (const bool everyCopyChecked : {true, false}) {
+        SCOPED_TRACE(everyCopyChecked ? "every copy checked" : "one copy kept");
+        const std::string folder = everyCopyChecked ? "all/" : "one/";
+        const std::string first = tree.Write(folder + "a.txt", "same");
+        const std::string second = tree.Write(folder + "b.txt", "same");
+        Doc().m_engine.m_results.clear();
+        for (const std::string& path : {first, second}) {
+            auto record = RecordOfFile(path);
+            ASSERT_NE(record, nullptr);
+            record->m_group = 1;
+            record->m_checked = path == first || everyCopyChecked;
+            Doc().m_engine.m_results.push_back(std::move(record));
+        }
+        QMessageBox::StandardButton answer = QMessageBox::NoButton;
+        ModalDriver driver;
+        driver
+            .Then([&answer](QDialog& dialog) {
+                QTest::keyClick(&dialog, Qt::Key_Return);
+                const auto* box = qobject_cast<QMessageBox*>(&dialog);
+                answer = box ? box->standardButton(box->clickedButton()) : QMessageBox::NoButton;
+                if (dialog.isVisible())
+                    dialog.reject();
+            })
+            .AnswerEvery(QMessageBox::Ok);
+
+        Doc().OnDeleteRecycle();
+
+        ASSERT_FALSE(driver.Boxes().empty());
+        EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+                  everyCopyChecked ? "Move 2 files to the trash?\n\n1 group would lose every copy."
+                                   : "Move 1 file to the trash?");
+        EXPECT_EQ(answer, everyCopyChecked ? QMessageBox::No : QMessageBox::Yes);
+        EXPECT_EQ(std::filesystem::exists(first), everyCopyChecked);
+        EXPECT_TRUE(std::filesystem::exists(second));
     }
 }
 
