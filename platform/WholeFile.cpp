@@ -2,6 +2,7 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FilePath.h"
+#include "platform/LinkChain.h"
 #include "platform/Process.h"
 #include "platform/TemporaryFile.h"
 
@@ -66,25 +67,14 @@ bool WriteTemporary(int fd, const std::string& path, const std::string& content,
     return true;
 }
 
-// A link is saved through: the file it names gets the new content and the link
-// stays. A link that names nothing is replaced like a missing file.
-std::string FileBehindLinks(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
-}
-
-// True when the name is free or holds a regular file (or a link that names
-// nothing, which is replaced like a missing file): what a save may replace.
+// True when the name is free or holds a regular file: what a save may replace.
+// The links before it were followed; a link here was put in place meanwhile.
 bool MayReplace(const std::string& path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return true; // missing, or not reachable: the save itself tells
-    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+    return S_ISREG(status.st_mode);
 }
 
 // The folder a new file at `path` would be made in, or the nearest one above it
@@ -137,7 +127,13 @@ std::string ReadingErrorText(int error)
 
 bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
 {
-    const std::string path = FileBehindLinks(givenPath);
+    // A link is written through: the file it leads to gets the content, or is
+    // made when it is not there yet, and the link stays.
+    std::string path;
+    if (const int chainError = FollowLinks(givenPath, path); chainError != 0) {
+        error = chainError;
+        return false;
+    }
     if (!MayReplace(path)) {
         error = EEXIST;
         return false;
@@ -175,7 +171,9 @@ std::string ReplacingErrorText(int error)
 
 int ProbeReplacing(const std::string& givenPath)
 {
-    const std::string path = FileBehindLinks(givenPath);
+    std::string path;
+    if (const int chainError = FollowLinks(givenPath, path); chainError != 0)
+        return chainError;
     std::string folder;
     if (const int error = NearestExistingFolder(path, folder); error != 0)
         return error;
