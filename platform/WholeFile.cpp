@@ -1,6 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileHandle.h"
 #include "platform/FilePath.h"
 #include "platform/LinkChain.h"
 #include "platform/Process.h"
@@ -18,11 +19,6 @@ namespace {
 
 // Said both when a name to read and a name to write belongs to something other than a file.
 constexpr const char* kNotAFileText = "It is not a file but a folder, a named pipe or a device; choose another name.";
-
-int NotAFileError(const struct stat& status)
-{
-    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-}
 
 bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
 {
@@ -97,27 +93,12 @@ int NearestExistingFolder(const std::string& path, std::string& found)
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
 {
-    // A device is not even opened: opening some of them already does something.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error = NotAFileError(status);
+    // A device is not even opened, since opening some of them already does
+    // something, and the file is read through what was looked at.
+    const ClFileHandle file = ClFileHandle::OpenRegularFileThroughLinks(path, error);
+    if (!file.IsOpen())
         return false;
-    }
-    // Not blocking on open, so a named pipe put in the file's place meanwhile cannot hang us.
-    ClFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) {
-        error = errno;
-        return false;
-    }
-    if (::fstat(file.Get(), &status) != 0) {
-        error = errno;
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = NotAFileError(status);
-        return false;
-    }
-    return ReadAll(file.Get(), maxBytes, content, error);
+    return ReadAll(file.Descriptor(), maxBytes, content, error);
 }
 
 std::string ReadingErrorText(int error)

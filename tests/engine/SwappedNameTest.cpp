@@ -9,6 +9,7 @@
 #include "engine/ScanEngine.h"
 #include "platform/FileHandle.h"
 #include "support/FolderScan.h"
+#include "support/NameSwapper.h"
 #include "support/TempTree.h"
 #include "support/WaitUntil.h"
 
@@ -16,13 +17,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <future>
 #include <set>
 #include <string>
@@ -51,53 +48,6 @@ void ReleaseReadersOfPipe(const std::string& pipe)
     const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (writer >= 0)
         ::close(writer);
-}
-
-int ExchangeNames(const std::string& one, const std::string& other)
-{
-    return static_cast<int>(
-        ::syscall(SYS_renameat2, AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE));
-}
-
-// Exchanges the names of a file and a named pipe again and again until stopped.
-class NameSwapper {
-public:
-    NameSwapper(std::string file, std::string pipe) : m_file(std::move(file)), m_pipe(std::move(pipe))
-    {
-        m_thread = std::thread([this] {
-            while (!m_stop.load())
-                if (ExchangeNames(m_file, m_pipe) == 0)
-                    m_swaps.fetch_add(1);
-        });
-    }
-    ~NameSwapper() { Stop(); }
-    NameSwapper(const NameSwapper&) = delete;
-    NameSwapper& operator=(const NameSwapper&) = delete;
-
-    void Stop()
-    {
-        m_stop.store(true);
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    long Swaps() const { return m_swaps.load(); }
-
-private:
-    const std::string m_file;
-    const std::string m_pipe;
-    std::atomic<bool> m_stop{false};
-    std::atomic<long> m_swaps{0};
-    std::thread m_thread;
-};
-
-bool CanExchangeNames(TempTree& tree)
-{
-    const std::string one = tree.Write("probe-one", "1");
-    const std::string other = tree.Write("probe-other", "2");
-    const bool exchanged = ExchangeNames(one, other) == 0;
-    std::filesystem::remove(one);
-    std::filesystem::remove(other);
-    return exchanged;
 }
 
 std::set<std::string> ResultPaths(const ClScanEngine& engine)

@@ -1,15 +1,21 @@
-// Writing a whole file through the links at its name: the link stays, and the
-// file at the end of the chain is replaced, or made when it is not there yet.
+// Reading a whole file only through what was looked at, and writing one
+// through the links at its name: the link stays, and the file at the end of
+// the chain is replaced, or made when it is not there yet.
 
 #include "platform/WholeFile.h"
 
+#include "platform/FileDescriptor.h"
 #include "support/FileText.h"
+#include "support/NameSwapper.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -103,6 +109,58 @@ TEST(WriteFileReplacing, ALinkIsWrittenThroughAndStaysWhetherItsFileIsThereOrNot
             EXPECT_EQ(entry.path().filename().string().rfind(".kelvaron-save-", 0), std::string::npos)
                 << entry.path();
     }
+}
+
+// How often the device was opened since the watch began.
+int OpensSeen(int watch)
+{
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    return opens;
+}
+
+TEST(ReadWholeFile, ANameThatChangesHandsWithADeviceNeverOpensTheDevice)
+{
+    // Opening some devices already does something: the file's name is
+    // exchanged with a device node's all through the reads, and the device is
+    // never opened, whatever the name holds at the look or at the read.
+    TempTree tree;
+    if (!CanExchangeNames(tree))
+        GTEST_SKIP() << "this file system cannot exchange two names";
+    const std::string file = tree.Write("file", "content");
+    const std::string device = tree.PathOf("device");
+    if (::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here";
+    const ClFileDescriptor watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    ASSERT_TRUE(watch.IsOpen());
+    ASSERT_GE(::inotify_add_watch(watch.Get(), device.c_str(), IN_OPEN), 0);
+
+    int readWhole = 0;
+    int refused = 0;
+    {
+        NameSwapper swapper(file, device);
+        // Many times, and until each of the two was met at the name often enough.
+        for (int read = 0; read < 100000 || (read < 400000 && std::min(readWhole, refused) < 500); ++read) {
+            std::string content;
+            int error = 0;
+            if (ReadWholeFile(file, 1024, content, error)) {
+                EXPECT_EQ(content, "content");
+                ++readWhole;
+            } else {
+                EXPECT_EQ(error, EINVAL);
+                ++refused;
+            }
+        }
+    }
+    EXPECT_EQ(OpensSeen(watch.Get()), 0);
+    EXPECT_GT(readWhole, 0);
+    EXPECT_GT(refused, 0);
 }
 
 } // namespace
