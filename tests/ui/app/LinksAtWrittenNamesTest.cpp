@@ -1,9 +1,10 @@
 // The names the program writes by itself, through the real start and exit: the
 // settings file, and the desktop entry and file type written when missing. A
 // link the user put at any of them, even to a file not yet made, is written
-// through and stays a link.
+// through and stays a link; a file that cannot be made there is told.
 
 #include "app/AppSettings.h"
+#include "platform/Process.h"
 #include "support/FileText.h"
 #include "support/ScopedEnvironment.h"
 #include "ui/app/FileTypeRegistration.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +65,29 @@ TEST(LinksAtWrittenNames, ALinkToAFileNotYetMadeGetsItsFileAndStaysALink)
         EXPECT_NE(("\n" + ReadFileText(linked.file)).find("\n" + linked.line + "\n"), std::string::npos)
             << ReadFileText(linked.file);
     }
+}
+
+TEST(LinksAtWrittenNames, ASettingsLinkWhoseFileCannotBeMadeIsToldAndStays)
+{
+    StartedApp started;
+    TempTree& tree = started.Sandbox().Tree();
+    const std::string settings = started.Sandbox().SettingsFile();
+    const std::string file = tree.PathOf("missing/Kelvaron.conf");
+    fs::remove(settings);
+    fs::create_symlink(file, settings);
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+
+    ASSERT_TRUE(started.Start());
+    started.Doc().AddIncludeFolder(tree.Folder());
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_NE(driver.Boxes()[0].text.toStdString().find(settings), std::string::npos);
+    EXPECT_NE(driver.Boxes()[0].text.toStdString().find(SystemErrorText(ENOENT)), std::string::npos);
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(settings)));
+    EXPECT_EQ(fs::read_symlink(settings), file);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree.PathOf("missing"))));
 }
 
 } // namespace
