@@ -8,6 +8,7 @@
 #include "platform/MappedView.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <istream>
 #include <memory>
@@ -28,20 +29,19 @@ bool IsStopped(const ClReadLimits& limits)
 // pipe, whose opening waits for a writer that never comes.
 class ClHandleStreamBuffer : public std::streambuf {
 public:
-    explicit ClHandleStreamBuffer(const ClFileHandle& file)
-        : m_file(file), m_buffer(std::make_unique_for_overwrite<char[]>(kReadBufferSize))
-    {
-    }
+    explicit ClHandleStreamBuffer(const ClFileHandle& file) : m_file(file) {}
 
     // True when a read failed, as against the end of the file.
     bool Failed() const { return m_failed; }
 
 protected:
+    // For a reader that takes a character at a time; the stream readers' block
+    // reads go through xsgetn.
     int_type underflow() override
     {
         if (gptr() == egptr()) {
-            const std::streamsize count = ReadInto(m_buffer.get(), static_cast<std::streamsize>(kReadBufferSize));
-            setg(m_buffer.get(), m_buffer.get(), m_buffer.get() + count);
+            const std::streamsize count = ReadInto(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+            setg(m_buffer.data(), m_buffer.data(), m_buffer.data() + count);
         }
         return gptr() == egptr() ? traits_type::eof() : traits_type::to_int_type(*gptr());
     }
@@ -74,7 +74,7 @@ private:
     }
 
     const ClFileHandle& m_file;
-    const std::unique_ptr<char[]> m_buffer;
+    std::array<char, 4096> m_buffer;
     bool m_failed = false;
 };
 
