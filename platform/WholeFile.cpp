@@ -8,9 +8,6 @@
 #include "platform/TemporaryFile.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
