@@ -218,7 +218,7 @@ int ClScanEngine::ReadKey(ClFileInfo& record) const
     if (digestText)
         limits.chunkSize = ClMd5Hash::kChunkSize;
     limits.stopRequested = [this] { return IsStopRequested(); };
-    if (const int code = FeedOpenFile(path, file, way, digest, limits); code != 0)
+    if (const int code = FeedOpenFile(file, way, digest, limits); code != 0)
         return ReadErrorOf(way, code);
     // The key stands for the file as walked only when it was not changed since:
     // a file that grew while it was read would pair by the bytes it had.

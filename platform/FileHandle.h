@@ -25,6 +25,14 @@ public:
     // GetFileStamp, that it read a regular file of that size. Saves a call per file.
     static ClFileHandle OpenForBoundedReading(const std::string& path, int& error);
 
+    // Opens the regular file at the end of the name's links read-only, for a
+    // file the user names: nothing else is ever opened for reading, so a
+    // device is not woken nor a pipe waited on, not even one put at the name
+    // meanwhile. On failure the handle stays closed and `error` holds the errno
+    // (EISDIR for a folder, EINVAL for anything else that is not a regular
+    // file), else 0.
+    static ClFileHandle OpenRegularFileThroughLinks(const std::string& path, int& error);
+
     bool IsOpen() const { return m_fd >= 0; }
     int Descriptor() const { return m_fd; }
 

@@ -1,10 +1,11 @@
 #include "platform/MountTable.h"
 
+#include "platform/WholeFile.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <sys/stat.h>
 
 namespace {
@@ -73,7 +74,9 @@ std::string FindMountPoint(std::string_view table, std::uint64_t mountId)
 
 std::string FindMountPoint(std::uint64_t mountId)
 {
-    std::ifstream in("/proc/self/mountinfo", std::ios::binary);
-    const std::string table((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string table;
+    int error = 0;
+    if (!ReadWholeFile("/proc/self/mountinfo", std::numeric_limits<std::size_t>::max(), table, error))
+        return {};
     return FindMountPoint(table, mountId);
 }

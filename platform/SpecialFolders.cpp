@@ -1,11 +1,16 @@
 #include "platform/SpecialFolders.h"
 
+#include "platform/WholeFile.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
+
+// A list of a few folders; anything larger is no such list.
+constexpr std::size_t kMaxUserDirsBytes = 1024 * 1024;
 
 std::string Environment(const char* name)
 {
@@ -30,13 +35,16 @@ std::string XdgFolder(const char* variable, const char* fallback)
     return home.empty() ? std::string() : home + fallback;
 }
 
-// Reads XDG_DOCUMENTS_DIR="$HOME/Documents" from user-dirs.dirs.
+// Reads XDG_DOCUMENTS_DIR="$HOME/Documents" from user-dirs.dirs. Only a
+// regular file is read: a pipe at that name would hold the program at start.
 std::string DocumentsFromUserDirs()
 {
     const std::string config = UserConfigFolder();
-    if (config.empty())
+    std::string content;
+    int error = 0;
+    if (config.empty() || !ReadWholeFile(config + "/user-dirs.dirs", kMaxUserDirsBytes, content, error))
         return {};
-    std::ifstream file(config + "/user-dirs.dirs");
+    std::istringstream file(content);
     const std::string key = "XDG_DOCUMENTS_DIR=";
     for (std::string line; std::getline(file, line);) {
         if (line.rfind(key, 0) != 0)

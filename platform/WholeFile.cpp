@@ -1,14 +1,13 @@
 #include "platform/WholeFile.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/FileHandle.h"
 #include "platform/FilePath.h"
+#include "platform/LinkChain.h"
 #include "platform/Process.h"
 #include "platform/TemporaryFile.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <fcntl.h>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,11 +16,6 @@ namespace {
 
 // Said both when a name to read and a name to write belongs to something other than a file.
 constexpr const char* kNotAFileText = "It is not a file but a folder, a named pipe or a device; choose another name.";
-
-int NotAFileError(const struct stat& status)
-{
-    return S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-}
 
 bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
 {
@@ -66,25 +60,14 @@ bool WriteTemporary(int fd, const std::string& path, const std::string& content,
     return true;
 }
 
-// A link is saved through: the file it names gets the new content and the link
-// stays. A link that names nothing is replaced like a missing file.
-std::string FileBehindLinks(const std::string& path)
-{
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return path;
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : path;
-}
-
-// True when the name is free or holds a regular file (or a link that names
-// nothing, which is replaced like a missing file): what a save may replace.
+// True when the name is free or holds a regular file: what a save may replace.
+// The links before it were followed; a link here was put in place meanwhile.
 bool MayReplace(const std::string& path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0)
         return true; // missing, or not reachable: the save itself tells
-    return S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+    return S_ISREG(status.st_mode);
 }
 
 // The folder a new file at `path` would be made in, or the nearest one above it
@@ -107,27 +90,12 @@ int NearestExistingFolder(const std::string& path, std::string& found)
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
 {
-    // A device is not even opened: opening some of them already does something.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error = NotAFileError(status);
+    // A device is not even opened, since opening some of them already does
+    // something, and the file is read through what was looked at.
+    const ClFileHandle file = ClFileHandle::OpenRegularFileThroughLinks(path, error);
+    if (!file.IsOpen())
         return false;
-    }
-    // Not blocking on open, so a named pipe put in the file's place meanwhile cannot hang us.
-    ClFileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.Get() < 0) {
-        error = errno;
-        return false;
-    }
-    if (::fstat(file.Get(), &status) != 0) {
-        error = errno;
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error = NotAFileError(status);
-        return false;
-    }
-    return ReadAll(file.Get(), maxBytes, content, error);
+    return ReadAll(file.Descriptor(), maxBytes, content, error);
 }
 
 std::string ReadingErrorText(int error)
@@ -137,7 +105,13 @@ std::string ReadingErrorText(int error)
 
 bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
 {
-    const std::string path = FileBehindLinks(givenPath);
+    // A link is written through: the file it leads to gets the content, or is
+    // made when it is not there yet, and the link stays.
+    std::string path;
+    if (const int chainError = FollowLinks(givenPath, path); chainError != 0) {
+        error = chainError;
+        return false;
+    }
     if (!MayReplace(path)) {
         error = EEXIST;
         return false;
@@ -175,7 +149,9 @@ std::string ReplacingErrorText(int error)
 
 int ProbeReplacing(const std::string& givenPath)
 {
-    const std::string path = FileBehindLinks(givenPath);
+    std::string path;
+    if (const int chainError = FollowLinks(givenPath, path); chainError != 0)
+        return chainError;
     std::string folder;
     if (const int error = NearestExistingFolder(path, folder); error != 0)
         return error;

@@ -19,10 +19,12 @@ std::string ReadingErrorText(int error);
 // Replaces the file with `content` so that it is never seen half-written: the
 // bytes go to a new file beside it, reach the disk, and the new file is renamed
 // over the old one. An existing file's permissions are kept, and a symbolic
-// link is written through (the link stays). A name that belongs to anything
-// but a regular file (a folder, a named pipe, a device, or a link to one) is
-// never replaced: that gives EEXIST. On failure the old file stays as it was
-// and `error` holds the errno.
+// link is written through and stays: the file at the end of its chain gets the
+// content, and is made there when it is missing (its folder is not made: that
+// gives ENOENT; a chain that circles gives ELOOP). A name that belongs to
+// anything but a regular file (a folder, a named pipe, a device, or a link to
+// one) is never replaced: that gives EEXIST. On failure the old file stays as
+// it was and `error` holds the errno.
 bool WriteFileReplacing(const std::string& path, const std::string& content, int& error);
 
 // What to tell the user when WriteFileReplacing failed with `error`: for EEXIST

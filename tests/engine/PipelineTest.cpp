@@ -10,6 +10,7 @@
 #include "engine/UniqueFileSurvey.h"
 #include "platform/FileHandle.h"
 #include "support/FileRecord.h"
+#include "support/FolderScan.h"
 #include "support/RecordingTarget.h"
 #include "support/TempTree.h"
 #include "support/WaitUntil.h"
@@ -544,15 +545,10 @@ TEST(PipelineScanTest, TheNamesOfOneFileAreOneFile)
             SCOPED_TRACE(std::string(c.name) + ", method " + std::to_string(method));
             TempTree tree;
             const Groups expected = c.build(tree);
-            TempTree reports;
-            ClScanEngine engine;
-            engine.m_includeFolders = {tree.Folder()};
-            engine.m_comparisonMethod = method;
-            engine.SetReportDir(reports.Folder());
-            RecordingTarget target;
-            engine.SetMessageTarget(&target);
+            FolderScan scan(tree.Folder(), method);
+            ClScanEngine& engine = scan.engine;
             ASSERT_TRUE(engine.StartWorker());
-            ASSERT_TRUE(target.WaitFor(WM_SCAN_STATE, 2));
+            ASSERT_TRUE(scan.target.WaitFor(WM_SCAN_STATE, 2));
             engine.WaitForWorker();
 
             EXPECT_EQ(ResultGroups(engine), expected);
@@ -674,10 +670,26 @@ TEST(KeyReadTest, EveryWayOfReadingLooksForAStopBeforeEachBlock)
         ASSERT_TRUE(file.IsOpen());
         int looks = 0;
         ClKeyDigest digest({nullptr, true, false});
-        EXPECT_EQ(FeedOpenFile(path, file, way, digest, {kReadBufferSize, std::nullopt, [&] { return ++looks == 3; }}),
+        EXPECT_EQ(FeedOpenFile(file, way, digest, {kReadBufferSize, std::nullopt, [&] { return ++looks == 3; }}),
                   ECANCELED);
         EXPECT_EQ(looks, 3);
     }
+}
+
+TEST(KeyReadTest, AMappingLooksForAStopWithinEachWindow)
+{
+    // Pages of a window come from the disk as they are fed: a stop waits for
+    // one megabyte at most, never for a whole window.
+    TempTree tree;
+    const std::string path = tree.Write("window.bin", "");
+    std::filesystem::resize_file(path, kMappingWindow);
+    int error = 0;
+    const ClFileHandle file = ClFileHandle::OpenForReading(path, error);
+    ASSERT_TRUE(file.IsOpen());
+    std::size_t looks = 0;
+    ClKeyDigest digest({nullptr, false, false});
+    ASSERT_EQ(FeedFileByMapping(file, digest, {kReadBufferSize, std::nullopt, [&] { return ++looks == 0; }}), 0);
+    EXPECT_GE(looks, kMappingWindow / (1024 * 1024));
 }
 
 namespace {

@@ -19,7 +19,8 @@ std::string DesktopEntryText(const std::string& programPath);
 // character, "%" doubled, then escaped as a string value.
 std::string QuoteExecArgument(const std::string& argument);
 
-// Writes whichever of the two files is missing. The entry is left out when the
-// program's path is not UTF-8, which a desktop entry cannot hold. True when
-// both files exist afterwards.
+// Writes whichever of the two files is missing; a link at either name to a file
+// not yet made counts as missing, and is written through. The entry is left
+// out when the program's path is not UTF-8, which a desktop entry cannot hold.
+// True when both files exist afterwards.
 bool RegisterShellFileTypes(const std::string& dataHome, const std::string& programPath);
