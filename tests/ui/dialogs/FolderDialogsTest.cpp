@@ -416,6 +416,46 @@ TEST_F(MultiDirSelDlgTest, TheSubfolderListsColumnsKeepAGapAfterTheirTexts)
     SaveScreenshot(dialog, "multi-folder-dialog-columns");
 }
 
+// The leftmost column of `picture`, between `left` and `right`, that holds a
+// pixel of `ink` (a glyph's stem is drawn in the text colour itself); -1 when
+// none does.
+int FirstInkColumn(const QImage& picture, int left, int right, const QColor& ink)
+{
+    const auto isInk = [&ink](const QColor& colour) {
+        return std::abs(colour.red() - ink.red()) + std::abs(colour.green() - ink.green()) +
+                   std::abs(colour.blue() - ink.blue()) <
+               60;
+    };
+    for (int x = std::max(0, left); x < std::min(picture.width(), right); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (isInk(picture.pixelColor(x, y)))
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The "Name" heading begins where the names under it begin, give or take the
+// few pixels by which the style insets a heading and a cell differently.
+TEST_F(MultiDirSelDlgTest, TheNameHeadingBeginsOverTheNames)
+{
+    WaitForDatedRows(*dialog.FolderList(), 4);
+    QTreeView& list = *dialog.FolderList();
+    const QHeaderView& header = *list.header();
+    const QImage heading = header.viewport()->grab().toImage();
+    const QImage rows = list.viewport()->grab().toImage();
+    const qreal scale = heading.devicePixelRatio();
+    const int left = int(header.sectionViewportPosition(0) * scale);
+    const int right = int((header.sectionViewportPosition(0) + header.sectionSize(0)) * scale);
+    const int headingStart = FirstInkColumn(heading, left + int(2 * scale), right, header.palette().color(QPalette::ButtonText));
+    const int namesStart = FirstInkColumn(rows, left, right, list.palette().color(QPalette::Text));
+    ASSERT_GE(headingStart, 0);
+    ASSERT_GE(namesStart, 0);
+    EXPECT_LE(std::abs(headingStart - namesStart), int(3 * scale))
+        << "heading at " << headingStart << ", names at " << namesStart;
+    SaveScreenshot(dialog, "multi-folder-dialog-heading");
+}
+
 TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCutsToTheParent)
 {
     dialog.SetFolderText("/existing/\n");
