@@ -9,6 +9,7 @@
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -384,6 +385,62 @@ TEST(FolderDialog, TheStatusNamesTheFolderChooseGivesAsTheUserGoesInAndOut)
         EXPECT_EQ(statusAndChoice[i].second, *folders[i]) << steps[i];
     }
     EXPECT_EQ(dialog.GetFolderPath(), inner);
+}
+
+// Going up, back and forward after a click on a subfolder: at every step the
+// status names a folder, Choose is enabled and gives that folder, and Choose
+// clicked at the end adds the folder the status names.
+TEST(FolderDialog, ChooseGivesTheFolderTheStatusNamesAfterUpBackAndForward)
+{
+    TempTree tree;
+    tree.MakeFolder("outer/a");
+    tree.MakeFolder("outer/b");
+    const std::string outer = tree.PathOf("outer");
+    const std::string a = tree.PathOf("outer/a");
+    const std::string above = std::filesystem::path(outer).parent_path().string();
+    struct Step {
+        const char* button; // none: a click on subfolder "a"
+        const std::string* folder;
+    };
+    const Step steps[] = {{nullptr, &a},
+                          {"toParentButton", &above},
+                          {"backButton", &a},
+                          {"forwardButton", &above},
+                          {"backButton", &a}};
+    CFolderDialog dialog(outer, nullptr);
+    ModalDriver driver;
+    driver.Then([&](QDialog& shown) {
+        QTreeView* list = dialog.DetailList();
+        WaitForDatedRows(*list, 2);
+        auto* buttons = shown.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(choose, nullptr);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.button ? step.button : "click on a");
+            if (step.button) {
+                auto* button = shown.findChild<QAbstractButton*>(QString::fromLatin1(step.button));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                const auto* folders = qobject_cast<const QFileSystemModel*>(list->model());
+                ASSERT_NE(folders, nullptr);
+                const QModelIndex row = folders->index(QString::fromStdString(a));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown.windowTitle().toStdString(), "Current Selection: " + ShortenPathForStatus(*step.folder));
+            EXPECT_TRUE(choose->isEnabled());
+            EXPECT_EQ(dialog.Dialog().selectedFiles().value(0).toStdString(), *step.folder);
+        }
+        SaveScreenshot(shown, "folder-dialog-after-back");
+        QTest::mouseClick(choose, Qt::LeftButton);
+        // A grey Choose takes no click: the dialog is closed so the test ends.
+        if (shown.isVisible())
+            shown.reject();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK) << "Choose did not close the dialog";
+    EXPECT_EQ(dialog.GetFolderPath(), a);
 }
 
 TEST_F(MultiDirSelDlgTest, EachColumnOfTheSubfolderListFitsItsTexts)
