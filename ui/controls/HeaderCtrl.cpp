@@ -38,6 +38,11 @@ void ClHeaderCtrl::paintEvent(QPaintEvent* event)
     DrawHeader(painter, event->rect());
 }
 
+void ClHeaderCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
 void ClHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     DrawItem(*painter, rect, logicalIndex);

@@ -1,7 +1,7 @@
 #pragma once
 // The flat heading row of the check-box list. A heading whose check state is 1
 // or 2 shows a 13 by 13 pixel box before its text; a click on a heading is
-// reported as ColumnClicked; the second press of a double click is a click too.
+// reported as ColumnClicked; a double click is two clicks.
 
 #include <QHeaderView>
 
@@ -21,6 +21,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The window system gives a double click's second press as a double click
+    // alone: it is taken as a press, so its release clicks once more.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     QSize sectionSizeFromContents(int logicalIndex) const override;
 

@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTreeView>
 
 #include <cstdlib>
@@ -89,12 +90,16 @@ CFolderDialog::CFolderDialog(const std::string& initialFolder, QWidget* owner)
         FitColumnsToContents(*list->header());
     QObject::connect(m_dialog.get(), &QFileDialog::currentChanged, m_dialog.get(),
                      [this](const QString& path) { OnSelChanged(path); });
-    // Going to another folder (into one, up, back or forward) leaves nothing
-    // selected, and Choose then gives the folder shown. Qt's own dialog tells
-    // of every such move only through its model.
-    if (const auto* shown = m_dialog->findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model")))
-        QObject::connect(shown, &QFileSystemModel::rootPathChanged, m_dialog.get(),
-                         [this](const QString& folder) { OnSelChanged(folder); });
+    // Qt's own dialog tells of every move to another folder (into one, up,
+    // back or forward) only through the model its list shows. The tests of
+    // the status and of Choose fail should Qt's dialog ever be built otherwise.
+    if (QTreeView* list = DetailList()) {
+        if (const auto* shown = qobject_cast<const QFileSystemModel*>(list->model()))
+            QObject::connect(shown, &QFileSystemModel::rootPathChanged, m_dialog.get(), [this] {
+                // Back restores the former selection only once the folder is shown.
+                QMetaObject::invokeMethod(m_dialog.get(), [this] { OnFolderChanged(); }, Qt::QueuedConnection);
+            });
+    }
 }
 
 CFolderDialog::~CFolderDialog()
@@ -111,6 +116,31 @@ CFolderDialog::~CFolderDialog()
 QTreeView* CFolderDialog::DetailList() const
 {
     return m_dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+}
+
+QLineEdit* CFolderDialog::NameField() const
+{
+    return m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+void CFolderDialog::OnFolderChanged()
+{
+    // Qt keeps the name in the Directory field when the user goes to another
+    // folder, where it names another folder than the status, or none, and
+    // Choose goes grey. The field takes the name of the folder selected in the
+    // folder now shown (Back selects the one selected there before); with none
+    // it is emptied, and Qt then names the folder shown in it, as it does when
+    // the user goes into a folder. Setting the field has Qt judge Choose anew,
+    // also when the name is the one it held.
+    QTreeView* list = DetailList();
+    QLineEdit* field = NameField();
+    if (list && field) {
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        field->clear();
+        if (!selected.isEmpty())
+            field->setText(selected.front().data().toString());
+    }
+    OnSelChanged(m_dialog->selectedFiles().value(0));
 }
 
 int CFolderDialog::DoModal()

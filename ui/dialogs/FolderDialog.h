@@ -1,7 +1,10 @@
 #pragma once
 // Asks for one folder: the desktop's own folder dialog where the desktop has
 // one, Qt's own on the offscreen platform and on a bare X server. It opens at
-// the initial folder, or at its nearest existing parent when it is gone.
+// the initial folder, or at its nearest existing parent when it is gone. In
+// Qt's own dialog the title line (the status) names the folder Choose gives,
+// and Choose is enabled whenever that folder exists, also after the user goes
+// up, back or forward.
 
 #include <QString>
 
@@ -10,6 +13,7 @@
 
 class QFileDialog;
 class QHeaderView;
+class QLineEdit;
 class QTreeView;
 class QWidget;
 
@@ -36,6 +40,11 @@ public:
 private:
     // The status names `path`, or the folder shown when `path` is empty.
     void OnSelChanged(const QString& path);
+    // After a move to another folder: the Directory field, Choose and the
+    // status agree on the folder chosen there.
+    void OnFolderChanged();
+    // Qt's own dialog's Directory field; null in the desktop's.
+    QLineEdit* NameField() const;
 
     std::string m_initialFolder;
     std::string m_folderPath;

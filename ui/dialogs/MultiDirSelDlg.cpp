@@ -6,6 +6,7 @@
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 
+#include <QAbstractFileIconProvider>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QPlainTextEdit>
@@ -46,11 +47,34 @@ private:
     int m_gap;
 };
 
+// The folders of the file system, whose "Name" heading begins where the
+// names do. Qt moves the heading right by a folder icon's width so that it
+// stands over names that follow an icon; where the desktop gives folders no
+// icon, the names begin at the column's edge and so does the heading.
+class ClFolderModel : public QFileSystemModel {
+public:
+    using QFileSystemModel::QFileSystemModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::DecorationRole && !FoldersHaveIcons())
+            return {};
+        return QFileSystemModel::headerData(section, orientation, role);
+    }
+
+private:
+    bool FoldersHaveIcons() const
+    {
+        const QAbstractFileIconProvider* icons = iconProvider();
+        return icons && !icons->icon(QAbstractFileIconProvider::Folder).isNull();
+    }
+};
+
 } // namespace
 
 ClMultiDirSelDlg::ClMultiDirSelDlg(QWidget* parent)
     : QDialog(parent),
-      m_model(new QFileSystemModel(this)),
+      m_model(new ClFolderModel(this)),
       m_tree(new QTreeView(this)),
       m_list(new QTreeView(this)),
       m_edit(new QPlainTextEdit(this)),

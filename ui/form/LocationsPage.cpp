@@ -38,18 +38,51 @@ const ButtonSetup kButtonSetups[] = {
     {ClFolderButton::Clear, "Clears the list", 0},
 };
 
+// A folder list that marks a row only when it is selected. Qt makes the first
+// row current when a list without a current row gets the focus, and some
+// looks draw the current row as a light bar, so it would read as selected
+// while Remove is grey: a list that gets the focus with nothing selected has
+// no current row, and the first arrow key then goes to the first folder.
+class ClFolderList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusInEvent(event);
+        if (selectedItems().isEmpty())
+            selectionModel()->clearCurrentIndex();
+    }
+};
+
+// Draws a row as the current one only while it is selected: a row left
+// current after its selection was taken away (Ctrl and a click) shows plain.
+class ClFolderItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected))
+            option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 // Draws the protect list's rows with the check box of the program's own lists
 // (a framed square with a green tick) in place of the style's, which some
 // looks draw hardly darker than the list's background.
-class ClProtectItemDelegate : public QStyledItemDelegate {
+class ClProtectItemDelegate : public ClFolderItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using ClFolderItemDelegate::ClFolderItemDelegate;
 
     // Rows a little taller than their box, as the program's check-box lists
     // have them, so the boxes of neighbouring rows never touch.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 2 * kRowGap);
+        return ClFolderItemDelegate::sizeHint(option, index) + QSize(0, 2 * kRowGap);
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& given, const QModelIndex& index) const override
@@ -107,8 +140,9 @@ private:
 
 } // namespace
 
-ClLocationsPage::ClLocationsPage(QWidget* parent) : QWidget(parent), m_list(new QListWidget(this))
+ClLocationsPage::ClLocationsPage(QWidget* parent) : QWidget(parent), m_list(new ClFolderList(this))
 {
+    m_list->setItemDelegate(new ClFolderItemDelegate(m_list));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true);
     MakeButtons();

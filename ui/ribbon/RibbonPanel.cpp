@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,7 +41,8 @@ ClRibbonPanel::ClRibbonPanel(const QString& caption, const QIcon& collapsedIcon,
     m_collapsed->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_collapsed->setPopupMode(QToolButton::InstantPopup);
     m_collapsed->setAutoRaise(true);
-    m_collapsed->setToolTip(plainCaption);
+    m_caption = plainCaption;
+    UpdateCollapsedToolTip();
     m_collapsed->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_collapsedMenu = new QMenu(this);
     m_collapsed->setMenu(m_collapsedMenu);
@@ -67,8 +69,19 @@ ClRibbonButton* ClRibbonPanel::AddButton(QAction* action, const QString& label, 
     }
     m_buttons.push_back(button);
     m_buttonMenus.push_back(menu);
+    UpdateCollapsedToolTip();
     Relayout();
     return button;
+}
+
+void ClRibbonPanel::UpdateCollapsedToolTip()
+{
+    // As every other ribbon button: the panel's name in bold over what it
+    // holds, its commands by the labels they carry when the panel is open.
+    QStringList labels;
+    for (const ClRibbonButton* button : m_buttons)
+        labels << button->Label().remove(u'&').simplified();
+    m_collapsed->setToolTip(RibbonToolTip(m_caption, labels.join(QStringLiteral(", "))));
 }
 
 void ClRibbonPanel::SetMode(Mode mode)

@@ -34,11 +34,13 @@ protected:
 private:
     void Relayout();
     void FillCollapsedMenu();
+    void UpdateCollapsedToolTip();
 
     Mode m_mode = Mode::Large;
     std::vector<ClRibbonButton*> m_buttons;
     std::vector<QMenu*> m_buttonMenus;
     QGridLayout* m_grid = nullptr;
+    QString m_caption;
     QLabel* m_captionLabel = nullptr;
     QToolButton* m_collapsed = nullptr;
     QMenu* m_collapsedMenu = nullptr;

@@ -173,6 +173,30 @@ TEST_F(ListCtrlTest, HeaderBoxIsTickedOnlyWhenEveryRowIsAndSetsTheColumnWhenClic
     EXPECT_EQ(list.GetCheckbox(0, 1), 1);
 }
 
+// A double click as a person makes it: given to the widget's window, so Qt
+// delivers it as it does from the window system (press, release, double
+// click, release).
+void WindowDoubleClick(QWidget& widget, QPoint point)
+{
+    QWidget& window = *widget.window();
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window, point));
+}
+
+TEST_F(ListCtrlTest, ADoubleClickOnAHeadingActsAsTwoClicks)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        list.SetCheckbox(row, 2, 0);
+    list.SetHeaderCheckedState(2, 1);
+    QHeaderView& header = *list.GetHeaderCtrl();
+    std::vector<int> statesAfterClicks;
+    QObject::connect(&header, &QHeaderView::sectionClicked,
+                     [&] { statesAfterClicks.push_back(list.GetHeaderCheckedState(2)); });
+    WindowDoubleClick(*header.viewport(), QPoint(header.sectionViewportPosition(2) + 40, header.height() / 2));
+    EXPECT_EQ(statesAfterClicks, (std::vector<int>{2, 1}));
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        EXPECT_EQ(list.GetCheckbox(row, 2), 0) << "row " << row;
+}
+
 TEST_F(ListCtrlTest, ColumnsAddedAfterRowsGiveEveryRowACellAndRangesAreChecked)
 {
     EXPECT_EQ(list.InsertColumn(3, "Late"), 3);

@@ -9,6 +9,7 @@
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -386,6 +387,62 @@ TEST(FolderDialog, TheStatusNamesTheFolderChooseGivesAsTheUserGoesInAndOut)
     EXPECT_EQ(dialog.GetFolderPath(), inner);
 }
 
+// Going up, back and forward after a click on a subfolder: at every step the
+// status names a folder, Choose is enabled and gives that folder, and Choose
+// clicked at the end adds the folder the status names.
+TEST(FolderDialog, ChooseGivesTheFolderTheStatusNamesAfterUpBackAndForward)
+{
+    TempTree tree;
+    tree.MakeFolder("outer/a");
+    tree.MakeFolder("outer/b");
+    const std::string outer = tree.PathOf("outer");
+    const std::string a = tree.PathOf("outer/a");
+    const std::string above = std::filesystem::path(outer).parent_path().string();
+    struct Step {
+        const char* button; // none: a click on subfolder "a"
+        const std::string* folder;
+    };
+    const Step steps[] = {{nullptr, &a},
+                          {"toParentButton", &above},
+                          {"backButton", &a},
+                          {"forwardButton", &above},
+                          {"backButton", &a}};
+    CFolderDialog dialog(outer, nullptr);
+    ModalDriver driver;
+    driver.Then([&](QDialog& shown) {
+        QTreeView* list = dialog.DetailList();
+        WaitForDatedRows(*list, 2);
+        auto* buttons = shown.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QPushButton* choose = buttons->button(QDialogButtonBox::Open);
+        ASSERT_NE(choose, nullptr);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.button ? step.button : "click on a");
+            if (step.button) {
+                auto* button = shown.findChild<QAbstractButton*>(QString::fromLatin1(step.button));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                const auto* folders = qobject_cast<const QFileSystemModel*>(list->model());
+                ASSERT_NE(folders, nullptr);
+                const QModelIndex row = folders->index(QString::fromStdString(a));
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
+            }
+            QCoreApplication::processEvents();
+            EXPECT_EQ(shown.windowTitle().toStdString(), "Current Selection: " + ShortenPathForStatus(*step.folder));
+            EXPECT_TRUE(choose->isEnabled());
+            EXPECT_EQ(dialog.Dialog().selectedFiles().value(0).toStdString(), *step.folder);
+        }
+        SaveScreenshot(shown, "folder-dialog-after-back");
+        QTest::mouseClick(choose, Qt::LeftButton);
+        // A grey Choose takes no click: the dialog is closed so the test ends.
+        if (shown.isVisible())
+            shown.reject();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK) << "Choose did not close the dialog";
+    EXPECT_EQ(dialog.GetFolderPath(), a);
+}
+
 TEST_F(MultiDirSelDlgTest, EachColumnOfTheSubfolderListFitsItsTexts)
 {
     tree.MakeFolder("root/a subfolder whose name is longer than the column it starts in");
@@ -414,6 +471,46 @@ TEST_F(MultiDirSelDlgTest, TheSubfolderListsColumnsKeepAGapAfterTheirTexts)
         EXPECT_GE(header.sectionSize(column) - widest, gap) << "column " << column;
     }
     SaveScreenshot(dialog, "multi-folder-dialog-columns");
+}
+
+// The leftmost column of `picture`, between `left` and `right`, that holds a
+// pixel of `ink` (a glyph's stem is drawn in the text colour itself); -1 when
+// none does.
+int FirstInkColumn(const QImage& picture, int left, int right, const QColor& ink)
+{
+    const auto isInk = [&ink](const QColor& colour) {
+        return std::abs(colour.red() - ink.red()) + std::abs(colour.green() - ink.green()) +
+                   std::abs(colour.blue() - ink.blue()) <
+               60;
+    };
+    for (int x = std::max(0, left); x < std::min(picture.width(), right); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (isInk(picture.pixelColor(x, y)))
+                return x;
+        }
+    }
+    return -1;
+}
+
+// The "Name" heading begins where the names under it begin, give or take the
+// few pixels by which the style insets a heading and a cell differently.
+TEST_F(MultiDirSelDlgTest, TheNameHeadingBeginsOverTheNames)
+{
+    WaitForDatedRows(*dialog.FolderList(), 4);
+    QTreeView& list = *dialog.FolderList();
+    const QHeaderView& header = *list.header();
+    const QImage heading = header.viewport()->grab().toImage();
+    const QImage rows = list.viewport()->grab().toImage();
+    const qreal scale = heading.devicePixelRatio();
+    const int left = int(header.sectionViewportPosition(0) * scale);
+    const int right = int((header.sectionViewportPosition(0) + header.sectionSize(0)) * scale);
+    const int headingStart = FirstInkColumn(heading, left + int(2 * scale), right, header.palette().color(QPalette::ButtonText));
+    const int namesStart = FirstInkColumn(rows, left, right, list.palette().color(QPalette::Text));
+    ASSERT_GE(headingStart, 0);
+    ASSERT_GE(namesStart, 0);
+    EXPECT_LE(std::abs(headingStart - namesStart), int(3 * scale))
+        << "heading at " << headingStart << ", names at " << namesStart;
+    SaveScreenshot(dialog, "multi-folder-dialog-heading");
 }
 
 TEST_F(MultiDirSelDlgTest, TwoAddSelectionRoundsGiveFourLinesAfterTheTextAndOkCutsToTheParent)

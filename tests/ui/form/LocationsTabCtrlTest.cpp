@@ -5,11 +5,13 @@
 #include "ui/controls/ImageButton.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
+#include "ui/frame/ApplicationLook.h"
 #include "ui/support/Screenshot.h"
 
 #include <QListWidget>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +227,66 @@ TEST_F(LocationsTabCtrlTest, ProtectRowsShowTheProgramsOwnCheckBoxAndAClickOnItT
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
     EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
     EXPECT_EQ(spy.count(), 1);
+}
+
+// The colour at the right end of a row, clear of its text: the list's paper
+// unless the row is drawn marked.
+QColor RowEndColour(QListWidget& list, int row)
+{
+    const QImage shown = list.viewport()->grab().toImage();
+    const QRect rect = list.visualItemRect(list.item(row));
+    const qreal scale = shown.devicePixelRatio();
+    return shown.pixelColor(int((rect.right() - 4) * scale), int(rect.center().y() * scale));
+}
+
+// Within a shade: the style may blend a colour a little into its gradient.
+bool IsShadeOf(const QColor& shown, const QColor& colour)
+{
+    constexpr int kShade = 16;
+    return std::abs(shown.red() - colour.red()) <= kShade && std::abs(shown.green() - colour.green()) <= kShade &&
+           std::abs(shown.blue() - colour.blue()) <= kShade;
+}
+
+// In the looks that draw the current row as a bar, a folder list shows a row
+// marked only while it is selected: not after the tabs were switched with the
+// mouse (the list then gets the focus with nothing selected), nor after the
+// selection was taken away with Ctrl and a click. The first Down key after a
+// switch selects the first folder.
+TEST(LocationsPageSelection, ARowLooksSelectedOnlyWhileItIs)
+{
+    for (const int look : {215, 218, 216, 217}) {
+        SCOPED_TRACE(testing::Message() << "look " << look);
+        ApplyApplicationLook(look);
+        CLocationsTabCtrl tabs;
+        tabs.CreatePages();
+        tabs.FillLists({"/a/", "/b/"}, {"/x/"}, {}, {"/usr/"});
+        tabs.resize(500, 220);
+        tabs.show();
+        tabs.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+        QTabBar& bar = *tabs.findChild<QTabBar*>();
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(1).center());
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(0).center());
+        ClLocationsPage& page = *tabs.IncludeTab();
+        QListWidget& list = *page.List();
+        ASSERT_TRUE(list.hasFocus());
+        const QColor paper = list.palette().color(QPalette::Active, QPalette::Base);
+        const QColor marked = list.palette().color(QPalette::Active, QPalette::Highlight);
+        EXPECT_EQ(page.GetSel(), -1);
+        EXPECT_FALSE(page.GetButton(ClLocationsPage::Remove)->isEnabled());
+        EXPECT_TRUE(IsShadeOf(RowEndColour(list, 0), paper)) << "after switching the tabs";
+        SaveScreenshot(tabs, "locations-after-switch");
+
+        QTest::keyClick(&list, Qt::Key_Down);
+        EXPECT_EQ(page.GetSel(), 0) << "the first Down goes to the first folder";
+        EXPECT_TRUE(IsShadeOf(RowEndColour(list, 0), marked));
+
+        const QPoint first = list.visualItemRect(list.item(0)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        EXPECT_EQ(page.GetSel(), -1);
+        EXPECT_TRUE(IsShadeOf(RowEndColour(list, 0), paper)) << "after Ctrl and a click took the selection away";
+    }
+    ApplyApplicationLook(kDefaultApplicationLook);
 }
 
 TEST(LocationsPage, AFolderNameThatIsNotUtf8GoesBackUnchanged)

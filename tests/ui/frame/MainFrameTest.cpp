@@ -47,6 +47,8 @@
 #include <QWidgetAction>
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QStatusTipEvent>
@@ -780,6 +782,39 @@ void CollapseEveryPanel(ClMainFrame& frame)
 }
 
 } // namespace
+
+// A collapsed panel's own button shows the ribbon's tooltip as every other
+// button does: the panel's name in bold, and under it the commands it holds.
+TEST_F(MainFrameTest, ACollapsedPanelsButtonShowsItsNameInBoldOverItsCommands)
+{
+    const std::pair<const char*, const char*> expected[] = {
+        {"Folders", "Add, Multi-Add, Remove"},
+        {"Scan", "Start, Stop, Pause, Resume, Reset"},
+        {"Reports", "Summary, Detailed"},
+        {"Cleanup", "Select Duplicates, Delete Files"},
+        {"Export", "Duplicate List"},
+        {"Options", "Settings"},
+        {"Help", "Auto Update, About..."},
+    };
+    CollapseEveryPanel(Frame());
+    const std::vector<ClRibbonPanel*> panels = Frame().Ribbon()->Categories().front()->Panels();
+    ASSERT_EQ(panels.size(), std::size(expected));
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const auto& [name, commands] = expected[i];
+        const QToolButton* collapsed = nullptr;
+        for (const QToolButton* button : panels[i]->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!qobject_cast<const ClRibbonButton*>(button))
+                collapsed = button;
+        }
+        ASSERT_NE(collapsed, nullptr) << name;
+        ExpectTitleOverDescription(collapsed->toolTip(), QString::fromLatin1(name), QString::fromLatin1(commands));
+        QTextDocument shown;
+        shown.setHtml(collapsed->toolTip());
+        QTextCursor title(shown.begin());
+        title.movePosition(QTextCursor::NextCharacter);
+        EXPECT_GE(title.charFormat().fontWeight(), QFont::Bold) << name;
+    }
+}
 
 // A file operation disables the window while it runs; enabling it again gives
 // no command back a state its rule did not give: Print stays grey.
