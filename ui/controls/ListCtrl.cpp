@@ -313,8 +313,10 @@ void ClListCtrl::mousePressEvent(QMouseEvent* event)
 
 void ClListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // The second press of a double click came as a press of its own and has
-    // toggled already; a disabled row takes this one no more than a click.
+    // Qt gives the second press of a double click as this event alone: the
+    // first press toggled the box, and this one toggles nothing (only the
+    // heading takes a double click as a second click). A disabled row takes
+    // it no more than a click.
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && !IsItemEnabled(index.row())) {
         event->accept();

@@ -16,16 +16,13 @@
 
 namespace {
 
-// What the window system delivers for a double click: press, release, press,
-// double click, release.
-void DoubleClick(QWidget* widget, QPoint point)
+// A double click as a person makes it: given to the widget's window, so Qt
+// delivers it as it does from the window system (press, release, double
+// click, release).
+void WindowDoubleClick(QWidget& widget, QPoint point)
 {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, point);
-    QTest::mousePress(widget, Qt::LeftButton, {}, point);
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, point, widget->mapToGlobal(point), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &doubleClick);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
+    QWidget& window = *widget.window();
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window, point));
 }
 
 // Three columns ("Name", "Keep", "Done"), `rows` rows named "row N".
@@ -107,13 +104,15 @@ TEST_F(ListCtrlTest, SpaceTogglesLikeAClickAndSetCheckboxSendsNothing)
     EXPECT_TRUE(list.IsModified());
 }
 
-TEST_F(ListCtrlTest, ADoubleClickTogglesTwice)
+// Only the heading takes a double click as a second click; in a cell the
+// double click follows a press that has toggled the box already.
+TEST_F(ListCtrlTest, ADoubleClickOnACellTogglesItsBoxOnce)
 {
     list.SetCheckbox(0, 1, 0);
     QSignalSpy spy(&list, &ClListCtrl::CheckboxClicked);
-    DoubleClick(list.viewport(), CellPoint(0, 1, true));
-    EXPECT_EQ(list.GetCheckbox(0, 1), 0);
-    EXPECT_EQ(spy.count(), 2);
+    WindowDoubleClick(*list.viewport(), CellPoint(0, 1, true));
+    EXPECT_EQ(list.GetCheckbox(0, 1), 1);
+    EXPECT_EQ(spy.count(), 1);
 }
 
 TEST_F(ListCtrlTest, ArrowKeysSkipDisabledRowsAndStayWhenNoneIsLeft)
@@ -162,7 +161,7 @@ TEST_F(ListCtrlTest, HeaderBoxIsTickedOnlyWhenEveryRowIsAndSetsTheColumnWhenClic
     EXPECT_EQ(list.GetCheckbox(0, 2), 0);
     EXPECT_EQ(list.GetCheckbox(1, 2), -1);
     EXPECT_EQ(list.GetCheckbox(2, 2), 0);
-    DoubleClick(header->viewport(), heading);
+    WindowDoubleClick(*header->viewport(), heading);
     EXPECT_EQ(list.GetHeaderCheckedState(2), 1) << "a double click is two clicks";
     EXPECT_EQ(spy.count(), 0);
 
@@ -171,15 +170,6 @@ TEST_F(ListCtrlTest, HeaderBoxIsTickedOnlyWhenEveryRowIsAndSetsTheColumnWhenClic
     list.SetCheckbox(0, 1, 1);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, plain);
     EXPECT_EQ(list.GetCheckbox(0, 1), 1);
-}
-
-// A double click as a person makes it: given to the widget's window, so Qt
-// delivers it as it does from the window system (press, release, double
-// click, release).
-void WindowDoubleClick(QWidget& widget, QPoint point)
-{
-    QWidget& window = *widget.window();
-    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window, point));
 }
 
 TEST_F(ListCtrlTest, ADoubleClickOnAHeadingActsAsTwoClicks)
