@@ -523,8 +523,9 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
     EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
     EXPECT_EQ(settings.GetLoadFailureMessage(),
               "The settings file " + m_sandbox.SettingsFile() +
-                  " could not be read.\n\nKelvaron starts with its default settings, and the default protected "
-                  "folders. The file is left as it is: nothing of this session is saved into it.");
+                  " could not be read.\nIt is not a file but a folder, a named pipe or a device.\n\nKelvaron "
+                  "starts with its default settings and the default protected folders. The file is left as it is: "
+                  "nothing of this session is saved into it.");
 
     settings.m_includeFolders = {"/new/"};
     EXPECT_FALSE(settings.Save());
@@ -666,8 +667,9 @@ TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviou
 
 namespace {
 
-const std::string kLoadFailureEnd = "\n\nKelvaron starts with its default settings, and the default protected "
+const std::string kLoadFailureEnd = "\n\nKelvaron starts with its default settings and the default protected "
                                     "folders. The file is left as it is: nothing of this session is saved into it.";
+const std::string kNotAFile = "It is not a file but a folder, a named pipe or a device.";
 
 // Every way the settings write: the whole set, a single value, another section.
 void WriteEveryWay(const ClAppSettings& settings)
@@ -695,7 +697,8 @@ TEST_F(AppSettingsTest, ANameThatIsNoFileIsNeitherOpenedNorWritten)
         // A pipe opened to be read would block here for ever.
         settings.Load();
         EXPECT_EQ(settings.GetLoadFailureMessage(),
-                  "The settings file " + sandbox.SettingsFile() + " could not be read." + kLoadFailureEnd);
+                  "The settings file " + sandbox.SettingsFile() + " could not be read.\n" + kNotAFile +
+                      kLoadFailureEnd);
         EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
 
         settings.m_checksumMethod = kMethodMd5;
@@ -708,7 +711,6 @@ TEST_F(AppSettingsTest, ANameThatIsNoFileIsNeitherOpenedNorWritten)
 
 TEST_F(AppSettingsTest, ASaveLooksAgainAtWhatStandsAtTheName)
 {
-    const std::string notAFile = "Something other than a file stands at that name: a folder, a named pipe or a device.";
     struct Case {
         std::string what;
         // Puts something else where the settings file was read; false when the system refuses.
@@ -720,7 +722,7 @@ TEST_F(AppSettingsTest, ASaveLooksAgainAtWhatStandsAtTheName)
     std::vector<Case> cases;
     for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
         cases.push_back({NotAFileAtName(kind, "").What(),
-                         [kind](const std::string& file) { return NotAFileAtName(kind, file).Make(); }, notAFile,
+                         [kind](const std::string& file) { return NotAFileAtName(kind, file).Make(); }, kNotAFile,
                          [kind](const std::string& file) {
                              return NotAFileAtName(kind, file).Unchanged();
                          }});
@@ -758,7 +760,8 @@ TEST_F(AppSettingsTest, AFileThatCouldNotBeTakenAtStartIsNotWrittenOnceItHoldsSe
         std::function<void(TempTree&)> atLoad;
         std::string told;
     } cases[] = {
-        {"a folder", [](TempTree& tree) { tree.MakeFolder("config/Orvantis/Kelvaron.conf"); }, "could not be read."},
+        {"a folder", [](TempTree& tree) { tree.MakeFolder("config/Orvantis/Kelvaron.conf"); },
+         "could not be read.\n" + kNotAFile},
         {"plain text", [](TempTree& tree) { tree.Write("config/Orvantis/Kelvaron.conf", "eggs\nmilk\n"); },
          "does not hold Kelvaron's settings."},
     };
