@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -830,4 +834,106 @@ TEST_F(AppSettingsTest, ASaveWritesOnlyWhatThisRunChangedAndKeepsWhatAnotherRunS
     first.m_checksumMethod = kMethodMd5;
     ASSERT_TRUE(first.Save());
     EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), afterSecond);
+}
+
+TEST_F(AppSettingsTest, ASaveChangesOnlyTheLinesOfTheValuesItWrote)
+{
+    using Write = std::function<void(const ClAppSettings&)>;
+    const Write method9 = [](const ClAppSettings& settings) { settings.WriteProfileInt("ChecksumMethod", 9); };
+    const Write look217 = [](const ClAppSettings& settings) {
+        ClProfileSection workspace = settings.OpenProfileSection("Workspace");
+        workspace.WriteInt("ApplicationLook", 217);
+        EXPECT_TRUE(workspace.Sync());
+    };
+    const struct {
+        const char* what;
+        std::string before;
+        Write write;
+        std::string after;
+    } cases[] = {
+        {"a changed value keeps the lines around it",
+         "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\n  ChecksumMethod = 8 ; CRC\n"
+         "ExportDir=/x/\n",
+         method9,
+         "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\nChecksumMethod=9\n"
+         "ExportDir=/x/\n"},
+        {"a value the file holds already leaves it byte for byte", "[KELVAR]\n ChecksumMethod = 9 ; mine\n",
+         method9, "[KELVAR]\n ChecksumMethod = 9 ; mine\n"},
+        {"a new key follows the last key of its section, before the blank and the next section",
+         "[KELVAR]\nEnableAutoUpdate=0\n\n; the look\n[Workspace]\nApplicationLook=212\n", method9,
+         "[KELVAR]\nEnableAutoUpdate=0\nChecksumMethod=9\n\n; the look\n[Workspace]\nApplicationLook=212\n"},
+        {"a new section goes at the end", "[KELVAR]\r\nEnableAutoUpdate=0 ; no\r\n", look217,
+         "[KELVAR]\r\nEnableAutoUpdate=0 ; no\r\n\r\n[Workspace]\r\nApplicationLook=217\r\n"},
+        {"a file without its last line end", "[Workspace]\nApplicationLook=212", look217,
+         "[Workspace]\nApplicationLook=217"},
+        {"a new key after a last line without its line end", "[Workspace]\nOther=1", look217,
+         "[Workspace]\nOther=1\nApplicationLook=217\n"},
+        {"a value continued on the next line is replaced whole", "[KELVAR]\nChecksumMethod=\\\n8\n# end\n", method9,
+         "[KELVAR]\nChecksumMethod=9\n# end\n"},
+        {"a text in QSettings' form, quoted and escaped", "; mine\n[KELVAR]\n",
+         [](const ClAppSettings& settings) { settings.WriteProfileString("LastMoveDir", "/a, \"b\"/\xff/"); },
+         "; mine\n[KELVAR]\nLastMoveDir=\"@ByteArray(/a, \\\"b\\\"/\\xff/)\"\n"},
+        {"a section named with a blank", "# recent\n[Recent%20File%20List]\nFile1=/a.kvr\nFile2=/b.kvr\n",
+         [](const ClAppSettings& settings) {
+             ClProfileSection recent = settings.OpenProfileSection("Recent File List");
+             recent.Remove("File2");
+             recent.WriteString("File1", "/c.kvr");
+             EXPECT_TRUE(recent.Sync());
+         },
+         "# recent\n[Recent%20File%20List]\nFile1=/c.kvr\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsSandbox sandbox;
+        const std::string file = sandbox.Tree().Write("config/Orvantis/Kelvaron.conf", c.before);
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        settings.Load();
+
+        c.write(settings);
+
+        EXPECT_EQ(settings.GetSaveFailureMessage(), "");
+        EXPECT_EQ(ReadWholeFile(file), c.after);
+        ClAppSettings reread;
+        SettingsSandbox::Bind(reread);
+        EXPECT_EQ(reread.ReadProfileString("LastMoveDir", "none"), settings.ReadProfileString("LastMoveDir", "none"));
+    }
+}
+
+TEST_F(AppSettingsTest, ASaveWaitsForAnotherRunHoldingTheLockAndMergesAfterIt)
+{
+    Store({{"ChecksumMethod", 3}});
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    settings.m_checksumMethod = kMethodMd5;
+    const std::string folder = m_sandbox.ConfigFolder() + "/Orvantis";
+    const std::string file = m_sandbox.SettingsFile();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Another run: it takes the lock, then saves its own value a moment later.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        const char byte = locked ? 1 : 0;
+        if (::write(ready[1], &byte, 1) != 1 || !locked)
+            ::_exit(1);
+        ::usleep(300 * 1000);
+        std::ofstream(file, std::ios::trunc) << "[KELVAR]\nChecksumMethod=3\nExportDir=/other/\n";
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(byte, 1);
+
+    EXPECT_TRUE(settings.Save());
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadWholeFile(file), "[KELVAR]\nChecksumMethod=8\nExportDir=/other/\n");
 }
