@@ -295,9 +295,10 @@ std::string ClAppSettings::GetLoadFailureMessage() const
     const std::string what = m_store->State() == SettingsFileState::notSettings
         ? FormatText("The settings file %s does not hold %s's settings.", file.c_str(), kProductName)
         : FormatText("The settings file %s could not be read.\n%s", file.c_str(), m_store->UnusableReason().c_str());
-    return what + FormatText("\n\n%s starts with its default settings and the default protected folders. "
-                             "The file is left as it is: nothing of this session is saved into it.",
-                             kProductName);
+    return what +
+        FormatText("\n\n%s starts with its default settings and the default protected folders. "
+                   "The file is left as it is: nothing of this session is saved into it.",
+                   kProductName);
 }
 
 std::string ClAppSettings::GetSaveFailureMessage() const

@@ -22,13 +22,13 @@ public:
     ClAppSettings();
 
     // Binds the program's settings file, as the configuration folder names it
-    // now, and reads it (ClSettingsStore), and names the section the values
-    // live in; the program passes "KELVAR". Until then reads give their
+    // now (read once, on first use: ClSettingsStore), and names the section the
+    // values live in; the program passes "KELVAR". Until then reads give their
     // defaults and writes are dropped. The file's name is the settings' own:
     // nothing else reaches the file but through OpenProfileSection.
     void SetProfileInfo(const std::string& section);
 
-    // Takes every value from the file read at binding; missing or unreadable values keep
+    // Takes every value from the bound file once at start-up; missing or unreadable values keep
     // their defaults, and so do folders and masks longer than any path. Also
     // fills the filter store's include and exclude lists.
     void Load();
@@ -38,7 +38,7 @@ public:
     // it finds it there: what another run of the program saved meanwhile
     // stays. A list is written whole, with its count. The file is replaced as
     // a whole: a failed save leaves the previous file as it was. True when the
-    // file holds this run's values. A file that could not be read at binding,
+    // file holds this run's values. A file that could not be read at start,
     // or that held no settings, is never written in this run: it may hold the
     // user's set-up, which the defaults of this run must not replace.
     bool Save() const;
@@ -57,7 +57,7 @@ public:
 
     // One section of the bound settings file; the look and the recent files
     // keep theirs beside the program's own. The only way to the file: when it
-    // could not be read at binding (or held lines that are no settings),
+    // could not be read at start (or held lines that are no settings),
     // every section opened here reads its defaults and drops its writes, so
     // nothing of the run is written over the file.
     ClProfileSection OpenProfileSection(const std::string& section) const;

@@ -139,7 +139,8 @@ std::string UnescapedName(std::string_view text)
     QString name;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char character = text[at];
-        const int wide = character == '%' && at + 1 < text.size() && text[at + 1] == 'U' ? HexNumber(text, at + 2, 4) : -1;
+        const int wide =
+            character == '%' && at + 1 < text.size() && text[at + 1] == 'U' ? HexNumber(text, at + 2, 4) : -1;
         const int narrow = character == '%' && wide < 0 ? HexNumber(text, at + 1, 2) : -1;
         if (wide >= 0) {
             name += QChar(static_cast<char16_t>(wide));
