@@ -228,8 +228,8 @@ TEST_F(DocumentFileCommandsTest, AMoveWhoseFolderCannotBeSavedTellsWhyOnce)
     ReadOnlyFolder readOnly(sandbox.ConfigFolder() + "/Orvantis");
     if (!readOnly.Available())
         GTEST_SKIP() << "no read-only folder can be had here";
-    const std::string notSaved = "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" +
-        SystemErrorText(readOnly.Error());
+    const std::string notSaved =
+        "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(readOnly.Error());
     for (const char* name : {"a.txt", "b.txt"}) {
         AddRecord(tree.Write(std::string("data/") + name, "a"), 1, true);
         ui.folderAnswers.push_back(tree.MakeFolder(std::string("to-") + name));

@@ -165,8 +165,8 @@ TEST_F(ViewFoldersTest, AFolderThatCannotBeKeptInTheSettingsIsToldOnce)
 
     EXPECT_TRUE(driver.AllStepsRan());
     ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text.toStdString(), "Unable to save the settings to " + sandbox.SettingsFile() +
-                                                        ".\n" + SystemErrorText(readOnly.Error()));
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+              "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(readOnly.Error()));
     EXPECT_EQ(doc.m_includeFolders.size(), 5u);
 }
 
