@@ -410,11 +410,13 @@ QVariant ClSettingsStore::Value(const std::string& section, const std::string& k
 void ClSettingsStore::Write(const std::string& section, const std::string& key, const QVariant& value)
 {
     ReadOnce();
-    if (!m_settings)
+    if (m_state != SettingsFileState::usable)
         return;
-    if (value.isValid())
+    // Without a private copy the value cannot be kept; it is still recorded,
+    // so the next save fails and tells why.
+    if (m_settings && value.isValid())
         m_settings->setValue(KeyPath(section, key), value);
-    else
+    else if (m_settings)
         m_settings->remove(KeyPath(section, key));
     const std::pair<std::string, std::string> written(section, key);
     if (std::find(m_written.begin(), m_written.end(), written) == m_written.end())

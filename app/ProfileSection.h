@@ -66,7 +66,8 @@ public:
     // A value as the file held it, or as this run last wrote it; an invalid
     // one when there is none.
     QVariant Value(const std::string& section, const std::string& key);
-    // An invalid value removes the key. Dropped when the file cannot be taken.
+    // An invalid value removes the key. Dropped when the file cannot be taken
+    // (told at start).
     void Write(const std::string& section, const std::string& key, const QVariant& value);
     std::vector<std::string> Keys(const std::string& section);
 
