@@ -909,9 +909,11 @@ TEST_F(AppSettingsTest, ASaveWaitsForAnotherRunHoldingTheLockAndMergesAfterIt)
     settings.m_checksumMethod = kMethodMd5;
     const std::string folder = m_sandbox.ConfigFolder() + "/Orvantis";
     const std::string file = m_sandbox.SettingsFile();
+    const std::string othersFile = "[KELVAR]\nChecksumMethod=3\nExportDir=/other/\n";
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     // Another run: it takes the lock, then saves its own value a moment later.
+    // Only system calls in the child, which shares nothing with this process's threads.
     const pid_t other = ::fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
@@ -921,8 +923,9 @@ TEST_F(AppSettingsTest, ASaveWaitsForAnotherRunHoldingTheLockAndMergesAfterIt)
         if (::write(ready[1], &byte, 1) != 1 || !locked)
             ::_exit(1);
         ::usleep(300 * 1000);
-        std::ofstream(file, std::ios::trunc) << "[KELVAR]\nChecksumMethod=3\nExportDir=/other/\n";
-        ::_exit(0);
+        const int saved = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+        const auto size = static_cast<ssize_t>(othersFile.size());
+        ::_exit(saved >= 0 && ::write(saved, othersFile.data(), othersFile.size()) == size ? 0 : 1);
     }
     ::close(ready[1]);
     char byte = 0;
