@@ -857,8 +857,8 @@ TEST_F(AppSettingsTest, ASaveChangesOnlyTheLinesOfTheValuesItWrote)
          method9,
          "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\nChecksumMethod=9\n"
          "ExportDir=/x/\n"},
-        {"a value the file holds already leaves it byte for byte", "[KELVAR]\n ChecksumMethod = 9 ; mine\n",
-         method9, "[KELVAR]\n ChecksumMethod = 9 ; mine\n"},
+        {"a value the file holds already leaves it byte for byte", "[KELVAR]\n ChecksumMethod = 9 ; mine\n", method9,
+         "[KELVAR]\n ChecksumMethod = 9 ; mine\n"},
         {"a new key follows the last key of its section, before the blank and the next section",
          "[KELVAR]\nEnableAutoUpdate=0\n\n; the look\n[Workspace]\nApplicationLook=212\n", method9,
          "[KELVAR]\nEnableAutoUpdate=0\nChecksumMethod=9\n\n; the look\n[Workspace]\nApplicationLook=212\n"},
