@@ -608,11 +608,6 @@ bool ClProfileSection::Sync()
     return m_store && m_store->Save();
 }
 
-std::string ClProfileSection::GetWriteFailure() const
-{
-    return m_store ? m_store->SaveFailure() : std::string();
-}
-
 SettingsFileState ClProfileSection::State() const
 {
     return m_store ? m_store->State() : SettingsFileState::usable;

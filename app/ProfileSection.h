@@ -121,10 +121,9 @@ public:
     std::vector<int> StoredIndices(const std::string& prefix) const;
 
     // Saves every value written to the file since the last save, this
-    // section's and the others' (ClSettingsStore::Save). True on success.
+    // section's and the others' (ClSettingsStore::Save). True on success; the
+    // settings say why it failed (ClAppSettings::GetSaveFailureMessage).
     bool Sync();
-    // After a Sync that failed: why, in a sentence; empty when nothing is to be told.
-    std::string GetWriteFailure() const;
 
     SettingsFileState State() const;
     bool IsReadable() const { return State() == SettingsFileState::usable; }
