@@ -3,13 +3,13 @@
 // that are not UTF-8 as a byte array, so no folder name is altered), numbers
 // as integers, in QSettings' form.
 //
-// The only way to the file. It is read once, when the settings are bound, as a
+// The only way to the file. It is read once, on first use, as a
 // file only (a named pipe, a device or a folder at its name, or at the end of
 // its links, is never opened) and up to kMaxSettingsFileBytes; QSettings parses
-// a private copy of those bytes, which then also holds this run's writes. A
-// save reads the file as it then stands, changes only the lines of the values
-// this run wrote (and adds the new ones), keeps every other line byte for byte,
-// and replaces the file; QSettings never opens it.
+// a private copy of those bytes, which then also holds this run's writes and
+// gives each its line. A save reads the file as it then stands, changes only
+// the lines of the values this run wrote (and adds the new ones), keeps every
+// other line byte for byte, and replaces the file; QSettings never opens it.
 
 #include <cstddef>
 #include <memory>
