@@ -141,17 +141,6 @@ std::string ReadFolder(const ClProfileSection& section, const std::string& key, 
     return defaultFolder;
 }
 
-// The file the save could not write and why.
-std::string SaveFailureMessage(const ClProfileSection& section)
-{
-    if (section.FileName().empty())
-        return {};
-    std::string message = FormatText("Unable to save the settings to %s.", section.FileName().c_str());
-    if (!section.GetWriteFailure().empty())
-        message += "\n" + section.GetWriteFailure();
-    return message;
-}
-
 void AppendFolderCandidate(std::vector<std::string>& folders, const std::string& candidate)
 {
     const std::string folder = Trim(candidate);
@@ -193,7 +182,8 @@ ClAppSettings::ClAppSettings()
 
 void ClAppSettings::SetProfileInfo(const std::string& section)
 {
-    m_fileName = SettingsFilePath();
+    const std::string fileName = SettingsFilePath();
+    m_store = fileName.empty() ? nullptr : std::make_shared<ClSettingsStore>(fileName);
     m_section = section;
 }
 
@@ -204,9 +194,7 @@ std::string ClAppSettings::GetDefaultReportDir()
 
 ClProfileSection ClAppSettings::OpenProfileSection(const std::string& section) const
 {
-    if (!MayWrite())
-        return ClProfileSection(m_fileName, m_fileState);
-    return ClProfileSection(m_fileName, section);
+    return ClProfileSection(m_store.get(), section);
 }
 
 ClProfileSection ClAppSettings::OpenSection() const
@@ -218,7 +206,6 @@ void ClAppSettings::Load()
 {
     const ClProfileSection section = OpenSection();
     // An unreadable file gives every default below.
-    m_fileState = section.State();
     m_checksumMethod = section.ReadInt("ChecksumMethod", m_checksumMethod);
     m_exportDir = ReadFolder(section, "ExportDir", "", m_overlongKeys);
     m_reportDir = ReadFolder(section, "ReportDir", m_reportDir, m_overlongKeys);
@@ -302,18 +289,37 @@ void ClAppSettings::LoadAddressOverrides(const ClProfileSection& section)
 
 std::string ClAppSettings::GetLoadFailureMessage() const
 {
-    if (MayWrite())
+    if (!m_store || MayWrite())
         return {};
-    const char* what = m_fileState == SettingsFileState::notSettings ? "The settings file %s does not hold %s's settings."
-                                                                     : "The settings file %s could not be read.";
-    return FormatText(what, m_fileName.c_str(), kProductName) +
-        "\n\nKelvaron starts with its default settings, and the default protected folders. "
-        "The file is left as it is: nothing of this session is saved into it.";
+    const std::string& file = m_store->FileName();
+    const std::string what = m_store->State() == SettingsFileState::notSettings
+        ? FormatText("The settings file %s does not hold %s's settings.", file.c_str(), kProductName)
+        : FormatText("The settings file %s could not be read.\n%s", file.c_str(), m_store->UnusableReason().c_str());
+    return what +
+        FormatText("\n\n%s starts with its default settings and the default protected folders. "
+                   "The file is left as it is: nothing of this session is saved into it.",
+                   kProductName);
+}
+
+std::string ClAppSettings::GetSaveFailureMessage() const
+{
+    if (!m_store || m_store->SaveFailure().empty())
+        return {};
+    return FormatText("Unable to save the settings to %s.\n%s", m_store->FileName().c_str(),
+                      m_store->SaveFailure().c_str());
+}
+
+std::string ClAppSettings::TakeSaveFailureToTell() const
+{
+    std::string message = GetSaveFailureMessage();
+    if (message.empty() || std::find(m_toldFailures.begin(), m_toldFailures.end(), message) != m_toldFailures.end())
+        return {};
+    m_toldFailures.push_back(message);
+    return message;
 }
 
 bool ClAppSettings::Save() const
 {
-    m_saveFailure.clear();
     if (!MayWrite())
         return false;
     ClProfileSection section = OpenSection();
@@ -326,10 +332,8 @@ bool ClAppSettings::Save() const
         if (unit >= m_known.size() || values[unit] != m_known[unit])
             WriteUnit(section, values[unit]);
     }
-    if (!section.Sync()) {
-        m_saveFailure = SaveFailureMessage(section);
+    if (!section.Sync())
         return false;
-    }
     m_known = std::move(values);
     return true;
 }

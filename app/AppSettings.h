@@ -8,6 +8,7 @@
 #include "engine/ComparisonMethods.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -21,44 +22,50 @@ public:
     ClAppSettings();
 
     // Binds the program's settings file, as the configuration folder names it
-    // now, and the section the values live in; the program passes "KELVAR".
-    // Until then reads give their defaults and writes are dropped. The file's
-    // name is the settings' own: nothing else reaches the file but through
-    // OpenProfileSection.
+    // now (read once, on first use: ClSettingsStore), and names the section the
+    // values live in; the program passes "KELVAR". Until then reads give their
+    // defaults and writes are dropped. The file's name is the settings' own:
+    // nothing else reaches the file but through OpenProfileSection.
     void SetProfileInfo(const std::string& section);
 
-    // Reads every value once at start-up; missing or unreadable values keep
+    // Takes every value from the bound file once at start-up; missing or unreadable values keep
     // their defaults, and so do folders and masks longer than any path. Also
     // fills the filter store's include and exclude lists.
     void Load();
     // Writes the values this run changed since it loaded or last saved them,
-    // the filter store's lists included, and leaves every other value in the
-    // file as it finds it there: what another run of the program saved
-    // meanwhile stays. A list is written whole, with its count. The file is
-    // replaced as a whole: a failed save leaves the previous file as it was.
-    // True when the file holds this run's values. A file that Load could not
-    // read, or that held no settings, is never written in this run: it may
-    // hold the user's set-up, which the defaults of this run must not replace.
+    // the filter store's lists included, with every other value written to
+    // the file and not saved yet, and leaves every other line of the file as
+    // it finds it there: what another run of the program saved meanwhile
+    // stays. A list is written whole, with its count. The file is replaced as
+    // a whole: a failed save leaves the previous file as it was. True when the
+    // file holds this run's values. A file that could not be read at start,
+    // or that held no settings, is never written in this run: it may hold the
+    // user's set-up, which the defaults of this run must not replace.
     bool Save() const;
     // What to tell the user when Load could not take the settings file (it
     // could not be read, or it holds no settings); empty when it could (or
     // there was none).
     std::string GetLoadFailureMessage() const;
-    // What to tell the user when the last Save could not write the file: the
-    // file and why. Empty when it was written, and when Save left alone a file
-    // that Load could not take (told at start).
-    std::string GetSaveFailureMessage() const { return m_saveFailure; }
+    // What to tell the user when the last save of the file (Save, a single
+    // value, a section's Sync) could not write it: the file and why. Empty
+    // when it was written, and when the save left alone a file that could not
+    // be taken at start (told then).
+    std::string GetSaveFailureMessage() const;
+    // The same, but only the first time this run meets that reason, so a
+    // failure that repeats is told once; empty otherwise.
+    std::string TakeSaveFailureToTell() const;
 
     // One section of the bound settings file; the look and the recent files
-    // keep theirs beside the program's own. The only way to the file: once Load
-    // found it unreadable (or holding lines that are no settings),
+    // keep theirs beside the program's own. The only way to the file: when it
+    // could not be read at start (or held lines that are no settings),
     // every section opened here reads its defaults and drops its writes, so
     // nothing of the run is written over the file.
     ClProfileSection OpenProfileSection(const std::string& section) const;
 
     // Single values of the bound section. A missing value, or one of the wrong
-    // type, gives the default. Each write reaches the file before returning,
-    // unless Load could not read the file.
+    // type, gives the default. Each write saves the file before returning (a
+    // value the file already holds leaves it untouched), unless the file could
+    // not be taken at start.
     std::string ReadProfileString(const std::string& key, const std::string& defaultValue) const;
     int ReadProfileInt(const std::string& key, int defaultValue) const;
     void WriteProfileString(const std::string& key, const std::string& value) const;
@@ -113,7 +120,7 @@ private:
     using StoredUnit = std::vector<std::pair<std::string, StoredValue>>;
 
     ClProfileSection OpenSection() const;
-    bool MayWrite() const { return m_fileState == SettingsFileState::usable; }
+    bool MayWrite() const { return m_store && m_store->State() == SettingsFileState::usable; }
     // Every value as Save writes it, in its order, grouped into the units that are written whole.
     std::vector<StoredUnit> StoredForm() const;
 
@@ -123,17 +130,16 @@ private:
     void LoadFilters(const ClProfileSection& section);
     void LoadAddressOverrides(const ClProfileSection& section);
 
-    // The settings file, empty until SetProfileInfo binds it.
-    std::string m_fileName;
-    // What Load found at the file's name.
-    SettingsFileState m_fileState = SettingsFileState::usable;
+    // The settings file as this run knows it, shared by a copy of the
+    // settings; none until SetProfileInfo binds it.
+    std::shared_ptr<ClSettingsStore> m_store;
     // The values Load dropped as longer than any path, removed by the next Save.
     std::vector<std::string> m_overlongKeys;
-    // Why the last Save failed; an outcome of the save, not a setting.
-    mutable std::string m_saveFailure;
-    // The values as this run last loaded or saved them: a save writes only
-    // the units that differ. Empty before Load: then every value is written.
+    // The fields as this run last loaded or saved them: a save writes only the
+    // units that differ. Empty before Load: then every unit is written.
     mutable std::vector<StoredUnit> m_known;
+    // The save failures already told in this run.
+    mutable std::vector<std::string> m_toldFailures;
 };
 
 // The one settings object, built with the defaults on first use.

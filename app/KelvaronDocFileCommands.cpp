@@ -249,6 +249,8 @@ void ClKelvaronDoc::OnDeleteMove()
         return;
     const std::string destinationRoot = WithTrailingSeparator(*chosen);
     settings.WriteProfileString("LastMoveDir", destinationRoot);
+    if (const std::string failure = settings.TakeSaveFailureToTell(); !failure.empty())
+        Ui().MessageBox(failure, MB_OK | MB_ICONWARNING);
 
     WorkOnCheckedFiles([this, &destinationRoot](const std::vector<const ClFileInfo*>& checked) {
         return RemoveGoneFiles(checked.size(), MoveRecords(checked, destinationRoot), FormatMoveCounts);

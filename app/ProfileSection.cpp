@@ -3,12 +3,12 @@
 #include "app/ProductInfo.h"
 #include "engine/TextHelpers.h"
 #include "platform/FilePath.h"
+#include "platform/FolderLock.h"
 #include "platform/Process.h"
 #include "platform/Utf8Text.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QLockFile>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -32,6 +34,8 @@ bool IsControlCharacter(char character)
     return byte < 0x20 && character != '\t' && !IsLineEnd(character);
 }
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // One line of a settings file as QSettings' reader takes it.
 struct SettingsLine {
     // Up to its comment, escapes as they stand, a continued line joined on.
@@ -39,6 +43,11 @@ struct SettingsLine {
     // The first "=" outside quotes and escapes.
     std::size_t equals = std::string::npos;
     bool quotesClosed = true;
+    // Where it stands in the file: its first byte, its line end (past a
+    // continued line), and the first byte after that line end.
+    std::size_t begin = 0;
+    std::size_t contentEnd = 0;
+    std::size_t end = 0;
 };
 
 // Past the line end at `at`: "\r\n" and "\n\r" are one line end, as the reader takes them.
@@ -53,6 +62,7 @@ void SkipLineEnd(std::string_view file, std::size_t& at)
 SettingsLine TakeSettingsLine(std::string_view file, std::size_t& at)
 {
     SettingsLine line;
+    line.begin = at;
     bool inQuotes = false;
     while (at < file.size() && !IsLineEnd(file[at])) {
         const char character = file[at++];
@@ -75,8 +85,10 @@ SettingsLine TakeSettingsLine(std::string_view file, std::size_t& at)
             line.equals = line.text.size();
         line.text += character;
     }
+    line.contentEnd = at;
     if (at < file.size())
-        ++at;
+        SkipLineEnd(file, at);
+    line.end = at;
     line.quotesClosed = !inQuotes;
     return line;
 }
@@ -94,19 +106,190 @@ bool IsSettingsLine(const SettingsLine& line)
     return line.equals != std::string::npos && !Trim(std::string_view(line.text).substr(0, line.equals)).empty();
 }
 
+int HexValue(char digit)
+{
+    if (digit >= '0' && digit <= '9')
+        return digit - '0';
+    if (digit >= 'a' && digit <= 'f')
+        return digit - 'a' + 10;
+    if (digit >= 'A' && digit <= 'F')
+        return digit - 'A' + 10;
+    return -1;
+}
+
+// The number of `digits` hexadecimal digits at `at`, or -1.
+int HexNumber(std::string_view text, std::size_t at, std::size_t digits)
+{
+    if (at + digits > text.size())
+        return -1;
+    int number = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        const int digit = HexValue(text[at + i]);
+        if (digit < 0)
+            return -1;
+        number = number * 16 + digit;
+    }
+    return number;
+}
+
+// A section or key name as QSettings reads it: "%XX" and "%UXXXX" stand for
+// their character, "\" for "/".
+std::string UnescapedName(std::string_view text)
+{
+    QString name;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char character = text[at];
+        const int wide =
+            character == '%' && at + 1 < text.size() && text[at + 1] == 'U' ? HexNumber(text, at + 2, 4) : -1;
+        const int narrow = character == '%' && wide < 0 ? HexNumber(text, at + 1, 2) : -1;
+        if (wide >= 0) {
+            name += QChar(static_cast<char16_t>(wide));
+            at += 5;
+        } else if (narrow >= 0) {
+            name += QChar(static_cast<char16_t>(narrow));
+            at += 2;
+        } else {
+            name += character == '\\' ? QChar('/') : QChar(static_cast<unsigned char>(character));
+        }
+    }
+    return name.toStdString();
+}
+
+// A line of a settings file with what it names: a "[section]", or a key of the
+// section above it with the text of its value; neither for a blank or a comment.
+struct NamedLine {
+    SettingsLine line;
+    bool isSection = false;
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
+bool IsKeyLine(const NamedLine& named)
+{
+    return !named.key.empty();
+}
+
+std::vector<NamedLine> NamedLines(std::string_view file)
+{
+    std::vector<NamedLine> lines;
+    std::string section;
+    for (std::size_t at = file.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0; at < file.size();) {
+        NamedLine named;
+        named.line = TakeSettingsLine(file, at);
+        const std::string text = Trim(named.line.text);
+        if (!text.empty() && text.front() == '[' && text.back() == ']') {
+            section = UnescapedName(std::string_view(text).substr(1, text.size() - 2));
+            named.isSection = true;
+        } else if (!text.empty() && text.front() != '#' && named.line.equals != std::string::npos) {
+            named.key = UnescapedName(Trim(std::string_view(named.line.text).substr(0, named.line.equals)));
+            named.value = Trim(std::string_view(named.line.text).substr(named.line.equals + 1));
+        }
+        named.section = section;
+        lines.push_back(std::move(named));
+    }
+    return lines;
+}
+
+std::string_view Content(std::string_view file, const SettingsLine& line)
+{
+    return file.substr(line.begin, line.contentEnd - line.begin);
+}
+
+// One value written by this run, in the form QSettings gives it: its line and
+// its section's header line; no line when it is removed.
+struct WrittenLine {
+    std::string section;
+    std::string key;
+    std::optional<std::string> line;
+    std::string value;
+    std::string header;
+};
+
+// What a save does to one line of the file as it stands.
+struct LineEdit {
+    std::optional<std::string> replacement;
+    bool removed = false;
+    // Lines of new keys that follow it, each with its line end.
+    std::string followedBy;
+};
+
+// `file` with the lines of the written values changed, removed or added; every
+// other line as it stands, byte for byte. A value the file already holds in
+// the written form keeps its line. New keys go after the last line of their
+// section, a new section at the end of the file.
+std::string MergeWrittenLines(std::string_view file, const std::vector<WrittenLine>& written)
+{
+    const std::string lineEnd = file.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    const std::vector<NamedLine> lines = NamedLines(file);
+    std::vector<LineEdit> edits(lines.size());
+    std::vector<std::pair<std::string, std::string>> newSections; // header, then key lines
+    for (const WrittenLine& value : written) {
+        std::optional<std::size_t> lastOfSection;
+        bool found = false;
+        for (std::size_t index = 0; index < lines.size(); ++index) {
+            const NamedLine& named = lines[index];
+            if (named.section != value.section)
+                continue;
+            if (named.isSection || IsKeyLine(named))
+                lastOfSection = index;
+            if (named.key != value.key)
+                continue;
+            found = true;
+            if (!value.line)
+                edits[index].removed = true;
+            else if (named.value != value.value)
+                edits[index].replacement = *value.line;
+        }
+        if (found || !value.line)
+            continue;
+        if (lastOfSection) {
+            edits[*lastOfSection].followedBy += *value.line + lineEnd;
+            continue;
+        }
+        auto section = std::find_if(newSections.begin(), newSections.end(),
+                                    [&value](const auto& added) { return added.first == value.header; });
+        if (section == newSections.end())
+            section = newSections.insert(newSections.end(), {value.header, ""});
+        section->second += *value.line + lineEnd;
+    }
+    std::string merged(file.substr(0, lines.empty() ? file.size() : lines.front().line.begin));
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const SettingsLine& line = lines[index].line;
+        const LineEdit& edit = edits[index];
+        if (!edit.removed) {
+            merged += edit.replacement ? std::string_view(*edit.replacement) : Content(file, line);
+            merged += file.substr(line.contentEnd, line.end - line.contentEnd);
+        }
+        if (!edit.followedBy.empty() && !merged.empty() && !IsLineEnd(merged.back()))
+            merged += lineEnd;
+        merged += edit.followedBy;
+    }
+    for (const auto& [header, keyLines] : newSections) {
+        if (!merged.empty() && !IsLineEnd(merged.back()))
+            merged += lineEnd;
+        if (!merged.empty())
+            merged += lineEnd;
+        merged += header + lineEnd + keyLines;
+    }
+    return merged;
+}
+
 QString ToQString(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
-// How long a save waits for another run of the program to finish its own.
-constexpr int kLockWaitMs = 5000;
+QString KeyPath(const std::string& section, const std::string& key)
+{
+    return ToQString(section + "/" + key);
+}
 
-// Why a save did not replace what stands at the settings file's name.
-constexpr const char* kNotAFileReason =
-    "Something other than a file stands at that name: a folder, a named pipe or a device.";
+// How long a save waits for another run of the program to finish its own.
+constexpr int kLockWaitMs = 3000;
+
 constexpr const char* kNotSettingsReason = "The file there does not hold %s's settings.";
-// QSettings could not write the merged values into the private copy; it does not say why.
+// QSettings could not write the values into the private copy; it does not say why.
 constexpr const char* kNotWrittenOutReason = "They could not be written out, not even to a temporary copy.";
 
 // The settings file's bytes as they stand, read as a file only.
@@ -120,7 +303,7 @@ struct SettingsFileBytes {
 SettingsFileBytes ReadSettingsFile(const std::string& path)
 {
     SettingsFileBytes file;
-    if (!ReadWholeFile(path, std::numeric_limits<std::size_t>::max(), file.content, file.error)) {
+    if (!ReadWholeFile(path, kMaxSettingsFileBytes, file.content, file.error)) {
         // No file yet, nor its folder: a settings file to be.
         if (file.error != ENOENT && file.error != ENOTDIR)
             file.state = SettingsFileState::cannotBeRead;
@@ -133,8 +316,13 @@ SettingsFileBytes ReadSettingsFile(const std::string& path)
     return file;
 }
 
-// Why what stands at the name may not be replaced by a save; empty for a settings file or nothing.
-std::string WhyNotReplaced(const SettingsFileBytes& file)
+std::string NotAFileReason()
+{
+    return NotAFileText() + ".";
+}
+
+// Why what stands at the name cannot be taken; empty for a settings file or nothing.
+std::string WhyNotTaken(const SettingsFileBytes& file)
 {
     switch (file.state) {
     case SettingsFileState::usable:
@@ -144,47 +332,20 @@ std::string WhyNotReplaced(const SettingsFileBytes& file)
     case SettingsFileState::cannotBeRead:
         break;
     }
-    return file.error == EISDIR || file.error == EINVAL ? kNotAFileReason : SystemErrorText(file.error);
-}
-
-// A private copy of settings bytes and QSettings' parse of it, for reading and
-// for merging changes in, so that QSettings neither opens nor replaces the
-// user's file.
-struct SettingsCopy {
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<QSettings> settings;
-    // Why no copy could be made; empty when it was.
-    std::string failure;
-};
-
-SettingsCopy CopyAndParse(const std::string& content, const std::string& section)
-{
-    SettingsCopy copy;
-    copy.folder = std::make_unique<QTemporaryDir>();
-    if (!copy.folder->isValid()) {
-        copy.failure = "No temporary copy could be made: " + copy.folder->errorString().toStdString();
-        return copy;
-    }
-    const QString path = copy.folder->filePath("settings.conf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(content.data(), static_cast<qint64>(content.size())) != static_cast<qint64>(content.size()) ||
-        !file.flush()) {
-        copy.failure = "No temporary copy could be made: " + file.errorString().toStdString();
-        return copy;
-    }
-    file.close();
-    copy.settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    copy.settings->beginGroup(ToQString(section));
-    return copy;
+    if (file.error == EISDIR || file.error == EINVAL)
+        return NotAFileReason();
+    if (file.error == EFBIG)
+        return FormatText("It is larger than %d MB, far more than settings take.",
+                          static_cast<int>(kMaxSettingsFileBytes / (1024 * 1024)));
+    return SystemErrorText(file.error);
 }
 
 } // namespace
 
 bool IsSettingsFileText(std::string_view text)
 {
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
     if (!IsUtf8(text) || std::any_of(text.begin(), text.end(), IsControlCharacter))
         return false;
     for (std::size_t at = 0; at < text.size();) {
@@ -194,41 +355,182 @@ bool IsSettingsFileText(std::string_view text)
     return true;
 }
 
-ClProfileSection::ClProfileSection(std::string fileName, std::string section)
-    : m_fileName(std::move(fileName)), m_section(std::move(section))
+// --- the store ---
+
+ClSettingsStore::ClSettingsStore(std::string fileName) : m_fileName(std::move(fileName)) {}
+
+void ClSettingsStore::ReadOnce()
 {
-    if (m_fileName.empty())
+    if (m_read)
         return;
+    m_read = true;
     SettingsFileBytes file = ReadSettingsFile(m_fileName);
     m_state = file.state;
-    m_unusableReason = WhyNotReplaced(file);
-    if (m_state != SettingsFileState::usable || file.content.empty())
+    m_unusableReason = WhyNotTaken(file);
+    if (m_state != SettingsFileState::usable)
         return;
-    SettingsCopy copy = CopyAndParse(file.content, m_section);
-    // Without a private copy the file, just read as a settings file, is parsed
-    // where it stands: it is only ever written through Sync.
-    if (!copy.settings) {
-        copy.settings = std::make_unique<QSettings>(QFile::decodeName(m_fileName.c_str()), QSettings::IniFormat);
-        copy.settings->beginGroup(ToQString(m_section));
+    m_copyFolder = std::make_unique<QTemporaryDir>();
+    if (!m_copyFolder->isValid()) {
+        m_copyFailure = "No temporary copy could be made: " + m_copyFolder->errorString().toStdString();
+        return;
     }
-    m_copyFolder = std::move(copy.folder);
-    m_settings = std::move(copy.settings);
+    const QString path = m_copyFolder->filePath("settings.conf");
+    QFile copy(path);
+    if (!copy.open(QIODevice::WriteOnly) ||
+        copy.write(file.content.data(), static_cast<qint64>(file.content.size())) !=
+            static_cast<qint64>(file.content.size()) ||
+        !copy.flush()) {
+        m_copyFailure = "No temporary copy could be made: " + copy.errorString().toStdString();
+        return;
+    }
+    copy.close();
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
-ClProfileSection::ClProfileSection(std::string fileName, SettingsFileState unusable)
-    : m_fileName(std::move(fileName)), m_state(unusable)
+ClSettingsStore::~ClSettingsStore() = default;
+
+SettingsFileState ClSettingsStore::State()
 {
+    ReadOnce();
+    return m_state;
 }
 
-ClProfileSection::~ClProfileSection() = default;
+const std::string& ClSettingsStore::UnusableReason()
+{
+    ReadOnce();
+    return m_unusableReason;
+}
+
+QVariant ClSettingsStore::Value(const std::string& section, const std::string& key)
+{
+    ReadOnce();
+    return m_settings ? m_settings->value(KeyPath(section, key)) : QVariant();
+}
+
+void ClSettingsStore::Write(const std::string& section, const std::string& key, const QVariant& value)
+{
+    ReadOnce();
+    if (m_state != SettingsFileState::usable)
+        return;
+    // Without a private copy the value cannot be kept; it is still recorded,
+    // so the next save fails and tells why.
+    if (m_settings && value.isValid())
+        m_settings->setValue(KeyPath(section, key), value);
+    else if (m_settings)
+        m_settings->remove(KeyPath(section, key));
+    const std::pair<std::string, std::string> written(section, key);
+    if (std::find(m_written.begin(), m_written.end(), written) == m_written.end())
+        m_written.push_back(written);
+}
+
+std::vector<std::string> ClSettingsStore::Keys(const std::string& section)
+{
+    ReadOnce();
+    std::vector<std::string> keys;
+    if (!m_settings)
+        return keys;
+    m_settings->beginGroup(ToQString(section));
+    for (const QString& key : m_settings->childKeys())
+        keys.push_back(key.toStdString());
+    m_settings->endGroup();
+    return keys;
+}
+
+bool ClSettingsStore::Merged(std::string& merged)
+{
+    // The private copy gives each written value the form QSettings writes.
+    m_settings->sync();
+    std::string copy;
+    int error = 0;
+    // A format error only tells of lines the reader skips, a "#" comment among them.
+    if (m_settings->status() == QSettings::AccessError ||
+        !ReadWholeFile(QFile::encodeName(m_settings->fileName()).toStdString(), std::numeric_limits<std::size_t>::max(),
+                       copy, error)) {
+        m_saveFailure = kNotWrittenOutReason;
+        return false;
+    }
+    const SettingsFileBytes file = ReadSettingsFile(m_fileName);
+    if (file.state != SettingsFileState::usable) {
+        m_saveFailure = WhyNotTaken(file);
+        return false;
+    }
+    std::map<std::pair<std::string, std::string>, const NamedLine*> copyLines;
+    std::map<std::string, std::string> copyHeaders;
+    const std::vector<NamedLine> lines = NamedLines(copy);
+    for (const NamedLine& named : lines) {
+        if (named.isSection)
+            copyHeaders[named.section] = Trim(Content(copy, named.line));
+        else if (IsKeyLine(named))
+            copyLines[{named.section, named.key}] = &named;
+    }
+    std::vector<WrittenLine> written;
+    for (const auto& [section, key] : m_written) {
+        WrittenLine value{section, key, std::nullopt, {}, copyHeaders[section]};
+        if (const auto found = copyLines.find({section, key}); found != copyLines.end()) {
+            value.line = std::string(Content(copy, found->second->line));
+            value.value = found->second->value;
+        }
+        written.push_back(std::move(value));
+    }
+    merged = MergeWrittenLines(file.content, written);
+    if (merged == file.content)
+        merged.clear();
+    return true;
+}
+
+bool ClSettingsStore::Save()
+{
+    ReadOnce();
+    m_saveFailure.clear();
+    if (m_state != SettingsFileState::usable)
+        return false;
+    if (m_written.empty())
+        return true;
+    if (!m_settings) {
+        m_saveFailure = m_copyFailure;
+        return false;
+    }
+    const std::string folder = FolderPart(m_fileName);
+    if (const int error = CreateFolderWithParents(folder); error != 0) {
+        m_saveFailure = SystemErrorText(error);
+        return false;
+    }
+    // Runs of the program take turns: each merges its values into the file as
+    // the one before left it. A run that holds the lock longer than the wait
+    // (one stopped in a debugger, say) is not waited for: the save goes on
+    // without the lock and still merges into the file as it stands and
+    // replaces it whole, so only values that run writes at the same moment can
+    // be lost, and never a line this run did not write.
+    const ClFolderLock lock(folder, kLockWaitMs);
+    std::string merged;
+    if (!Merged(merged))
+        return false;
+    // Nothing to change: the file already holds every value as written.
+    if (merged.empty()) {
+        m_written.clear();
+        return true;
+    }
+    int error = 0;
+    // Looks once more at what stands at the name just before replacing it.
+    if (!WriteFileReplacing(m_fileName, merged, error)) {
+        m_saveFailure = error == EEXIST ? NotAFileReason() : SystemErrorText(error);
+        return false;
+    }
+    m_written.clear();
+    return true;
+}
+
+// --- one section ---
 
 QVariant ClProfileSection::Value(const std::string& key) const
 {
-    const auto change = std::find_if(m_changes.rbegin(), m_changes.rend(),
-                                     [&key](const auto& written) { return written.first == key; });
-    if (change != m_changes.rend())
-        return change->second ? *change->second : QVariant();
-    return m_settings ? m_settings->value(ToQString(key)) : QVariant();
+    return m_store ? m_store->Value(m_section, key) : QVariant();
+}
+
+void ClProfileSection::Write(const std::string& key, const QVariant& value)
+{
+    if (m_store)
+        m_store->Write(m_section, key, value);
 }
 
 std::string ClProfileSection::ReadString(const std::string& key, const std::string& defaultValue) const
@@ -266,13 +568,6 @@ int ClProfileSection::ReadInt(const std::string& key, int defaultValue) const
     return ok && inRange ? static_cast<int>(number) : defaultValue;
 }
 
-void ClProfileSection::Write(const std::string& key, QVariant value)
-{
-    if (m_fileName.empty() || m_state != SettingsFileState::usable)
-        return;
-    m_changes.emplace_back(key, value.isValid() ? std::make_unique<QVariant>(std::move(value)) : nullptr);
-}
-
 void ClProfileSection::WriteString(const std::string& key, const std::string& value)
 {
     if (IsUtf8(value))
@@ -295,10 +590,9 @@ void ClProfileSection::Remove(const std::string& key)
 std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) const
 {
     std::vector<int> indices;
-    if (!m_settings)
+    if (!m_store)
         return indices;
-    for (const QString& key : m_settings->childKeys()) {
-        const std::string name = key.toStdString();
+    for (const std::string& name : m_store->Keys(m_section)) {
         if (!name.starts_with(prefix))
             continue;
         if (const auto index = ParseIndex(std::string_view(name).substr(prefix.size())))
@@ -309,60 +603,17 @@ std::vector<int> ClProfileSection::StoredIndices(const std::string& prefix) cons
     return indices;
 }
 
-std::optional<std::string> ClProfileSection::MergedFile()
-{
-    const SettingsFileBytes file = ReadSettingsFile(m_fileName);
-    if (file.state != SettingsFileState::usable) {
-        m_writeFailure = WhyNotReplaced(file);
-        return std::nullopt;
-    }
-    SettingsCopy copy = CopyAndParse(file.content, m_section);
-    if (!copy.settings) {
-        m_writeFailure = copy.failure;
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : m_changes) {
-        if (value)
-            copy.settings->setValue(ToQString(key), *value);
-        else
-            copy.settings->remove(ToQString(key));
-    }
-    copy.settings->sync();
-    std::string merged;
-    int error = 0;
-    // A format error only tells of lines the reader skips, a "#" comment among them.
-    if (copy.settings->status() == QSettings::AccessError ||
-        !ReadWholeFile(QFile::encodeName(copy.settings->fileName()).toStdString(),
-                       std::numeric_limits<std::size_t>::max(), merged, error)) {
-        m_writeFailure = kNotWrittenOutReason;
-        return std::nullopt;
-    }
-    return merged;
-}
-
 bool ClProfileSection::Sync()
 {
-    m_writeFailure = m_unusableReason;
-    if (m_fileName.empty() || m_state != SettingsFileState::usable)
-        return false;
-    if (m_changes.empty())
-        return true;
-    if (const int error = CreateFolderWithParents(FolderPart(m_fileName)); error != 0) {
-        m_writeFailure = SystemErrorText(error);
-        return false;
-    }
-    // Another run of the program saving at the same moment merges its changes after ours, not over them.
-    QLockFile lock(QFile::decodeName((m_fileName + ".lock").c_str()));
-    lock.tryLock(kLockWaitMs);
-    const std::optional<std::string> merged = MergedFile();
-    if (!merged)
-        return false;
-    int error = 0;
-    // Looks once more at what stands at the name just before replacing it.
-    if (!WriteFileReplacing(m_fileName, *merged, error)) {
-        m_writeFailure = error == EEXIST ? kNotAFileReason : SystemErrorText(error);
-        return false;
-    }
-    m_changes.clear();
-    return true;
+    return m_store && m_store->Save();
+}
+
+SettingsFileState ClProfileSection::State() const
+{
+    return m_store ? m_store->State() : SettingsFileState::usable;
+}
+
+std::string ClProfileSection::FileName() const
+{
+    return m_store ? m_store->FileName() : std::string();
 }

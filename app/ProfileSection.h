@@ -1,23 +1,23 @@
 #pragma once
-// One section of the user's settings file, open for a run of reads and writes.
-// Texts are stored as strings (bytes that are not UTF-8 as a byte array, so
-// no folder name is altered), numbers as integers.
+// The user's settings file and its sections. Texts are stored as strings (bytes
+// that are not UTF-8 as a byte array, so no folder name is altered), numbers
+// as integers, in QSettings' form.
 //
-// The only way to the file. It is read here, as a file only (a named pipe, a
-// device or a folder at its name, or at the end of its links, is never
-// opened), and QSettings parses a private copy of the bytes. A save reads the
-// file again, checks that nothing but a settings file (or nothing) stands
-// there, merges this section's changes into what it holds now, and replaces
-// it; QSettings never writes it.
+// The only way to the file. It is read once, on first use, as a
+// file only (a named pipe, a device or a folder at its name, or at the end of
+// its links, is never opened) and up to kMaxSettingsFileBytes; QSettings parses
+// a private copy of those bytes, which then also holds this run's writes and
+// gives each its line. A save reads the file as it then stands, changes only
+// the lines of the values this run wrote (and adds the new ones), keeps every
+// other line byte for byte, and replaces the file; QSettings never opens it.
 
+#include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-class ClAppSettings;
 class QSettings;
 class QTemporaryDir;
 class QVariant;
@@ -30,82 +30,116 @@ class QVariant;
 // on their line.
 bool IsSettingsFileText(std::string_view text);
 
+// The largest settings file that is read, far above what the program writes;
+// a larger one cannot be read.
+inline constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024 * 1024;
+
 // What stands at the settings file's name.
 enum class SettingsFileState {
     // A settings file, or nothing yet.
     usable,
     // Anything that is not a regular file (a folder, a named pipe, a device, or
-    // a link to one), or a file that cannot be opened.
+    // a link to one), a file larger than kMaxSettingsFileBytes, or a file that
+    // cannot be opened.
     cannotBeRead,
     // A file that was read but holds lines that are not settings.
     notSettings,
 };
 
-// Made only by the settings (ClAppSettings::OpenProfileSection), which decide
-// whether the file may be read and written at all.
+// The settings file as this run knows it: read once, on first use, with this
+// run's writes, and the one record of the values written since the last save.
+// Owned by the settings (ClAppSettings), reached through ClProfileSection.
+class ClSettingsStore {
+public:
+    // Binds the file at `fileName`; it is read on first use (a file that is not
+    // there yet is an empty one).
+    explicit ClSettingsStore(std::string fileName);
+    ~ClSettingsStore();
+    ClSettingsStore(const ClSettingsStore&) = delete;
+    ClSettingsStore& operator=(const ClSettingsStore&) = delete;
+
+    SettingsFileState State();
+    const std::string& FileName() const { return m_fileName; }
+    // Why the file cannot be taken, in a sentence; empty when it can.
+    const std::string& UnusableReason();
+
+    // A value as the file held it, or as this run last wrote it; an invalid
+    // one when there is none.
+    QVariant Value(const std::string& section, const std::string& key);
+    // An invalid value removes the key. Dropped when the file cannot be taken
+    // (told at start).
+    void Write(const std::string& section, const std::string& key, const QVariant& value);
+    std::vector<std::string> Keys(const std::string& section);
+
+    // Writes every value written since the last save into the file as it
+    // stands now, under the settings folder's lock (see Save's body), and
+    // replaces the file; when the file already holds every one of them as
+    // written, nothing is replaced. True when the file holds them.
+    bool Save();
+    // Why the last save failed, in a sentence; empty after a save that
+    // succeeded, and after one that left alone a file that cannot be taken
+    // (told at start).
+    const std::string& SaveFailure() const { return m_saveFailure; }
+
+private:
+    void ReadOnce();
+    // The merged bytes (empty when nothing changes), or false with m_saveFailure set.
+    bool Merged(std::string& merged);
+
+    std::string m_fileName;
+    bool m_read = false;
+    SettingsFileState m_state = SettingsFileState::usable;
+    std::string m_unusableReason;
+    // The private copy QSettings parses and writes, and the parse (made after
+    // it, so gone before it); none when the file cannot be taken.
+    std::unique_ptr<QTemporaryDir> m_copyFolder;
+    std::unique_ptr<QSettings> m_settings;
+    // Why no private copy could be made; empty when it was.
+    std::string m_copyFailure;
+    // The values written since the last save, each once: section and key.
+    std::vector<std::pair<std::string, std::string>> m_written;
+    std::string m_saveFailure;
+};
+
+// One section of the settings file. Made only by the settings
+// (ClAppSettings::OpenProfileSection); lives no longer than they do.
 class ClProfileSection {
 public:
-    ~ClProfileSection();
-    ClProfileSection(const ClProfileSection&) = delete;
-    ClProfileSection& operator=(const ClProfileSection&) = delete;
-
     // A missing value, or one that is not a text, gives the default.
     std::string ReadString(const std::string& key, const std::string& defaultValue) const;
     // A missing value, or one that is not a whole number within int's range, gives the default.
     int ReadInt(const std::string& key, int defaultValue) const;
-    // Writes are kept until Sync.
+    // Writes are kept until a save, and read back at once.
     void WriteString(const std::string& key, const std::string& value);
     void WriteInt(const std::string& key, int value);
     // Only a stored value is removed; a missing one leaves nothing to save.
     void Remove(const std::string& key);
 
-    // The indices i, ascending, for which a value `prefix` + i was stored in the
-    // file as read (i in decimal without leading zeros). Lets a reader visit
-    // only stored items, whatever count the file claims.
+    // The indices i, ascending, for which a value `prefix` + i is stored (i in
+    // decimal without leading zeros). Lets a reader visit only stored items,
+    // whatever count the file claims.
     std::vector<int> StoredIndices(const std::string& prefix) const;
 
-    // Writes this section's changes into the file as it stands now, leaving
-    // every other value as it finds it, and replaces the file as a whole.
-    // Without changes nothing is written. True on success.
+    // Saves every value written to the file since the last save, this
+    // section's and the others' (ClSettingsStore::Save). True on success; the
+    // settings say why it failed (ClAppSettings::GetSaveFailureMessage).
     bool Sync();
-    // After a Sync that failed on a bound, usable file: why, in a sentence;
-    // empty when nothing says why.
-    const std::string& GetWriteFailure() const { return m_writeFailure; }
 
-    SettingsFileState State() const { return m_state; }
-    bool IsReadable() const { return m_state == SettingsFileState::usable; }
+    SettingsFileState State() const;
+    bool IsReadable() const { return State() == SettingsFileState::usable; }
     // The path of the bound file; empty when nothing is bound.
-    const std::string& FileName() const { return m_fileName; }
+    std::string FileName() const;
 
 private:
     friend class ClAppSettings;
 
-    // With an empty file name nothing is bound: reads give their defaults,
-    // writes are dropped and Sync fails. The same holds for a name at which
-    // something other than a settings file stands: what it holds is not
-    // ours, so nothing may be written over it.
-    ClProfileSection(std::string fileName, std::string section);
-    // A section of a file already found unusable: bound to nothing, as above,
-    // without reading the file again.
-    ClProfileSection(std::string fileName, SettingsFileState unusable);
+    // Without a store nothing is bound: reads give their defaults, writes are
+    // dropped and Sync fails.
+    ClProfileSection(ClSettingsStore* store, std::string section) : m_store(store), m_section(std::move(section)) {}
 
     QVariant Value(const std::string& key) const;
-    void Write(const std::string& key, QVariant value);
-    // The file's bytes merged with the changes; nothing, with m_writeFailure set, when they cannot be had.
-    std::optional<std::string> MergedFile();
+    void Write(const std::string& key, const QVariant& value);
 
-    std::string m_fileName;
+    ClSettingsStore* m_store;
     std::string m_section;
-    SettingsFileState m_state = SettingsFileState::usable;
-    // The private copy QSettings parses, and the parse (made after it, so
-    // gone before it); none for a missing file.
-    std::unique_ptr<QTemporaryDir> m_copyFolder;
-    std::unique_ptr<QSettings> m_settings;
-    // The changes since the file was read or saved, in order: a key with its
-    // value, or without one when it is removed.
-    std::vector<std::pair<std::string, std::unique_ptr<QVariant>>> m_changes;
-    std::string m_writeFailure;
-    // Why a save may not replace what this section found at the name; empty
-    // when it found a settings file or nothing, or did not look.
-    std::string m_unusableReason;
 };

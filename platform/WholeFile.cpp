@@ -2,7 +2,6 @@
 
 #include "platform/FileDescriptor.h"
 #include "platform/FileHandle.h"
-#include "platform/FilePath.h"
 #include "platform/LinkChain.h"
 #include "platform/Process.h"
 #include "platform/TemporaryFile.h"
@@ -14,8 +13,11 @@
 
 namespace {
 
-// Said both when a name to read and a name to write belongs to something other than a file.
-constexpr const char* kNotAFileText = "It is not a file but a folder, a named pipe or a device; choose another name.";
+// Said when a name the user chose to read or write belongs to something other than a file.
+std::string NotAFileChooseAnother()
+{
+    return NotAFileText() + "; choose another name.";
+}
 
 bool ReadAll(int fd, std::size_t maxBytes, std::string& content, int& error)
 {
@@ -70,22 +72,6 @@ bool MayReplace(const std::string& path)
     return S_ISREG(status.st_mode);
 }
 
-// The folder a new file at `path` would be made in, or the nearest one above it
-// when that is missing (its missing folders would be made from there) into
-// `found`; 0, or the errno that says why there is none.
-int NearestExistingFolder(const std::string& path, std::string& found)
-{
-    for (std::string folder = FolderPart(path);; folder = FolderPart(folder.substr(0, folder.size() - 1))) {
-        struct stat status {};
-        if (::stat(folder.empty() ? "." : folder.c_str(), &status) == 0) {
-            found = folder;
-            return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-        }
-        if (errno != ENOENT || folder.empty() || folder == "/")
-            return errno;
-    }
-}
-
 } // namespace
 
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error)
@@ -98,9 +84,14 @@ bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& c
     return ReadAll(file.Descriptor(), maxBytes, content, error);
 }
 
+std::string NotAFileText()
+{
+    return "It is not a file but a folder, a named pipe or a device";
+}
+
 std::string ReadingErrorText(int error)
 {
-    return error == EISDIR || error == EINVAL ? kNotAFileText : SystemErrorText(error);
+    return error == EISDIR || error == EINVAL ? NotAFileChooseAnother() : SystemErrorText(error);
 }
 
 bool WriteFileReplacing(const std::string& givenPath, const std::string& content, int& error)
@@ -144,26 +135,5 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
 
 std::string ReplacingErrorText(int error)
 {
-    return error == EEXIST ? kNotAFileText : SystemErrorText(error);
-}
-
-int ProbeReplacing(const std::string& givenPath)
-{
-    std::string path;
-    if (const int chainError = FollowLinks(givenPath, path); chainError != 0)
-        return chainError;
-    std::string folder;
-    if (const int error = NearestExistingFolder(path, folder); error != 0)
-        return error;
-    if (!MayReplace(path))
-        return EEXIST;
-    // A file that is there must be writable too, as a save checks before it replaces it.
-    if (::access(path.c_str(), W_OK) != 0 && errno != ENOENT)
-        return errno;
-    std::string temporary;
-    const ClFileDescriptor file(CreateTemporaryBeside(folder + NamePart(path), temporary));
-    if (!file.IsOpen())
-        return errno;
-    ::unlink(temporary.c_str());
-    return 0;
+    return error == EEXIST ? NotAFileChooseAnother() : SystemErrorText(error);
 }

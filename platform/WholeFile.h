@@ -11,6 +11,10 @@
 // device opened.
 bool ReadWholeFile(const std::string& path, std::size_t maxBytes, std::string& content, int& error);
 
+// Why a name that belongs to a folder, a named pipe or a device is no file to
+// read or write, as one clause without its full stop.
+std::string NotAFileText();
+
 // What to tell the user when ReadWholeFile failed with `error`: for a folder,
 // a named pipe or a device that the name is not a file, as a save says it;
 // else the system's text.
@@ -30,11 +34,3 @@ bool WriteFileReplacing(const std::string& path, const std::string& content, int
 // What to tell the user when WriteFileReplacing failed with `error`: for EEXIST
 // that the name is taken by something that is not a file, else the system's text.
 std::string ReplacingErrorText(int error);
-
-// Why a file at `path` could not be written as a new file beside it renamed
-// over it, its missing folders made first: the errno of creating a file where
-// it would go (the folder, or the nearest one above it when it is missing),
-// ENOTDIR when a file stands on the way, EEXIST when the name is taken by
-// something that is not a file; 0 when nothing stands in the way. Leaves
-// nothing behind. For telling the user why such a save failed.
-int ProbeReplacing(const std::string& path);

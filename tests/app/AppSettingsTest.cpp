@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -523,8 +527,9 @@ TEST_F(AppSettingsTest, ASettingsFileThatCannotBeReadIsToldAndNeverWritten)
     EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
     EXPECT_EQ(settings.GetLoadFailureMessage(),
               "The settings file " + m_sandbox.SettingsFile() +
-                  " could not be read.\n\nKelvaron starts with its default settings, and the default protected "
-                  "folders. The file is left as it is: nothing of this session is saved into it.");
+                  " could not be read.\nIt is not a file but a folder, a named pipe or a device.\n\nKelvaron "
+                  "starts with its default settings and the default protected folders. The file is left as it is: "
+                  "nothing of this session is saved into it.");
 
     settings.m_includeFolders = {"/new/"};
     EXPECT_FALSE(settings.Save());
@@ -666,8 +671,9 @@ TEST_F(AppSettingsTest, ASaveThatCannotWriteTellsTheFileAndWhyAndKeepsThePreviou
 
 namespace {
 
-const std::string kLoadFailureEnd = "\n\nKelvaron starts with its default settings, and the default protected "
+const std::string kLoadFailureEnd = "\n\nKelvaron starts with its default settings and the default protected "
                                     "folders. The file is left as it is: nothing of this session is saved into it.";
+const std::string kNotAFile = "It is not a file but a folder, a named pipe or a device.";
 
 // Every way the settings write: the whole set, a single value, another section.
 void WriteEveryWay(const ClAppSettings& settings)
@@ -695,7 +701,8 @@ TEST_F(AppSettingsTest, ANameThatIsNoFileIsNeitherOpenedNorWritten)
         // A pipe opened to be read would block here for ever.
         settings.Load();
         EXPECT_EQ(settings.GetLoadFailureMessage(),
-                  "The settings file " + sandbox.SettingsFile() + " could not be read." + kLoadFailureEnd);
+                  "The settings file " + sandbox.SettingsFile() + " could not be read.\n" + kNotAFile +
+                      kLoadFailureEnd);
         EXPECT_EQ(settings.m_protectFolders, settings.m_defaultProtectFolders);
 
         settings.m_checksumMethod = kMethodMd5;
@@ -708,7 +715,6 @@ TEST_F(AppSettingsTest, ANameThatIsNoFileIsNeitherOpenedNorWritten)
 
 TEST_F(AppSettingsTest, ASaveLooksAgainAtWhatStandsAtTheName)
 {
-    const std::string notAFile = "Something other than a file stands at that name: a folder, a named pipe or a device.";
     struct Case {
         std::string what;
         // Puts something else where the settings file was read; false when the system refuses.
@@ -720,7 +726,7 @@ TEST_F(AppSettingsTest, ASaveLooksAgainAtWhatStandsAtTheName)
     std::vector<Case> cases;
     for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
         cases.push_back({NotAFileAtName(kind, "").What(),
-                         [kind](const std::string& file) { return NotAFileAtName(kind, file).Make(); }, notAFile,
+                         [kind](const std::string& file) { return NotAFileAtName(kind, file).Make(); }, kNotAFile,
                          [kind](const std::string& file) {
                              return NotAFileAtName(kind, file).Unchanged();
                          }});
@@ -758,7 +764,8 @@ TEST_F(AppSettingsTest, AFileThatCouldNotBeTakenAtStartIsNotWrittenOnceItHoldsSe
         std::function<void(TempTree&)> atLoad;
         std::string told;
     } cases[] = {
-        {"a folder", [](TempTree& tree) { tree.MakeFolder("config/Orvantis/Kelvaron.conf"); }, "could not be read."},
+        {"a folder", [](TempTree& tree) { tree.MakeFolder("config/Orvantis/Kelvaron.conf"); },
+         "could not be read.\n" + kNotAFile},
         {"plain text", [](TempTree& tree) { tree.Write("config/Orvantis/Kelvaron.conf", "eggs\nmilk\n"); },
          "does not hold Kelvaron's settings."},
     };
@@ -827,4 +834,109 @@ TEST_F(AppSettingsTest, ASaveWritesOnlyWhatThisRunChangedAndKeepsWhatAnotherRunS
     first.m_checksumMethod = kMethodMd5;
     ASSERT_TRUE(first.Save());
     EXPECT_EQ(ReadWholeFile(m_sandbox.SettingsFile()), afterSecond);
+}
+
+TEST_F(AppSettingsTest, ASaveChangesOnlyTheLinesOfTheValuesItWrote)
+{
+    using Write = std::function<void(const ClAppSettings&)>;
+    const Write method9 = [](const ClAppSettings& settings) { settings.WriteProfileInt("ChecksumMethod", 9); };
+    const Write look217 = [](const ClAppSettings& settings) {
+        ClProfileSection workspace = settings.OpenProfileSection("Workspace");
+        workspace.WriteInt("ApplicationLook", 217);
+        EXPECT_TRUE(workspace.Sync());
+    };
+    const struct {
+        const char* what;
+        std::string before;
+        Write write;
+        std::string after;
+    } cases[] = {
+        {"a changed value keeps the lines around it",
+         "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\n  ChecksumMethod = 8 ; CRC\n"
+         "ExportDir=/x/\n",
+         method9,
+         "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\nChecksumMethod=9\n"
+         "ExportDir=/x/\n"},
+        {"a value the file holds already leaves it byte for byte", "[KELVAR]\n ChecksumMethod = 9 ; mine\n", method9,
+         "[KELVAR]\n ChecksumMethod = 9 ; mine\n"},
+        {"a new key follows the last key of its section, before the blank and the next section",
+         "[KELVAR]\nEnableAutoUpdate=0\n\n; the look\n[Workspace]\nApplicationLook=212\n", method9,
+         "[KELVAR]\nEnableAutoUpdate=0\nChecksumMethod=9\n\n; the look\n[Workspace]\nApplicationLook=212\n"},
+        {"a new section goes at the end", "[KELVAR]\r\nEnableAutoUpdate=0 ; no\r\n", look217,
+         "[KELVAR]\r\nEnableAutoUpdate=0 ; no\r\n\r\n[Workspace]\r\nApplicationLook=217\r\n"},
+        {"a file without its last line end", "[Workspace]\nApplicationLook=212", look217,
+         "[Workspace]\nApplicationLook=217"},
+        {"a new key after a last line without its line end", "[Workspace]\nOther=1", look217,
+         "[Workspace]\nOther=1\nApplicationLook=217\n"},
+        {"a value continued on the next line is replaced whole", "[KELVAR]\nChecksumMethod=\\\n8\n# end\n", method9,
+         "[KELVAR]\nChecksumMethod=9\n# end\n"},
+        {"a text in QSettings' form, quoted and escaped", "; mine\n[KELVAR]\n",
+         [](const ClAppSettings& settings) { settings.WriteProfileString("LastMoveDir", "/a, \"b\"/\xff/"); },
+         "; mine\n[KELVAR]\nLastMoveDir=\"@ByteArray(/a, \\\"b\\\"/\\xff/)\"\n"},
+        {"a section named with a blank", "# recent\n[Recent%20File%20List]\nFile1=/a.kvr\nFile2=/b.kvr\n",
+         [](const ClAppSettings& settings) {
+             ClProfileSection recent = settings.OpenProfileSection("Recent File List");
+             recent.Remove("File2");
+             recent.WriteString("File1", "/c.kvr");
+             EXPECT_TRUE(recent.Sync());
+         },
+         "# recent\n[Recent%20File%20List]\nFile1=/c.kvr\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsSandbox sandbox;
+        const std::string file = sandbox.Tree().Write("config/Orvantis/Kelvaron.conf", c.before);
+        ClAppSettings settings;
+        SettingsSandbox::Bind(settings);
+        settings.Load();
+
+        c.write(settings);
+
+        EXPECT_EQ(settings.GetSaveFailureMessage(), "");
+        EXPECT_EQ(ReadWholeFile(file), c.after);
+        ClAppSettings reread;
+        SettingsSandbox::Bind(reread);
+        EXPECT_EQ(reread.ReadProfileString("LastMoveDir", "none"), settings.ReadProfileString("LastMoveDir", "none"));
+    }
+}
+
+TEST_F(AppSettingsTest, ASaveWaitsForAnotherRunHoldingTheLockAndMergesAfterIt)
+{
+    Store({{"ChecksumMethod", 3}});
+    ClAppSettings settings;
+    SettingsSandbox::Bind(settings);
+    settings.Load();
+    settings.m_checksumMethod = kMethodMd5;
+    const std::string folder = m_sandbox.ConfigFolder() + "/Orvantis";
+    const std::string file = m_sandbox.SettingsFile();
+    const std::string othersFile = "[KELVAR]\nChecksumMethod=3\nExportDir=/other/\n";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Another run: it takes the lock, then saves its own value a moment later.
+    // Only system calls in the child, which shares nothing with this process's threads.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        const char byte = locked ? 1 : 0;
+        if (::write(ready[1], &byte, 1) != 1 || !locked)
+            ::_exit(1);
+        ::usleep(300 * 1000);
+        const int saved = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+        const auto size = static_cast<ssize_t>(othersFile.size());
+        ::_exit(saved >= 0 && ::write(saved, othersFile.data(), othersFile.size()) == size ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(byte, 1);
+
+    EXPECT_TRUE(settings.Save());
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadWholeFile(file), "[KELVAR]\nChecksumMethod=8\nExportDir=/other/\n");
 }

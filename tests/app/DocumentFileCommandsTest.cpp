@@ -11,6 +11,7 @@
 #include "support/FileText.h"
 #include "support/NotFileNames.h"
 #include "support/OtherFileSystem.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/RewriteInPlace.h"
 #include "support/ScopedEnvironment.h"
 
@@ -238,6 +239,25 @@ TEST_F(DocumentFileCommandsTest, MoveRebuildsTheFolderPathUnderTheChosenFolder)
     ui.folderAnswers.push_back(std::nullopt);
     doc.OnDeleteMove();
     EXPECT_EQ(ui.folderStarts.back(), destination);
+}
+
+TEST_F(DocumentFileCommandsTest, AMoveWhoseFolderCannotBeSavedTellsWhyOnce)
+{
+    sandbox.Tree().MakeFolder("config/Orvantis");
+    ReadOnlyFolder readOnly(sandbox.ConfigFolder() + "/Orvantis");
+    if (!readOnly.Available())
+        GTEST_SKIP() << "no read-only folder can be had here";
+    const std::string notSaved =
+        "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(readOnly.Error());
+    for (const char* name : {"a.txt", "b.txt"}) {
+        AddRecord(tree.Write(std::string("data/") + name, "a"), 1, true);
+        ui.folderAnswers.push_back(tree.MakeFolder(std::string("to-") + name));
+        doc.OnDeleteMove();
+    }
+    // The first move tells why its folder is not kept; the second fails for the same reason, told already.
+    ASSERT_EQ(ui.Boxes().size(), 3u);
+    EXPECT_EQ(ui.Boxes()[0], notSaved);
+    EXPECT_NE(ui.Boxes()[2], notSaved);
 }
 
 TEST_F(DocumentFileCommandsTest, AMoveCancelledChangesNothing)

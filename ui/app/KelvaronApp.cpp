@@ -173,8 +173,10 @@ int ClKelvaronApp::ExitInstance()
         m_doc->m_engine.Stop();
         m_doc->HandFolderListsToSettings();
     }
-    m_recentFiles.Save(m_settings);
-    // Told, or the user finds the old set-up at the next start without knowing why.
+    // Each failure told, once for one reason, or the user finds the old set-up
+    // and recent files at the next start without knowing why.
+    if (!m_recentFiles.Save(m_settings))
+        TellSettingsSaveFailure(m_settings, nullptr);
     SaveSettingsOrTell(m_settings, nullptr);
     if (closeDocument)
         m_doc->CloseAfterHandOver();

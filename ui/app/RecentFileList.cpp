@@ -17,27 +17,40 @@ std::string EntryKey(std::size_t index)
 
 } // namespace
 
-void ClRecentFileList::Load(const ClAppSettings& settings)
+namespace {
+
+std::vector<std::string> StoredEntries(const ClProfileSection& section)
 {
-    const ClProfileSection section = settings.OpenProfileSection(kSection);
-    m_entries.clear();
-    for (std::size_t index = 0; index < kMaxEntries; ++index) {
+    std::vector<std::string> entries;
+    for (std::size_t index = 0; index < ClRecentFileList::kMaxEntries; ++index) {
         const std::string path = section.ReadString(EntryKey(index), "");
-        if (!path.empty() && std::find(m_entries.begin(), m_entries.end(), path) == m_entries.end())
-            m_entries.push_back(path);
+        if (!path.empty() && std::find(entries.begin(), entries.end(), path) == entries.end())
+            entries.push_back(path);
     }
-    m_known = m_entries;
+    return entries;
 }
 
-void ClRecentFileList::Save(const ClAppSettings& settings)
+} // namespace
+
+void ClRecentFileList::Load(const ClAppSettings& settings)
 {
-    if (m_entries == m_known)
-        return;
+    m_entries = StoredEntries(settings.OpenProfileSection(kSection));
+}
+
+bool ClRecentFileList::Save(const ClAppSettings& settings) const
+{
     ClProfileSection section = settings.OpenProfileSection(kSection);
-    for (std::size_t index = 0; index < kMaxEntries; ++index)
-        section.WriteString(EntryKey(index), index < m_entries.size() ? m_entries[index] : std::string());
-    if (section.Sync())
-        m_known = m_entries;
+    // The stored list is this run's own as last loaded or written: unchanged, it
+    // is not written, and a list another run saved meanwhile stays.
+    if (m_entries == StoredEntries(section))
+        return true;
+    for (std::size_t index = 0; index < kMaxEntries; ++index) {
+        if (index < m_entries.size())
+            section.WriteString(EntryKey(index), m_entries[index]);
+        else
+            section.Remove(EntryKey(index));
+    }
+    return section.Sync();
 }
 
 void ClRecentFileList::Add(const std::string& path)

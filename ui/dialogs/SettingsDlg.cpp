@@ -10,12 +10,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+void TellSettingsSaveFailure(const ClAppSettings& settings, QWidget* parent)
+{
+    if (const std::string failure = settings.TakeSaveFailureToTell(); !failure.empty())
+        ShowPlainMessage(parent, TextFromBytes(failure), QMessageBox::Warning);
+}
+
 bool SaveSettingsOrTell(const ClAppSettings& settings, QWidget* parent)
 {
     if (settings.Save())
         return true;
-    if (const std::string failure = settings.GetSaveFailureMessage(); !failure.empty())
-        ShowPlainMessage(parent, TextFromBytes(failure), QMessageBox::Warning);
+    TellSettingsSaveFailure(settings, parent);
     return false;
 }
 

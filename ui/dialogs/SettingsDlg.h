@@ -18,10 +18,12 @@ struct ClStatusBarAccess {
     std::function<void(bool show)> show;
 };
 
-// Saves every setting; a failed save is told in a plain message box over
-// `parent` (none: a window of its own), naming the file and the system's reason.
-// A settings file that could not be read at start is left alone untold: the
-// user heard of it then. True when the file was written.
+// Tells the last failed save of the settings file in a plain message box over
+// `parent` (none: a window of its own), naming the file and the reason, unless
+// this run told that reason already. A settings file that could not be read at
+// start is left alone untold: the user heard of it then.
+void TellSettingsSaveFailure(const ClAppSettings& settings, QWidget* parent);
+// Saves every setting and tells a failure as above. True when the file was written.
 bool SaveSettingsOrTell(const ClAppSettings& settings, QWidget* parent);
 
 class ClSettingsDlg : public QDialog {

@@ -15,6 +15,7 @@
 #include "ui/controls/TextBytes.h"
 #include "ui/dialogs/FolderDialog.h"
 #include "ui/dialogs/MultiDirSelDlg.h"
+#include "ui/dialogs/SettingsDlg.h"
 #include "ui/form/FolderCommandRule.h"
 #include "ui/form/FolderListText.h"
 #include "ui/form/LocationsPage.h"
@@ -55,6 +56,7 @@ void ClKelvaronView::OnAddFolder()
         m_doc.SetModifiedFlag();
     }
     m_settings.WriteProfileString(kLastScanDirKey, path);
+    TellSettingsSaveFailure(m_settings, this);
 }
 
 void ClKelvaronView::OnAddMultipleFolders()
@@ -80,6 +82,7 @@ void ClKelvaronView::OnAddMultipleFolders()
             m_settings.WriteProfileString(kLastScanDirKey, dialog.GetCurrentFolder());
         SyncFolderLists();
     }
+    TellSettingsSaveFailure(m_settings, this);
     ShowPlainMessage(this, MultiAddReport(lines));
 }
 

@@ -169,9 +169,12 @@ int ReadApplicationLook(const ClAppSettings& settings)
     return section.ReadInt(kLookValue, kDefaultApplicationLook);
 }
 
-void WriteApplicationLook(const ClAppSettings& settings, int id)
+bool WriteApplicationLook(const ClAppSettings& settings, int id)
 {
+    // The look the file gives already, stored or by default, is not written again.
+    if (id == ReadApplicationLook(settings))
+        return true;
     ClProfileSection section = settings.OpenProfileSection(kWorkspaceSection);
     section.WriteInt(kLookValue, id);
-    section.Sync();
+    return section.Sync();
 }

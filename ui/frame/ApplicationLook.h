@@ -22,5 +22,7 @@ void ApplyApplicationLook(int id);
 // The stored look as it is, or the default when none is stored or the
 // settings file could not be read.
 int ReadApplicationLook(const ClAppSettings& settings);
-// Dropped when the settings file could not be read.
-void WriteApplicationLook(const ClAppSettings& settings, int id);
+// Saves the look unless the file already gives it (stored, or the default
+// when none is stored). Dropped when the settings file could not be read.
+// False when the save failed (the settings tell why).
+bool WriteApplicationLook(const ClAppSettings& settings, int id);

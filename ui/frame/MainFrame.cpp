@@ -8,6 +8,7 @@
 #include "ui/commands/CommandActions.h"
 #include "ui/controls/ScreenFit.h"
 #include "ui/controls/TextBytes.h"
+#include "ui/dialogs/SettingsDlg.h"
 #include "ui/form/KelvaronView.h"
 #include "ui/frame/ApplicationLook.h"
 #include "ui/frame/FrameOwner.h"
@@ -298,7 +299,8 @@ void ClMainFrame::OnApplicationLook(unsigned id)
     else if (QAction* marked = m_actions->LookGroup()->checkedAction())
         marked->setChecked(false);
     update();
-    WriteApplicationLook(m_settings, m_applicationLook);
+    if (!WriteApplicationLook(m_settings, m_applicationLook))
+        TellSettingsSaveFailure(m_settings, this);
 }
 
 void ClMainFrame::OnUpdateApplicationLook(ClCmdUI& cmdUI) const

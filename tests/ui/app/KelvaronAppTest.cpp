@@ -20,7 +20,11 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -392,8 +396,10 @@ TEST(KelvaronApp, ANameThatIsNoFileIsToldOnceAndStaysWhatItIsThroughTheWholeRun)
         EXPECT_EQ(started.App().ExitInstance(), 0);
 
         ASSERT_EQ(driver.Boxes().size(), 1u);
+        // Says why: it is no file to read.
         EXPECT_TRUE(driver.Boxes()[0].text.startsWith(
-            QString::fromStdString("The settings file " + settingsFile + " could not be read.")));
+            QString::fromStdString("The settings file " + settingsFile +
+                                   " could not be read.\nIt is not a file but a folder, a named pipe or a device.\n")));
         EXPECT_TRUE(inTheWay.Unchanged());
     }
 }
@@ -453,6 +459,214 @@ TEST(KelvaronApp, AWindowThatChangedNothingKeepsWhatAnotherWindowSaved)
         QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
         EXPECT_EQ(stored.value("KELVAR/ChecksumMethod").toInt(), kMethodMd5);
         EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
+    }
+}
+
+// A set-up file in `files`, for the command line.
+std::string WriteSetUp(TempTree& files)
+{
+    const std::string setup = files.PathOf("setup.kvr");
+    ClKelvaronDoc writer;
+    EXPECT_TRUE(writer.OnSaveDocument(setup));
+    return setup;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether every line of `before` stands in `after`, in the same order.
+bool KeepsEveryLineInOrder(const std::string& before, const std::string& after)
+{
+    const std::vector<std::string> kept = Lines(after);
+    auto at = kept.begin();
+    for (const std::string& line : Lines(before)) {
+        at = std::find(at, kept.end(), line);
+        if (at == kept.end())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+TEST(KelvaronApp, ARunKeepsEveryHandWrittenLineOfTheSettingsFile)
+{
+    TempTree files;
+    const std::string setup = WriteSetUp(files);
+    const std::string handWritten = "; kept by hand\n[KELVAR]\nEnableAutoUpdate=0\n# the method stays as it is\n"
+                                    "ChecksumMethod=3\n\n[Other]\nZ=1\nA=2\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        // What the user does to the file while the program runs.
+        std::function<void(const std::string& file)> editMeanwhile;
+        bool linked;
+        bool unchanged;
+    } cases[] = {
+        {"a start and an exit", {}, nullptr, false, true},
+        {"a set-up opened from the command line", {setup}, nullptr, false, false},
+        {"a hand edit while it runs",
+         {setup},
+         [](const std::string& file) { std::ofstream(file, std::ios::app) << "; added while it ran\nB=3\n"; },
+         false,
+         false},
+        {"the settings name a link to another program's file", {setup}, nullptr, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedApp started;
+        const std::string settingsFile = started.Sandbox().SettingsFile();
+        std::string file = started.Sandbox().Tree().Write("config/Orvantis/Kelvaron.conf", handWritten);
+        if (c.linked) {
+            file = started.Sandbox().Tree().Write("elsewhere/shared.conf", handWritten);
+            std::filesystem::remove(settingsFile);
+            std::filesystem::create_symlink(file, settingsFile);
+        }
+        ModalDriver driver;
+        driver.AnswerEvery(QMessageBox::Ok);
+        ASSERT_TRUE(started.Start(c.arguments));
+        if (c.editMeanwhile)
+            c.editMeanwhile(file);
+        const std::string before = ReadFileText(file);
+        EXPECT_EQ(started.App().ExitInstance(), 0);
+
+        EXPECT_TRUE(driver.Boxes().empty());
+        EXPECT_EQ(std::filesystem::is_symlink(settingsFile), c.linked);
+        const std::string after = ReadFileText(file);
+        if (c.unchanged) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_TRUE(KeepsEveryLineInOrder(before, after)) << after;
+        QSettings stored(QString::fromStdString(settingsFile), QSettings::IniFormat);
+        EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
+    }
+}
+
+TEST(KelvaronApp, NothingAtTheLockNameHoldsUpASaveOrIsChanged)
+{
+    TempTree files;
+    const std::string setup = WriteSetUp(files);
+    const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+    struct InTheWay {
+        std::string what;
+        std::function<bool(const std::string& name)> make;
+        std::function<bool(const std::string& name)> unchanged;
+    };
+    std::vector<InTheWay> cases;
+    for (const NotAFileAtName::Kind kind : NotAFileAtName::kKinds) {
+        cases.push_back({NotAFileAtName(kind, "").What(),
+                         [kind](const std::string& name) { return NotAFileAtName(kind, name).Make(); },
+                         [kind](const std::string& name) { return NotAFileAtName(kind, name).Unchanged(); }});
+    }
+    cases.push_back({"a folder",
+                     [](const std::string& name) {
+                         std::filesystem::create_directory(name);
+                         std::ofstream(name + "/inside") << "mine";
+                         return true;
+                     },
+                     [](const std::string& name) { return ReadFileText(name + "/inside") == "mine"; }});
+    cases.push_back({"a user's file two hours old",
+                     [twoHoursAgo](const std::string& name) {
+                         std::ofstream(name) << "mine";
+                         std::filesystem::last_write_time(name, twoHoursAgo);
+                         return true;
+                     },
+                     [twoHoursAgo](const std::string& name) {
+                         return ReadFileText(name) == "mine" && std::filesystem::last_write_time(name) == twoHoursAgo;
+                     }});
+    cases.push_back({"an old link",
+                     [](const std::string& name) {
+                         std::filesystem::create_symlink("/nowhere/kelvaron-lock-target", name);
+                         return true;
+                     },
+                     [](const std::string& name) {
+                         return std::filesystem::is_symlink(name) &&
+                             std::filesystem::read_symlink(name) == "/nowhere/kelvaron-lock-target";
+                     }});
+    for (const InTheWay& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedApp started;
+        const std::string lockName = started.Sandbox().SettingsFile() + ".lock";
+        if (!c.make(lockName))
+            GTEST_SKIP() << "no device node can be made here";
+        ModalDriver driver;
+        driver.AnswerEvery(QMessageBox::Ok);
+
+        // A lock that opened what stands there would keep the splash up for ever.
+        ASSERT_TRUE(started.Start({setup}));
+        EXPECT_TRUE(started.Frame().isVisible());
+        EXPECT_EQ(started.App().ExitInstance(), 0);
+
+        EXPECT_TRUE(driver.Boxes().empty());
+        QSettings stored(QString::fromStdString(started.Sandbox().SettingsFile()), QSettings::IniFormat);
+        EXPECT_EQ(stored.value("Recent File List/File1").toString().toStdString(), setup);
+        EXPECT_TRUE(c.unchanged(lockName));
+    }
+}
+
+TEST(KelvaronApp, ASettingsFileTooLargeToReadIsToldAndLeftAsItIs)
+{
+    TempTree files;
+    const std::string setup = WriteSetUp(files);
+    StartedApp started;
+    const std::string settingsFile = started.Sandbox().SettingsFile();
+    // Sparse: it takes no room on the disk, but a reader that took it whole would need 256 MB.
+    const std::uintmax_t size = 256u * 1024 * 1024;
+    std::filesystem::resize_file(settingsFile, size);
+    ModalDriver driver;
+    driver.AnswerEvery(QMessageBox::Ok);
+
+    ASSERT_TRUE(started.Start());
+    EXPECT_EQ(GetAppSettings().m_protectFolders, GetAppSettings().m_defaultProtectFolders);
+    WriteSettingsEveryWay(started, driver, setup);
+    EXPECT_EQ(started.App().ExitInstance(), 0);
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+              "The settings file " + settingsFile +
+                  " could not be read.\nIt is larger than 16 MB, far more than settings take.\n\nKelvaron starts "
+                  "with its default settings and the default protected folders. The file is left as it is: "
+                  "nothing of this session is saved into it.");
+    EXPECT_EQ(std::filesystem::file_size(settingsFile), size);
+    std::string start(30, ' ');
+    std::ifstream(settingsFile, std::ios::binary).read(start.data(), static_cast<std::streamsize>(start.size()));
+    EXPECT_EQ(start, "[KELVAR]\nEnableAutoUpdate=0\n" + std::string(2, '\0'));
+}
+
+TEST(KelvaronApp, EveryFailedSaveOfTheSettingsIsToldOnceWithItsReason)
+{
+    TempTree files;
+    const std::string setup = WriteSetUp(files);
+    for (const bool lookChosen : {false, true}) {
+        SCOPED_TRACE(lookChosen ? "a look chosen, then the exit" : "the exit alone");
+        StartedApp started;
+        const std::string settingsFile = started.Sandbox().SettingsFile();
+        const std::string before = ReadFileText(settingsFile);
+        ReadOnlyFolder readOnly(started.Sandbox().ConfigFolder() + "/Orvantis");
+        if (!readOnly.Available())
+            GTEST_SKIP() << "no read-only folder can be had here";
+        ModalDriver driver;
+        driver.AnswerEvery(QMessageBox::Ok);
+        // The set-up joins the recent files, which the exit saves.
+        ASSERT_TRUE(started.Start({setup}));
+        ASSERT_TRUE(driver.Boxes().empty());
+
+        if (lookChosen) {
+            started.Frame().Actions().Action(ID_VIEW_APPLOOK_OFF_2007_SILVER)->trigger();
+            EXPECT_EQ(driver.Boxes().size(), 1u);
+        }
+        EXPECT_EQ(started.App().ExitInstance(), 0);
+
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+                  "Unable to save the settings to " + settingsFile + ".\n" + SystemErrorText(readOnly.Error()));
+        EXPECT_EQ(ReadFileText(settingsFile), before);
     }
 }
 

@@ -15,6 +15,8 @@
 #include "ui/dialogs/MultiDirSelDlg.h"
 #include "ui/form/LocationsPage.h"
 #include "ui/form/LocationsTabCtrl.h"
+#include "platform/Process.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempTree.h"
 #include "ui/support/ModalDriver.h"
 #include "ui/support/Screenshot.h"
@@ -148,6 +150,24 @@ TEST_F(ViewFoldersTest, AddStoresOneTrailingSlashRefusesARepeatAndKeepsCaseApart
     EXPECT_EQ(doc.m_includeFolders.size(), 6u);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(settings.ReadProfileString("LastScanDir", ""), lower + "/");
+}
+
+TEST_F(ViewFoldersTest, AFolderThatCannotBeKeptInTheSettingsIsToldOnce)
+{
+    TempTree tree;
+    sandbox.Tree().MakeFolder("config/Orvantis");
+    ReadOnlyFolder readOnly(sandbox.ConfigFolder() + "/Orvantis");
+    if (!readOnly.Available())
+        GTEST_SKIP() << "no read-only folder can be had here";
+    ModalDriver driver;
+    AddThroughDialog(driver, tree.MakeFolder("first"), true);
+    AddThroughDialog(driver, tree.MakeFolder("second"));
+
+    EXPECT_TRUE(driver.AllStepsRan());
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text.toStdString(),
+              "Unable to save the settings to " + sandbox.SettingsFile() + ".\n" + SystemErrorText(readOnly.Error()));
+    EXPECT_EQ(doc.m_includeFolders.size(), 5u);
 }
 
 TEST_F(ViewFoldersTest, MultiAddSplitsTheTextCountsRepeatsAndSkipsRelativeLines)

@@ -45,10 +45,11 @@ const QStyle& LookBaseStyle()
     return proxy && proxy->baseStyle() ? *proxy->baseStyle() : *QApplication::style();
 }
 
+// The look the settings file gives: the stored one, or the default.
 int StoredLook()
 {
     const ClProfileSection section = GetAppSettings().OpenProfileSection("Workspace");
-    return section.ReadInt("ApplicationLook", -1);
+    return section.ReadInt("ApplicationLook", kDefaultApplicationLook);
 }
 
 TEST_P(ApplicationLookTest, StoredValueGivesTheLook)
