@@ -103,10 +103,6 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
         error = chainError;
         return false;
     }
-    if (!MayReplace(path)) {
-        error = EEXIST;
-        return false;
-    }
     std::string temporary;
     ClFileDescriptor file(CreateTemporaryBeside(path, temporary));
     if (file.Get() < 0) {
@@ -119,7 +115,8 @@ bool WriteFileReplacing(const std::string& givenPath, const std::string& content
         error = closeError;
         written = false;
     }
-    // Looked at again just before: the name may have changed hands meanwhile.
+    // Looked at once, just before the rename: what stood there while the
+    // content was written may have changed hands meanwhile.
     if (written && !MayReplace(path)) {
         error = EEXIST;
         written = false;
