@@ -4,6 +4,7 @@
 #include "app/FileFilterStore.h"
 #include "app/ProductInfo.h"
 #include "app/ProfileSection.h"
+#include "app/SettingsStore.h"
 #include "app/SystemFolders.h"
 #include "engine/PathHelpers.h"
 #include "engine/TextHelpers.h"

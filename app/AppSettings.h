@@ -5,6 +5,7 @@
 
 #include "app/AutoSelectionData.h"
 #include "app/ProfileSection.h"
+#include "app/SettingsStore.h"
 #include "engine/ComparisonMethods.h"
 
 #include <cstdint>
