@@ -173,10 +173,10 @@ int ClKelvaronApp::ExitInstance()
         m_doc->m_engine.Stop();
         m_doc->HandFolderListsToSettings();
     }
-    // Each failure told, once for one reason, or the user finds the old set-up
-    // and recent files at the next start without knowing why.
-    if (!m_recentFiles.Save(m_settings))
-        TellSettingsSaveFailure(m_settings, nullptr);
+    // One save takes the recent files with the settings into the file; a
+    // failure is told, or the user finds the old set-up and recent files at
+    // the next start without knowing why.
+    m_recentFiles.Save(m_settings);
     SaveSettingsOrTell(m_settings, nullptr);
     if (closeDocument)
         m_doc->CloseAfterHandOver();

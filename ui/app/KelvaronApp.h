@@ -29,10 +29,10 @@ public:
     // False when start-up failed; the program then ends with a non-zero code.
     bool InitInstance(const ClCommandLineInfo& commandLine);
     // Stops a scan, hands the document's folder lists to the settings, saves
-    // the recent files and the settings (a failed save is told in a box, once
-    // for one reason), closes the document
-    // (a paused worker is joined only now, while the window still answers it),
-    // stops the update check, destroys the window. The process exit code.
+    // the recent files with the settings in one save (a failed save is told in
+    // a box, once for one reason), closes the document (a paused worker is
+    // joined only now, while the window still answers it), stops the update
+    // check, destroys the window. The process exit code.
     int ExitInstance();
 
     // Sends the unattended scan or the folder scan to the shown main window.

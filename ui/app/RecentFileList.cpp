@@ -37,20 +37,19 @@ void ClRecentFileList::Load(const ClAppSettings& settings)
     m_entries = StoredEntries(settings.OpenProfileSection(kSection));
 }
 
-bool ClRecentFileList::Save(const ClAppSettings& settings) const
+void ClRecentFileList::Save(const ClAppSettings& settings) const
 {
     ClProfileSection section = settings.OpenProfileSection(kSection);
     // The stored list is this run's own as last loaded or written: unchanged, it
     // is not written, and a list another run saved meanwhile stays.
     if (m_entries == StoredEntries(section))
-        return true;
+        return;
     for (std::size_t index = 0; index < kMaxEntries; ++index) {
         if (index < m_entries.size())
             section.WriteString(EntryKey(index), m_entries[index]);
         else
             section.Remove(EntryKey(index));
     }
-    return section.Sync();
 }
 
 void ClRecentFileList::Add(const std::string& path)

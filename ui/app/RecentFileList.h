@@ -14,11 +14,11 @@ public:
     // Reads the stored list from the settings file the settings are bound to;
     // none from a file that could not be read, and nothing is saved into it.
     void Load(const ClAppSettings& settings);
-    // Saves the list when it differs from the stored one (this run's as last
-    // loaded or written): a list that another run of the program saved
-    // meanwhile stays. Entries past the list are removed. False when the save
-    // failed (the settings tell why).
-    bool Save(const ClAppSettings& settings) const;
+    // Writes the list when it differs from the stored one (this run's as last
+    // loaded or written), for the settings' next save to take into the file
+    // with the rest: a list that another run of the program saved meanwhile
+    // stays. Entries past the list are removed.
+    void Save(const ClAppSettings& settings) const;
 
     // Puts the path first, dropping an older entry of the same path and the
     // oldest entry beyond four.
